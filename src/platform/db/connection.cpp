@@ -1,0 +1,92 @@
+// Live connections and the process-wide registry behind their handles. A
+// handle is only ever turned back into a connection through the registry,
+// so a stale or foreign value is refused instead of being dereferenced.
+#include "platform/db/connection.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/parameters.h"
+#include "platform/db/sqlite/sqlite_driver.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace orven::db {
+
+namespace {
+
+std::mutex &registryMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::set<const Connection *> &liveConnections()
+{
+    static std::set<const Connection *> s;
+    return s;
+}
+
+std::map<std::string, std::unique_ptr<Driver>> &drivers()
+{
+    static std::map<std::string, std::unique_ptr<Driver>> d;
+    return d;
+}
+
+} // namespace
+
+void registerDriver(std::unique_ptr<Driver> driver)
+{
+    std::lock_guard lock(registryMutex());
+    const std::string key = upperAscii(driver->name());
+    drivers()[key] = std::move(driver);
+}
+
+Driver &findDriver(const std::string &name)
+{
+    std::lock_guard lock(registryMutex());
+    auto &all = drivers();
+    if (all.empty()) {
+        auto sqlite = sqlite::makeDriver();
+        const std::string key = upperAscii(sqlite->name());
+        all[key] = std::move(sqlite);
+    }
+    const auto it = all.find(upperAscii(name.empty() ? defaultDriverName() : name));
+    if (it == all.end())
+        throw DatabaseError("Driver not found: " + name);
+    return *it->second;
+}
+
+std::string defaultDriverName() { return "SQLITE"; }
+
+Connection::Connection(std::string driverName, const ParameterList &params)
+    : m_driverName(driverName.empty() ? defaultDriverName() : std::move(driverName)),
+      m_driver(findDriver(m_driverName).connect(params))
+{
+    std::lock_guard lock(registryMutex());
+    liveConnections().insert(this);
+}
+
+Connection::~Connection()
+{
+    std::lock_guard lock(registryMutex());
+    liveConnections().erase(this);
+}
+
+ConnectionHandle Connection::handle() const { return reinterpret_cast<ConnectionHandle>(this); }
+
+Connection *Connection::fromHandle(ConnectionHandle handle)
+{
+    std::lock_guard lock(registryMutex());
+    for (const Connection *c : liveConnections())
+        if (reinterpret_cast<ConnectionHandle>(c) == handle)
+            return const_cast<Connection *>(c);
+    return nullptr;
+}
+
+ResultSet Connection::run(const std::string &driverText, const std::vector<Value> &params)
+{
+    return m_driver->run(driverText, params);
+}
+
+} // namespace orven::db

@@ -1,0 +1,39 @@
+// A live connection of the database layer and its handle. The host program
+// opens a connection and hands its handle to the report library, which
+// attaches its own database component to it; both sides run on the same
+// driver connection because this layer is one shared library in the process.
+#pragma once
+
+#include "platform/db/driver.h"
+#include "platform/db/parameter_list.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orven::db {
+
+using ConnectionHandle = std::uintptr_t;
+
+class Connection {
+public:
+    Connection(std::string driverName, const ParameterList &params);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    ConnectionHandle handle() const;
+    // The live connection behind a handle, or null when there is none.
+    static Connection *fromHandle(ConnectionHandle handle);
+
+    ResultSet run(const std::string &driverText, const std::vector<Value> &params);
+    std::string userName() const { return m_driver->userName(); }
+    const std::string &driverName() const { return m_driverName; }
+    DriverConnection &driverConnection() { return *m_driver; }
+
+private:
+    std::string m_driverName;
+    std::unique_ptr<DriverConnection> m_driver;
+};
+
+} // namespace orven::db

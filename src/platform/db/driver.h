@@ -1,0 +1,48 @@
+// The seam between the query component and a database engine. A driver
+// opens connections; a connection runs one statement at a time and hands
+// back its rows. Statement texts arrive with parameters already numbered
+// ("?1", "?2", ...; one number per distinct name, repeated where the name
+// repeats) and with "::" turned into ":".
+#pragma once
+
+#include "platform/db/parameter_list.h"
+#include "platform/db/value.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orven::db {
+
+enum class FieldType { Number, Integer, Text, DateTime, Blob };
+
+struct ColumnInfo {
+    std::string name;
+    FieldType type = FieldType::Text;
+};
+
+struct ResultSet {
+    std::vector<ColumnInfo> columns;      // empty for statements without rows
+    std::vector<std::vector<Value>> rows;
+};
+
+class DriverConnection {
+public:
+    virtual ~DriverConnection() = default;
+    virtual ResultSet run(const std::string &driverText, const std::vector<Value> &params) = 0;
+    virtual std::string userName() const = 0;
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual std::string name() const = 0;   // "SQLITE", "ODBC"
+    virtual std::unique_ptr<DriverConnection> connect(const ParameterList &params) = 0;
+};
+
+// Drivers known to the process. The embedded SQLite driver is always there.
+void registerDriver(std::unique_ptr<Driver> driver);
+Driver &findDriver(const std::string &name);   // throws DatabaseError when unknown
+std::string defaultDriverName();
+
+} // namespace orven::db

@@ -1,0 +1,186 @@
+// The query component. Its rows are fetched at open; the cursor then moves
+// over the buffer.
+#include "platform/db/query.h"
+
+#include "platform/db/database.h"
+#include "platform/db/errors.h"
+
+namespace orven::db {
+
+const Value &Field::value() const { return m_query->currentValue(m_index); }
+
+Query::Query(std::string databaseName) : m_databaseName(std::move(databaseName)) {}
+
+Query::~Query() { close(); }
+
+void Query::setDatabaseName(std::string name)
+{
+    close();
+    m_databaseName = std::move(name);
+}
+
+std::string Query::sql() const
+{
+    std::string out;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (i)
+            out += '\n';
+        out += m_lines[i];
+    }
+    return out;
+}
+
+void Query::setSql(std::string_view text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string_view line = text.substr(start, nl == std::string_view::npos ? text.npos : nl - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (nl == std::string_view::npos)
+            break;
+        start = nl + 1;
+    }
+    if (text.empty())
+        lines.clear();
+    setSqlLines(std::move(lines));
+}
+
+void Query::setSqlLines(std::vector<std::string> lines)
+{
+    close();
+    m_lines = std::move(lines);
+    rederive();
+}
+
+void Query::addSqlLine(std::string_view line)
+{
+    close();
+    m_lines.emplace_back(line);
+    rederive();
+}
+
+void Query::rederive()
+{
+    ParsedText parsed = parseParameters(sql());
+    std::vector<Parameter> params;
+    params.reserve(parsed.names.size());
+    for (std::string &name : parsed.names) {
+        Parameter p;
+        for (const Parameter &old : m_params)
+            if (sameName(old.name, name)) {
+                p = old;
+                break;
+            }
+        p.name = std::move(name);
+        params.push_back(std::move(p));
+    }
+    m_params = std::move(params);
+    m_driverText = std::move(parsed.driverText);
+}
+
+bool Query::hasParam(std::string_view name) const
+{
+    for (const Parameter &p : m_params)
+        if (sameName(p.name, name))
+            return true;
+    return false;
+}
+
+Parameter &Query::param(std::string_view name)
+{
+    for (Parameter &p : m_params)
+        if (sameName(p.name, name))
+            return p;
+    throw DatabaseError("Parameter '" + std::string(name) + "' not found");
+}
+
+ResultSet Query::runText()
+{
+    Database *db = Database::find(m_databaseName);
+    if (!db)
+        throw DatabaseError("Unknown database: " + m_databaseName);
+    std::vector<Value> values;
+    values.reserve(m_params.size());
+    for (const Parameter &p : m_params)
+        values.push_back(p.value);   // a parameter nobody bound goes as null
+    return db->connection().run(m_driverText, values);
+}
+
+void Query::open()
+{
+    if (m_open)
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    ResultSet result = runText();
+    m_result = std::move(result);
+    m_fields.clear();
+    m_fields.reserve(m_result.columns.size());
+    for (size_t i = 0; i < m_result.columns.size(); ++i)
+        m_fields.emplace_back(this, static_cast<int>(i), m_result.columns[i]);
+    m_row = 0;
+    m_open = true;
+    m_registeredWith = Database::find(m_databaseName);
+    if (m_registeredWith)
+        m_registeredWith->registerDataSet(this);
+}
+
+void Query::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_result = {};
+    m_fields.clear();
+    m_row = 0;
+    if (m_registeredWith && Database::find(m_databaseName) == m_registeredWith)
+        m_registeredWith->unregisterDataSet(this);
+    m_registeredWith = nullptr;
+}
+
+void Query::execute()
+{
+    close();
+    runText();
+}
+
+void Query::first() { m_row = 0; }
+
+void Query::next()
+{
+    if (m_row < static_cast<int>(m_result.rows.size()))
+        ++m_row;
+}
+
+bool Query::eof() const { return !m_open || m_row >= static_cast<int>(m_result.rows.size()); }
+
+int Query::recordCount() const { return m_open ? static_cast<int>(m_result.rows.size()) : 0; }
+
+const Field *Query::findField(std::string_view name) const
+{
+    for (const Field &f : m_fields)
+        if (sameName(f.name(), name))
+            return &f;
+    return nullptr;
+}
+
+const Field &Query::fieldByName(std::string_view name) const
+{
+    if (const Field *f = findField(name))
+        return *f;
+    throw DatabaseError("Field '" + std::string(name) + "' not found");
+}
+
+const Value &Query::currentValue(int column) const
+{
+    static const Value kNull;
+    if (!m_open || m_row >= static_cast<int>(m_result.rows.size()))
+        return kNull;
+    return m_result.rows[m_row].at(column);
+}
+
+} // namespace orven::db

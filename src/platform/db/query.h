@@ -1,0 +1,102 @@
+// The query component: an SQL text held as lines, its named parameters,
+// and a buffered result with a cursor. Replacing the text re-derives the
+// parameter list once, keeps the value and type of every parameter whose
+// name survives, and closes the query. The rows are fetched when the query
+// opens, so record counts and moving to the first row are cheap.
+#pragma once
+
+#include "platform/db/driver.h"
+#include "platform/db/parameters.h"
+#include "platform/db/value.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orven::db {
+
+class Database;
+class Query;
+
+class Field {
+public:
+    Field(const Query *query, int index, ColumnInfo info)
+        : m_query(query), m_index(index), m_info(std::move(info)) {}
+    const std::string &name() const { return m_info.name; }
+    FieldType type() const { return m_info.type; }
+    const Value &value() const;
+    bool isNull() const { return value().isNull(); }
+    std::int64_t asInteger() const { return value().toInteger(); }
+    double asFloat() const { return value().toNumber(); }
+    std::string asString() const { return value().toText(); }
+    double asDateTime() const { return value().toDateTime(); }
+
+private:
+    const Query *m_query;
+    int m_index;
+    ColumnInfo m_info;
+};
+
+class Query {
+public:
+    explicit Query(std::string databaseName = "Data_Base");
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    const std::string &databaseName() const { return m_databaseName; }
+    void setDatabaseName(std::string name);
+
+    // The text, lines joined by "\n".
+    std::string sql() const;
+    const std::vector<std::string> &sqlLines() const { return m_lines; }
+    void setSql(std::string_view text);
+    void setSqlLines(std::vector<std::string> lines);
+    void addSqlLine(std::string_view line);
+    void clearSql() { setSqlLines({}); }
+
+    const std::vector<Parameter> &params() const { return m_params; }
+    bool hasParam(std::string_view name) const;
+    Parameter &param(std::string_view name);   // throws DatabaseError when the text has no such name
+    void setParam(std::string_view name, Value value) { param(name).value = std::move(value); param(name).bound = true; }
+    void clearParam(std::string_view name) { setParam(name, Value::null()); }
+
+    // Called at the start of open(), before the text goes to the database.
+    std::function<void(Query &)> beforeOpen;
+
+    void open();
+    void close();
+    void execute();   // a statement without rows
+    bool isOpen() const { return m_open; }
+
+    void first();
+    void next();
+    bool eof() const;
+    int recordCount() const;
+    int recNo() const { return m_row; }   // 0-based
+
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    const Field &field(int index) const { return m_fields.at(index); }
+    const Field *findField(std::string_view name) const;
+    const Field &fieldByName(std::string_view name) const;   // throws DatabaseError when absent
+
+    const std::vector<std::vector<Value>> &rows() const { return m_result.rows; }
+    const Value &currentValue(int column) const;
+
+private:
+    void rederive();
+    ResultSet runText();
+
+    std::string m_databaseName;
+    Database *m_registeredWith = nullptr;
+    std::vector<std::string> m_lines;
+    std::vector<Parameter> m_params;
+    std::string m_driverText;
+    bool m_open = false;
+    ResultSet m_result;
+    std::vector<Field> m_fields;
+    int m_row = 0;
+};
+
+} // namespace orven::db

@@ -1,0 +1,28 @@
+// The Oracle dialect adapter of the embedded engine: turns one statement of
+// the system's Oracle texts into SQLite statements with Oracle's results.
+// Parameters arrive as "?N" tokens and must come out unchanged (they may
+// move, e.g. when a "(+)" condition moves into an ON clause).
+#pragma once
+
+#include "platform/db/sqlite/routine_catalog.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orven::db::sqlite {
+
+struct Translation {
+    // Statements to run in order; an anonymous block gives one per call.
+    // Only the last may return rows.
+    std::vector<std::string> statements;
+    // For each result column of the last statement: true when the column
+    // holds a date (days since 1899-12-30), so fields come out as dates even
+    // where SQLite knows no declared type (expressions such as TRUNC(SYSDATE)).
+    std::vector<bool> dateColumns;
+};
+
+// Throws DatabaseError with an Oracle-style text for what it cannot take.
+Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog);
+
+} // namespace orven::db::sqlite

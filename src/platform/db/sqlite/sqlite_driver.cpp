@@ -1,0 +1,388 @@
+// The embedded SQLite driver: connections on a database file, the Oracle
+// dialect adapter in front of every statement, and SQLite's errors told in
+// the Oracle words that the rest of the system (and the error dialog's
+// translation) expects.
+#include "platform/db/sqlite/sqlite_driver.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/parameters.h"
+#include "platform/db/sqlite/oracle_functions.h"
+#include "platform/db/sqlite/oracle_translator.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace orven::db::sqlite {
+
+namespace {
+
+std::mutex &extensionMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::vector<std::pair<std::string, Extension>> &extensions()
+{
+    static std::vector<std::pair<std::string, Extension>> all;
+    return all;
+}
+
+std::function<double()> &clockSource()
+{
+    static std::function<double()> clock;
+    return clock;
+}
+
+double machineNow()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double ms = static_cast<double>(
+        duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    return encodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min, local.tm_sec + ms / 1000.0);
+}
+
+int oracleCode(const std::string &message)
+{
+    if (message.rfind("ORA-", 0) == 0)
+        return std::atoi(message.c_str() + 4);
+    return 0;
+}
+
+std::string afterColon(const std::string &message)
+{
+    const size_t colon = message.find(": ");
+    return colon == std::string::npos ? std::string() : message.substr(colon + 2);
+}
+
+// SQLite's message in Oracle's words, for the kinds the screens can meet.
+std::string oracleText(const std::string &message)
+{
+    if (message.rfind("ORA-", 0) == 0)
+        return message;
+    auto startsWith = [&](const char *prefix) { return message.rfind(prefix, 0) == 0; };
+    if (startsWith("no such table"))
+        return "ORA-00942: table or view does not exist";
+    if (startsWith("no such column") || startsWith("no such function"))
+        return "ORA-00904: \"" + upperAscii(afterColon(message)) + "\": invalid identifier";
+    if (startsWith("UNIQUE constraint failed"))
+        return "ORA-00001: unique constraint (" + upperAscii(afterColon(message)) + ") violated";
+    if (startsWith("NOT NULL constraint failed"))
+        return "ORA-01400: cannot insert NULL into (" + upperAscii(afterColon(message)) + ")";
+    if (startsWith("FOREIGN KEY constraint failed"))
+        return "ORA-02291: integrity constraint violated - parent key not found";
+    if (startsWith("CHECK constraint failed"))
+        return "ORA-02290: check constraint (" + upperAscii(afterColon(message)) + ") violated";
+    if (startsWith("database is locked"))
+        return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
+    if (message.find("syntax error") != std::string::npos || startsWith("incomplete input"))
+        return "ORA-00900: invalid SQL statement (" + message + ")";
+    if (startsWith("ambiguous column name"))
+        return "ORA-00918: column ambiguously defined";
+    return "ORA-00600: internal error code, arguments: [" + message + "]";
+}
+
+[[noreturn]] void fail(sqlite3 *db)
+{
+    const std::string text = oracleText(sqlite3_errmsg(db));
+    throw DatabaseError(text, oracleCode(text));
+}
+
+FieldType typeFromDeclared(const char *decl)
+{
+    const std::string d = upperAscii(decl);
+    if (d.find("DATE") != std::string::npos || d.find("TIME") != std::string::npos)
+        return FieldType::DateTime;
+    if (d.find("INT") != std::string::npos)
+        return FieldType::Integer;
+    if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos ||
+        d.find("CLOB") != std::string::npos)
+        return FieldType::Text;
+    if (d.find("BLOB") != std::string::npos || d.find("RAW") != std::string::npos)
+        return FieldType::Blob;
+    return FieldType::Number;
+}
+
+FieldType typeFromStorage(int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER: return FieldType::Integer;
+    case SQLITE_FLOAT: return FieldType::Number;
+    case SQLITE_BLOB: return FieldType::Blob;
+    default: return FieldType::Text;
+    }
+}
+
+void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const Value &v)
+{
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+    case ValueType::Null: rc = sqlite3_bind_null(stmt, index); break;
+    case ValueType::Integer: rc = sqlite3_bind_int64(stmt, index, v.toInteger()); break;
+    case ValueType::Number: {
+        // Whole numbers go as integers: a text column compared with 10.0
+        // would otherwise see '10.0' and miss '10'.
+        const double d = v.toNumber();
+        if (d == std::floor(d) && std::fabs(d) < 9e15)
+            rc = sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(d));
+        else
+            rc = sqlite3_bind_double(stmt, index, d);
+        break;
+    }
+    case ValueType::Text: {
+        const std::string s = v.toText();
+        rc = s.empty() ? sqlite3_bind_null(stmt, index)   // '' is null to Oracle
+                       : sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()),
+                                           SQLITE_TRANSIENT);
+        break;
+    }
+    case ValueType::Date:
+    case ValueType::DateTime: rc = sqlite3_bind_double(stmt, index, v.toDateTime()); break;
+    case ValueType::Blob: {
+        const Blob &b = v.toBlob();
+        rc = sqlite3_bind_blob(stmt, index, b.bytes.data(), static_cast<int>(b.bytes.size()),
+                               SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK)
+        fail(db);
+}
+
+class SqliteConnection : public DriverConnection {
+public:
+    explicit SqliteConnection(const ParameterList &params)
+    {
+        const std::string file = params.valueOr("SERVER NAME", "");
+        if (file.empty())
+            throw DatabaseError("ORA-12162: TNS:net service name is incorrectly specified",
+                                12162);
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                          (file == ":memory:" ? SQLITE_OPEN_CREATE : 0);
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier "
+                                "specified (" + file + ")", 12154);
+        }
+        m_session.db = db;
+        m_session.params = params;
+        m_session.user = upperAscii(params.valueOr("USER NAME", "ORVEN"));
+        if (m_session.user.empty())
+            m_session.user = "ORVEN";
+        sqlite3_busy_timeout(db, 5000);
+        exec("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -131072; "
+             "PRAGMA mmap_size = 1073741824;");
+        registerOracleFunctions(m_session);
+        std::vector<std::pair<std::string, Extension>> installed;
+        {
+            std::lock_guard lock(extensionMutex());
+            installed = extensions();
+        }
+        for (auto &[name, extension] : installed)
+            extension(m_session);
+        // Each connection stages its IN-lists privately: a TEMP table hides
+        // the shared one of the same name.
+        exec("CREATE TEMP TABLE IF NOT EXISTS \"ORVEN.CLAUSULA_IN\" (CHAVE INTEGER, NUMERO NUMBER,"
+             " DATA DATE, CARACTER VARCHAR2(4000));"
+             "CREATE INDEX IF NOT EXISTS temp.\"ORVEN.CLAUSULA_IN_CHAVE\" ON "
+             "\"ORVEN.CLAUSULA_IN\" (CHAVE);");
+    }
+
+    ~SqliteConnection() override
+    {
+        for (auto &[text, stmt] : m_statements)
+            sqlite3_finalize(stmt);
+        m_statements.clear();
+        m_session.extensionState.reset();
+        sqlite3_close_v2(m_session.db);
+    }
+
+    ResultSet run(const std::string &driverText, const std::vector<Value> &params) override
+    {
+        const Translation &translation = translate(driverText);
+        ResultSet result;
+        for (size_t s = 0; s < translation.statements.size(); ++s) {
+            const bool last = s + 1 == translation.statements.size();
+            result = runOne(translation.statements[s], params,
+                            last ? &translation.dateColumns : nullptr);
+        }
+        return result;
+    }
+
+    std::string userName() const override { return m_session.user; }
+    sqlite3 *handle() const { return m_session.db; }
+
+private:
+    void exec(const char *sql)
+    {
+        char *err = nullptr;
+        if (sqlite3_exec(m_session.db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            const std::string text = oracleText(err ? err : "unknown error");
+            sqlite3_free(err);
+            throw DatabaseError(text, oracleCode(text));
+        }
+    }
+
+    const Translation &translate(const std::string &driverText)
+    {
+        auto it = m_translations.find(driverText);
+        if (it == m_translations.end())
+            it = m_translations.emplace(driverText, translateOracle(driverText, m_session.catalog))
+                     .first;
+        return it->second;
+    }
+
+    sqlite3_stmt *prepared(const std::string &sql)
+    {
+        auto it = m_statements.find(sql);
+        if (it != m_statements.end())
+            return it->second;
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_session.db, sql.c_str(), static_cast<int>(sql.size()), &stmt,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            fail(m_session.db);
+        }
+        m_statements.emplace(sql, stmt);
+        return stmt;
+    }
+
+    ResultSet runOne(const std::string &sql, const std::vector<Value> &params,
+                     const std::vector<bool> *dateHints)
+    {
+        sqlite3_stmt *stmt = prepared(sql);
+        struct Reset {
+            sqlite3_stmt *s;
+            ~Reset() { sqlite3_reset(s); sqlite3_clear_bindings(s); }
+        } reset{stmt};
+
+        const int count = sqlite3_bind_parameter_count(stmt);
+        for (int i = 1; i <= count; ++i) {
+            const char *name = sqlite3_bind_parameter_name(stmt, i);
+            if (!name || name[0] != '?')
+                continue;
+            const size_t n = std::strtoul(name + 1, nullptr, 10);
+            if (n >= 1 && n <= params.size())
+                bindValue(m_session.db, stmt, i, params[n - 1]);
+        }
+
+        ResultSet result;
+        const int columns = sqlite3_column_count(stmt);
+        std::vector<bool> typed(columns, false);
+        result.columns.resize(columns);
+        for (int c = 0; c < columns; ++c) {
+            result.columns[c].name = sqlite3_column_name(stmt, c);
+            if (dateHints && c < static_cast<int>(dateHints->size()) && (*dateHints)[c]) {
+                result.columns[c].type = FieldType::DateTime;
+                typed[c] = true;
+            } else if (const char *decl = sqlite3_column_decltype(stmt, c)) {
+                result.columns[c].type = typeFromDeclared(decl);
+                typed[c] = true;
+            }
+        }
+
+        while (true) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                fail(m_session.db);
+            std::vector<Value> row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c) {
+                const int storage = sqlite3_column_type(stmt, c);
+                if (!typed[c] && storage != SQLITE_NULL) {
+                    result.columns[c].type = typeFromStorage(storage);
+                    typed[c] = true;
+                }
+                row.push_back(readValue(stmt, c, storage, result.columns[c].type));
+            }
+            result.rows.push_back(std::move(row));
+        }
+        return result;
+    }
+
+    static Value readValue(sqlite3_stmt *stmt, int c, int storage, FieldType type)
+    {
+        switch (storage) {
+        case SQLITE_NULL: return Value::null();
+        case SQLITE_INTEGER:
+            if (type == FieldType::DateTime)
+                return Value::dateTime(static_cast<double>(sqlite3_column_int64(stmt, c)));
+            return Value::integer(sqlite3_column_int64(stmt, c));
+        case SQLITE_FLOAT:
+            if (type == FieldType::DateTime)
+                return Value::dateTime(sqlite3_column_double(stmt, c));
+            return Value::number(sqlite3_column_double(stmt, c));
+        case SQLITE_BLOB: {
+            const auto *data = static_cast<const unsigned char *>(sqlite3_column_blob(stmt, c));
+            Blob b;
+            b.bytes.assign(data, data + sqlite3_column_bytes(stmt, c));
+            return Value::blob(std::move(b));
+        }
+        default: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            return Value::text(std::string(text, sqlite3_column_bytes(stmt, c)));
+        }
+        }
+    }
+
+    Session m_session;
+    std::unordered_map<std::string, Translation> m_translations;
+    std::unordered_map<std::string, sqlite3_stmt *> m_statements;
+};
+
+class SqliteDriver : public Driver {
+public:
+    std::string name() const override { return "SQLITE"; }
+    std::unique_ptr<DriverConnection> connect(const ParameterList &params) override
+    {
+        return std::make_unique<SqliteConnection>(params);
+    }
+};
+
+} // namespace
+
+void installExtension(const std::string &name, Extension extension)
+{
+    std::lock_guard lock(extensionMutex());
+    for (auto &entry : extensions())
+        if (entry.first == name) {
+            entry.second = std::move(extension);
+            return;
+        }
+    extensions().emplace_back(name, std::move(extension));
+}
+
+void setClock(std::function<double()> clock) { clockSource() = std::move(clock); }
+
+double clockNow()
+{
+    const auto &clock = clockSource();
+    return clock ? clock() : machineNow();
+}
+
+std::unique_ptr<Driver> makeDriver() { return std::make_unique<SqliteDriver>(); }
+
+sqlite3 *rawHandle(DriverConnection &connection)
+{
+    auto *c = dynamic_cast<SqliteConnection *>(&connection);
+    if (!c)
+        throw DatabaseError("not a connection of the embedded engine");
+    return c->handle();
+}
+
+} // namespace orven::db::sqlite

@@ -1,0 +1,140 @@
+// orven-sql: runs one statement of the system's Oracle dialect on a
+// development database and prints a tab-separated header and rows.
+//
+//   orven-sql --db FILE [--param NAME=VALUE]... (--file SQLFILE | SQL)
+//
+// Values: a number, d:YYYY-MM-DD[THH:MM:SS] for a date, s:text, or null.
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/errors.h"
+#include "platform/db/query.h"
+#include "devdb/routines.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace orven::db;
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage: orven-sql --db FILE [--param NAME=VALUE]... (--file SQLFILE | SQL)\n"
+                 "  VALUE: a number, d:YYYY-MM-DD[THH:MM:SS], s:text or null\n";
+    return 2;
+}
+
+Value parseValue(const std::string &text)
+{
+    if (text == "null")
+        return Value::null();
+    if (text.rfind("s:", 0) == 0)
+        return Value::text(text.substr(2));
+    if (text.rfind("d:", 0) == 0) {
+        int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+        const int n = std::sscanf(text.c_str() + 2, "%d-%d-%dT%d:%d:%d", &y, &m, &d, &hh, &mm, &ss);
+        if (n != 3 && n != 6)
+            throw std::invalid_argument("not a date: " + text);
+        return n == 3 ? Value::date(encodeDate(y, m, d)) : Value::dateTime(encodeDateTime(y, m, d, hh, mm, ss));
+    }
+    size_t used = 0;
+    const double v = std::stod(text, &used);
+    if (used != text.size())
+        throw std::invalid_argument("not a number: " + text + " (use s:" + text + " for a text)");
+    if (v == static_cast<double>(static_cast<long long>(v)))
+        return Value::integer(static_cast<long long>(v));
+    return Value::number(v);
+}
+
+std::string cellText(const Field &field)
+{
+    const Value &v = field.value();
+    if (v.isNull())
+        return {};
+    if (field.type() == FieldType::DateTime)
+        return formatDateTime(v.toDateTime(), true);
+    std::string s = v.type() == ValueType::Blob ? "<blob " + std::to_string(v.toBlob().bytes.size()) + " bytes>" : v.toText();
+    for (char &c : s)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string dbFile, sqlText;
+    std::vector<std::pair<std::string, std::string>> params;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw std::invalid_argument(arg + " needs a value");
+            return argv[++i];
+        };
+        try {
+            if (arg == "--db") {
+                dbFile = next();
+            } else if (arg == "--param") {
+                const std::string p = next();
+                const size_t eq = p.find('=');
+                if (eq == std::string::npos)
+                    return usage();
+                params.emplace_back(p.substr(0, eq), p.substr(eq + 1));
+            } else if (arg == "--file") {
+                std::ifstream in(next(), std::ios::binary);
+                if (!in) {
+                    std::cerr << "orven-sql: cannot read " << argv[i] << "\n";
+                    return 2;
+                }
+                std::ostringstream s;
+                s << in.rdbuf();
+                sqlText = s.str();
+            } else if (arg == "-h" || arg == "--help") {
+                usage();
+                return 0;
+            } else if (!arg.empty() && arg[0] == '-') {
+                return usage();
+            } else {
+                sqlText = arg;
+            }
+        } catch (const std::exception &e) {
+            std::cerr << "orven-sql: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    if (dbFile.empty() || sqlText.empty())
+        return usage();
+
+    try {
+        orven::devdb::installRoutines();
+        ParameterList connectionParams({"SERVER NAME=" + dbFile});
+        Connection connection("SQLITE", connectionParams);
+        Database database("Data_Base");
+        database.attach(connection.handle());
+        Query query;
+        query.setSql(sqlText);
+        for (const auto &[name, value] : params)
+            query.setParam(name, parseValue(value));
+        query.open();
+        if (query.fieldCount() == 0)
+            return 0;
+        for (int c = 0; c < query.fieldCount(); ++c)
+            std::cout << (c ? "\t" : "") << query.field(c).name();
+        std::cout << "\n";
+        for (query.first(); !query.eof(); query.next()) {
+            for (int c = 0; c < query.fieldCount(); ++c)
+                std::cout << (c ? "\t" : "") << cellText(query.field(c));
+            std::cout << "\n";
+        }
+        return 0;
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+}
