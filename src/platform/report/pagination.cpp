@@ -1,0 +1,156 @@
+// Page breaking over blocks of known height. A block that does not fit goes
+// to the next page unless the page holds nothing yet (then it prints where it
+// is and runs over the bottom: nothing better can be done with it). Columns
+// fill top to bottom, left to right, then continue on a new page.
+#include "platform/report/pagination.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orven::report {
+
+namespace {
+constexpr double kTolerance = 1e-6;
+}
+
+Paginator::Paginator(double pageHeight, double marginTop, double marginBottom,
+                     double footerHeight)
+    : m_pageHeight(pageHeight), m_marginTop(marginTop), m_marginBottom(marginBottom),
+      m_footerHeight(footerHeight)
+{
+}
+
+void Paginator::setHeaderHeight(std::function<double(int, int)> headerHeight)
+{
+    m_headerHeight = std::move(headerHeight);
+}
+
+double Paginator::estimatedHeight(const FlowBlock &block) const
+{
+    if (!block.columnFlow)
+        return block.height;
+    double total = 0.0;
+    for (double h : block.rowHeights)
+        total += h;
+    const int columns = std::max(1, block.columns);
+    const double tallest = block.rowHeights.empty()
+                               ? 0.0
+                               : *std::max_element(block.rowHeights.begin(), block.rowHeights.end());
+    return block.titleHeight + block.columnHeaderHeight + total / columns + tallest;
+}
+
+Pagination Paginator::run(const std::vector<FlowBlock> &blocks)
+{
+    Pagination result;
+    result.blocks.resize(blocks.size());
+    const double bottom = m_pageHeight - m_marginBottom - m_footerHeight;
+
+    double y = 0.0;
+    bool pageHasContent = false;
+    std::vector<bool> restarts;
+
+    auto openPage = [&](int firstBlock) {
+        PagePlan plan;
+        plan.firstBlock = firstBlock;
+        const int index = int(result.pages.size());
+        const double header = m_headerHeight ? m_headerHeight(index, firstBlock) : 0.0;
+        plan.bodyTop = m_marginTop + header;
+        result.pages.push_back(plan);
+        restarts.push_back(false);
+        y = plan.bodyTop;
+        pageHasContent = false;
+    };
+    auto currentPage = [&] { return int(result.pages.size()) - 1; };
+    auto fits = [&](double height) { return y + height <= bottom + kTolerance; };
+
+    openPage(blocks.empty() ? -1 : 0);
+
+    for (int i = 0; i < int(blocks.size()); ++i) {
+        const FlowBlock &block = blocks[i];
+        PlacedBlock &placed = result.blocks[i];
+
+        if (block.newPageBefore && pageHasContent)
+            openPage(i);
+        if (block.restartNumbering)
+            restarts[currentPage()] = true;
+        if (block.keepTogetherEnd > i && pageHasContent) {
+            double total = 0.0;
+            for (int j = i; j <= block.keepTogetherEnd && j < int(blocks.size()); ++j)
+                if (blocks[j].anchor < 0)
+                    total += estimatedHeight(blocks[j]);
+            const double freshRoom = bottom - result.pages.back().bodyTop;
+            if (!fits(total) && total <= freshRoom + kTolerance)
+                openPage(i);
+        }
+
+        // A fixed block starts at its place below its anchor while the
+        // anchor's page is still open; it never pushes its siblings.
+        const bool anchored = block.anchor >= 0 && block.anchor < i
+                              && result.blocks[block.anchor].start.page == currentPage();
+        const double resumeY = y;
+        if (anchored)
+            y = result.blocks[block.anchor].start.y + block.anchorOffset;
+
+        if (!block.columnFlow) {
+            if (!fits(block.height) && pageHasContent && !anchored)
+                openPage(i);
+            placed.start = {currentPage(), y, 0};
+            y += block.height;
+            placed.bottom = y;
+            pageHasContent = true;
+        } else {
+            const double firstRow = block.rowHeights.empty() ? 0.0 : block.rowHeights.front();
+            if (!fits(block.titleHeight + block.columnHeaderHeight + firstRow) && pageHasContent)
+                openPage(i);
+            placed.start = {currentPage(), y, 0};
+            y += block.titleHeight;
+            int column = 0;
+            double columnTop = y;
+            double lowest = y;
+            placed.headers.push_back({currentPage(), columnTop, column});
+            double rowY = columnTop + block.columnHeaderHeight;
+            lowest = std::max(lowest, rowY);
+            for (double rowHeight : block.rowHeights) {
+                const bool columnHasRows = rowY > columnTop + block.columnHeaderHeight + kTolerance;
+                if (rowY + rowHeight > bottom + kTolerance && columnHasRows) {
+                    if (column + 1 < block.columns) {
+                        ++column;
+                    } else {
+                        openPage(i);
+                        column = 0;
+                        columnTop = y;
+                        lowest = y;
+                    }
+                    placed.headers.push_back({currentPage(), columnTop, column});
+                    rowY = columnTop + block.columnHeaderHeight;
+                    lowest = std::max(lowest, rowY);
+                }
+                placed.rows.push_back({currentPage(), rowY, column});
+                rowY += rowHeight;
+                lowest = std::max(lowest, rowY);
+            }
+            y = lowest;
+            placed.bottom = y;
+            pageHasContent = true;
+        }
+
+        if (anchored && placed.start.page == currentPage() && placed.bottom < resumeY)
+            y = resumeY;   // a short fixed block leaves the cursor where its siblings left it
+    }
+
+    // Number the pages and count each numbering run.
+    int runStart = 0;
+    for (int p = 0; p < int(result.pages.size()); ++p) {
+        if (p > 0 && restarts[p]) {
+            for (int q = runStart; q < p; ++q)
+                result.pages[q].count = p - runStart;
+            runStart = p;
+        }
+        result.pages[p].number = p - runStart + 1;
+    }
+    for (int q = runStart; q < int(result.pages.size()); ++q)
+        result.pages[q].count = int(result.pages.size()) - runStart;
+    return result;
+}
+
+} // namespace orven::report
