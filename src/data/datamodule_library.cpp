@@ -1,0 +1,100 @@
+// The shared database module.
+#include "data/datamodule_library.h"
+
+#include "platform/app/application.h"
+#include "platform/db/query.h"
+#include "platform/format/format_settings.h"
+#include "platform/settings/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace orven::data {
+
+TDataModule_Library *DataModule_Library = nullptr;
+
+TDataModule_Library::TDataModule_Library()
+{
+    Database1.params() = builtInParams();
+    Database1.afterConnect = [this](db::Database &database) { Database1AfterConnect(database); };
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library() = default;
+
+db::ParameterList TDataModule_Library::builtInParams()
+{
+    return db::ParameterList({
+        "SERVER NAME=" + settings::value("database/server_name"),
+        "NET PROTOCOL=TNS",
+        "OPEN MODE=READ/WRITE",
+        "SCHEMA CACHE SIZE=8",
+        "LANGDRIVER=BLLT1PT0",
+        "SQLQRYMODE=SERVER",
+        "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
+        "SCHEMA CACHE TIME=-1",
+        "MAX ROWS=-1",
+        "BATCH COUNT=200",
+        "ENABLE SCHEMA CACHE=FALSE",
+        "SCHEMA CACHE DIR=",
+        "ENABLE BCD=FALSE",
+        "ENABLE INTEGERS=FALSE",
+        "LIST SYNONYMS=NONE",
+        "ROWSET SIZE=20",
+        "BLOBS TO CACHE=6144",
+        "BLOB SIZE=8192",
+        "USER NAME=" + settings::value("database/user_name"),
+        "PASSWORD=" + settings::value("database/password"),
+        "DEFAULT COMPANY=1",
+    });
+}
+
+QString TDataModule_Library::localizerFilePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini");
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    const QString path = localizerFilePath();
+    if (!QFileInfo::exists(path))
+        return;
+    try {
+        cxLocalizer.loadFromFile(path);
+        cxLocalizer.setLanguageIndex(1);
+        cxLocalizer.setActive(true);
+    } catch (...) {
+        // The library's error dialog is not installed yet: the platform's
+        // default report shows it, and the module is created all the same.
+        app::Application::instance().handleException(std::current_exception());
+    }
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Database &database)
+{
+    db::Query q(database.databaseName());
+    q.setSql("SET ROLE ORVEN_USER IDENTIFIED BY " + settings::value("database/role_password"));
+    q.execute();
+    q.setSql("BEGIN ORVEN.SET_NLS_PARAMETERS; END;");
+    q.execute();
+    q.setSql("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(:empresa); END;");
+    double empresa = 1;
+    try {
+        empresa = format::strToFloat(database.params().valueOr("DEFAULT COMPANY", ""));
+    } catch (const db::ConversionError &) {
+        empresa = 1;
+    }
+    q.setParam("empresa", db::Value::number(empresa));
+    q.execute();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa)
+{
+    db::Query q;
+    q.setSql("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(:empresa); END;");
+    q.setParam("empresa", db::Value::number(codigo_empresa));
+    q.execute();
+}
+
+} // namespace orven::data

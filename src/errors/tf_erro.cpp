@@ -1,0 +1,201 @@
+// The error dialog and the exception translation.
+#include "errors/tf_erro.h"
+
+#include "errors/inconsistencias.h"
+#include "platform/app/application.h"
+#include "platform/db/query.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QToolButton>
+
+namespace orven::errors {
+
+TF_Erro *F_Erro = nullptr;
+
+namespace {
+
+std::function<void()> &inconsistencyViewer()
+{
+    static std::function<void()> viewer;
+    return viewer;
+}
+
+QPixmap backgroundPicture(QSize size)
+{
+    QPixmap pixmap(size);
+    QPainter p(&pixmap);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(235, 241, 250));
+    g.setColorAt(1, Qt::white);
+    p.fillRect(pixmap.rect(), g);
+    p.setPen(QColor(0, 0, 128));
+    p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    return pixmap;
+}
+
+QPixmap errorIcon(QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(200, 30, 30));
+    p.setPen(Qt::NoPen);
+    const int d = std::min(size.width(), size.height()) - 6;
+    const QRect circle((size.width() - d) / 2, (size.height() - d) / 2, d, d);
+    p.drawEllipse(circle);
+    QPen pen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(pen);
+    p.drawLine(circle.center().x(), circle.top() + 10, circle.center().x(), circle.bottom() - 20);
+    p.drawPoint(circle.center().x(), circle.bottom() - 10);
+    return pixmap;
+}
+
+} // namespace
+
+TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName("F_Erro");
+    setWindowTitle("Mensagem");
+    setFixedSize(479, 208);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(rect());
+    Image1->setPixmap(backgroundPicture(size()));
+
+    Image2 = new QLabel(this);
+    Image2->setGeometry(16, 16, 53, 57);
+    Image2->setPixmap(errorIcon(QSize(53, 57)));
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setGeometry(84, 16, 379, 140);
+    Memo1->setStyleSheet("QPlainTextEdit { color: navy; background: transparent; }");
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setText("&OK");
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setStyleSheet("QToolButton { color: navy; font-weight: bold; }");
+    SpeedButton1->setGeometry(384, 168, 80, 28);
+
+    PopupMenu1 = new QMenu(this);
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString::fromUtf8("Copiar informações técnicas"));
+    Fechar1 = PopupMenu1->addAction("Fechar");
+    Fechar1->setShortcut(Qt::Key_Return);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, app::guarded([this] { SpeedButton1Click(); }));
+    connect(Fechar1, &QAction::triggered, this, app::guarded([this] { SpeedButton1Click(); }));
+    connect(Copiarinformaestcnicas1, &QAction::triggered, this,
+            app::guarded([this] { Copiarinformaestcnicas1Click(); }));
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(Memo1->mapToGlobal(pos)); });
+}
+
+void TF_Erro::setInconsistencyViewer(std::function<void()> viewer)
+{
+    inconsistencyViewer() = std::move(viewer);
+}
+
+void TF_Erro::keyPressEvent(QKeyEvent *event)
+{
+    // Enter is the shortcut of "Fechar"; the message is the only control with focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        SpeedButton1Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TF_Erro::Translate(const std::exception &e) { Translate(std::string(e.what())); }
+
+void TF_Erro::Translate(const std::string &message)
+{
+    if (message.find("CTB_ONLINE") == std::string::npos)
+        translateOrdinary(message);
+    else
+        translateAccounting();
+}
+
+void TF_Erro::translateOrdinary(const std::string &message)
+{
+    sMensagemTecnica = message;
+    {
+        db::Query q;
+        q.setSql("select orven.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        q.setParam("1", db::Value::text(message));
+        q.open();
+        Memo1->setPlainText(QString::fromStdString(q.fieldByName("mensagem").asString()));
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    Memo1->setFocus();
+    exec();
+}
+
+void TF_Erro::translateAccounting()
+{
+    {
+        db::Query q;
+        q.setSql("BEGIN  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+        q.execute();
+    }
+    // The list and the clean-up run even when one of them fails; the first
+    // failure goes on after the clean-up.
+    std::exception_ptr failure;
+    try {
+        if (inconsistencyViewer())
+            inconsistencyViewer()();
+        else
+            MostraInconsistencias();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        db::Query q;
+        q.setSql("BEGIN  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                 "ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+        q.execute();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
+
+void TF_Erro::Copiarinformaestcnicas1Click()
+{
+    QStringList lines;
+    lines << "****** Mensagem Exibida ******";
+    lines << Memo1->toPlainText().split('\n');
+    lines << "";
+    lines << QString::fromUtf8("****** Mensagem Técnica ******");
+    lines << QString::fromStdString(sMensagemTecnica);
+    QString text;
+    for (const QString &line : lines)
+        text += line + "\r\n";
+    QGuiApplication::clipboard()->setText(text);
+}
+
+} // namespace orven::errors

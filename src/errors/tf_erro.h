@@ -1,0 +1,58 @@
+// TF_Erro: the error dialog that every error escaping a library form's
+// event handler reaches. An ordinary error is shown as the database's
+// translation of its raw text, and the raw text is kept for "Copiar
+// informações técnicas"; an error of the ERP's on-line accounting
+// ("CTB_ONLINE") lists the pending accounting inconsistencies instead.
+#pragma once
+
+#include <QDialog>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace orven::errors {
+
+class TF_Erro : public QDialog {
+public:
+    explicit TF_Erro(QWidget *parent = nullptr);
+
+    // The application's exception handler.
+    void Translate(const std::exception &e);
+    void Translate(const std::string &message);
+
+    void SpeedButton1Click();
+    void Copiarinformaestcnicas1Click();
+
+    QPlainTextEdit *Memo1 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Copiarinformaestcnicas1 = nullptr;
+    QAction *Fechar1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *Image2 = nullptr;
+
+    const std::string &mensagemTecnica() const { return sMensagemTecnica; }
+
+    // Shows the accounting inconsistencies (the list dialog); tests replace it.
+    static void setInconsistencyViewer(std::function<void()> viewer);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void translateOrdinary(const std::string &message);
+    void translateAccounting();
+
+    std::string sMensagemTecnica;
+};
+
+// The instance the library creates at load.
+extern TF_Erro *F_Erro;
+
+} // namespace orven::errors

@@ -1,0 +1,135 @@
+// Library start-up, the host's hand-over and shut-down.
+#include "host/library.h"
+
+#include "data/datamodule_library.h"
+#include "data/u_orven.h"
+#include "platform/app/application.h"
+#include "platform/db/errors.h"
+#include "platform/format/format_settings.h"
+#include "platform/ui/message_box.h"
+#include "stock/tf_restoquegeral.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace orven::host {
+
+namespace {
+
+std::function<double()> &localClock()
+{
+    static std::function<double()> clock;
+    return clock;
+}
+
+std::function<void(stock::TF_REstoqueGeral &)> &beforeModalShow()
+{
+    static std::function<void(stock::TF_REstoqueGeral &)> hook;
+    return hook;
+}
+
+double machineLocalNow()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return db::encodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                              local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+// F_REstoqueGeral: the last form created; it is not cleared when freed.
+stock::TF_REstoqueGeral *reportForm = nullptr;
+// Modeless forms live until the library is unloaded.
+std::vector<std::unique_ptr<stock::TF_REstoqueGeral>> &modelessForms()
+{
+    static std::vector<std::unique_ptr<stock::TF_REstoqueGeral>> forms;
+    return forms;
+}
+
+} // namespace
+
+void setLocalClock(std::function<double()> clock) { localClock() = std::move(clock); }
+void setBeforeModalShow(std::function<void(stock::TF_REstoqueGeral &)> hook)
+{
+    beforeModalShow() = std::move(hook);
+}
+stock::TF_REstoqueGeral *currentReportForm() { return reportForm; }
+
+int activeLanguage()
+{
+    return data::DataModule_Library ? data::DataModule_Library->siLangDispatcher_Main.activeLanguage()
+                                    : 1;
+}
+
+void libraryLoad()
+{
+    if (!data::DataModule_Library)
+        data::DataModule_Library = new data::TDataModule_Library();
+    format::settings().shortDateFormat = "dd/mm/yyyy";
+}
+
+void dbSync(db::ConnectionHandle handle)
+{
+    auto &module = *data::DataModule_Library;
+    // From here on every error of a library form goes to the error dialog.
+    app::Application::instance().setExceptionHandler([](const std::exception &e) {
+        ui::messageDlg(QString::fromStdString(e.what()), ui::MsgKind::Error, {ui::MsgButton::OK});
+    });
+    module.Database1.closeDataSets();
+    module.Database1.close();
+    module.Database1.attach(handle);
+    const std::string params = data::LeParametrosSessao();
+    module.Database1.detach();
+    module.Database1.params() = db::ParameterList::fromText(params);
+    module.Database1.attach(handle);
+
+    int language = 1;
+    try {
+        language = static_cast<int>(
+            format::strToInt(module.Database1.params().valueOr("LANGUAGE", "")));
+    } catch (const db::ConversionError &) {
+        language = 1;
+    }
+    // Only 1, 2 and 3 exist; anything else keeps Portuguese.
+    module.siLangDispatcher_Main.setActiveLanguage(language >= 1 && language <= 3 ? language : 1);
+}
+
+void exFREstoqueGeral(bool modal)
+{
+    auto form = std::make_unique<stock::TF_REstoqueGeral>();
+    reportForm = form.get();
+    if (!modal) {
+        form->show();
+        modelessForms().push_back(std::move(form));
+        return;
+    }
+    const double server = data::DataHoraServidor();
+    const double local = localClock() ? localClock()() : machineLocalNow();
+    if (server - 0.125 > local || server + 0.125 < local) {
+        ui::messageDlg(QString::fromUtf8("Data/hora do servidor é muito diferente do computador local."),
+                       ui::MsgKind::Warning, {ui::MsgButton::OK});
+        return;   // the form is freed without being shown
+    }
+    if (beforeModalShow())
+        beforeModalShow()(*form);
+    form->exec();
+}
+
+void libExit()
+{
+    if (data::TDataModule_Library *module = std::exchange(data::DataModule_Library, nullptr))
+        delete module;
+}
+
+void libraryUnload()
+{
+    modelessForms().clear();
+    reportForm = nullptr;
+}
+
+} // namespace orven::host

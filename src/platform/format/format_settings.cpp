@@ -1,0 +1,115 @@
+// Text conversions under the process's format settings.
+#include "platform/format/format_settings.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/value.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace orven::format {
+
+FormatSettings &settings()
+{
+    static FormatSettings s;
+    return s;
+}
+
+std::int64_t strToInt(std::string_view text)
+{
+    // As the platform's conversion: optional blanks before, sign, digits; nothing after.
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    const size_t digitsStart = i;
+    std::int64_t value = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL)
+            break;
+        ++i;
+    }
+    const bool fits = negative ? value <= 2147483648LL : value <= 2147483647LL;
+    if (i == digitsStart || i != text.size() || !fits)
+        throw db::ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    return negative ? -value : value;
+}
+
+double strToFloat(std::string_view text)
+{
+    std::string s(text);
+    while (!s.empty() && s.front() == ' ')
+        s.erase(s.begin());
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    std::string c;
+    bool valid = !s.empty();
+    for (char ch : s) {
+        if (ch == settings().decimalSeparator)
+            c.push_back('.');
+        else if (std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '+' ||
+                 ch == 'e' || ch == 'E')
+            c.push_back(ch);
+        else
+            valid = false;
+    }
+    char *end = nullptr;
+    const double v = valid ? std::strtod(c.c_str(), &end) : 0;
+    if (!valid || end != c.c_str() + c.size())
+        throw db::ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    return v;
+}
+
+double strToDate(std::string_view text)
+{
+    int d = 0, m = 0, y = 0, hh = 0, mi = 0, ss = 0;
+    char tail = 0;
+    const std::string s(text);
+    const int n = std::sscanf(s.c_str(), "%d/%d/%d %d:%d:%d%c", &d, &m, &y, &hh, &mi, &ss, &tail);
+    const bool shapeOk = n == 3 || n == 5 || n == 6;
+    if (shapeOk && y < 100)
+        y += 2000;
+    const bool ok = shapeOk && m >= 1 && m <= 12 && d >= 1 && d <= 31 && hh < 24 && mi < 60 &&
+                    ss < 60 && hh >= 0 && mi >= 0 && ss >= 0;
+    if (ok) {
+        const double days = db::encodeDateTime(y, m, d, hh, mi, ss);
+        const db::CalendarDate back = db::decodeDateTime(std::floor(days));
+        if (back.day == d && back.month == m)
+            return days;
+    }
+    throw db::ConversionError("'" + s + "' is not a valid date");
+}
+
+std::string floatToStr(double value)
+{
+    char buf[64];
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", value);
+    else
+        std::snprintf(buf, sizeof buf, "%.15g", value);
+    std::string s = buf;
+    for (char &c : s)
+        if (c == '.')
+            c = settings().decimalSeparator;
+    return s;
+}
+
+std::string dateToStr(double days) { return db::formatDateTime(days, false); }
+
+std::string dateTimeToStr(double days)
+{
+    const bool midnight = days == std::floor(days);
+    if (midnight)
+        return dateToStr(days);
+    const db::CalendarDate c = db::decodeDateTime(days);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", c.hour, c.minute, c.second);
+    return dateToStr(days) + buf;
+}
+
+} // namespace orven::format

@@ -1,0 +1,141 @@
+// orven-host: a stand-in for the ORVEN host program. It owns the Qt
+// application and the database login, writes the session hand-over rows,
+// loads the report library and calls its three entry points in order.
+//
+//   orven-host [--db FILE] [--language 1|2|3] [--company N] [--modeless]
+//              [--user NAME] [--library PATH]
+//
+// Without --db it uses the demo database (created on first use).
+#include "devdb/routines.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <iostream>
+
+using namespace orven;
+
+namespace {
+
+using DBSyncFn = void (*)(std::int32_t, std::uintptr_t, std::int32_t);
+using ExFn = void (*)(std::int32_t, std::uint8_t);
+using LibExitFn = void (*)();
+
+QString defaultDatabasePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath("../demo.db");
+}
+
+void createDemoDatabase(const QString &path)
+{
+    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath("orven-devdb");
+    std::cerr << "orven-host: creating the demo database " << path.toStdString() << "\n";
+    const int rc = QProcess::execute(tool, {"create", path, "--boxes", "10000"});
+    if (rc != 0)
+        throw std::runtime_error("could not create the demo database (orven-devdb exit code " +
+                                 std::to_string(rc) + ")");
+}
+
+// The host writes its session parameters in its own connection before each DBSync.
+void writeSessionRows(db::Connection &connection, const db::ParameterList &params)
+{
+    db::Database hostDatabase("ORVEN_HOST");
+    hostDatabase.attach(connection.handle());
+    db::Query q("ORVEN_HOST");
+    q.setSql("delete orven.orven_session where name like '*BDE*%'");
+    q.execute();
+    q.setSql("insert into orven.orven_session (name, c_value, n_value) values (:name, :valor, :ordem)");
+    int order = 1;
+    for (const std::string &line : params.lines()) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        q.setParam("name", db::Value::text("*BDE*" + line.substr(0, eq)));
+        q.setParam("valor", db::Value::text(line.substr(eq + 1)));
+        q.setParam("ordem", db::Value::integer(order++));
+        q.execute();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName("orven-host");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Host program of the EST03 report library");
+    parser.addHelpOption();
+    parser.addOption({"db", "Development database file.", "file"});
+    parser.addOption({"language", "1 Portuguese, 2 Spanish, 3 English.", "n", "1"});
+    parser.addOption({"company", "Default company code.", "n", "1"});
+    parser.addOption({"user", "Database user name.", "name", "ORVEN"});
+    parser.addOption({"modeless", "Open the report form modeless."});
+    parser.addOption({"library", "Path of the report library.", "path"});
+    parser.process(app);
+
+    try {
+        QString dbPath = parser.isSet("db") ? parser.value("db") : defaultDatabasePath();
+        if (!QFileInfo::exists(dbPath)) {
+            if (parser.isSet("db"))
+                throw std::runtime_error("database file not found: " + dbPath.toStdString());
+            createDemoDatabase(dbPath);
+        }
+        dbPath = QFileInfo(dbPath).absoluteFilePath();
+
+        devdb::installDevelopmentDatabase();
+        // The connection parameters the host hands over. The password stays
+        // in the host: the session table is no place for a secret.
+        db::ParameterList params({
+            "LANGUAGE=" + parser.value("language").toStdString(),
+            "DEFAULT COMPANY=" + parser.value("company").toStdString(),
+            "SERVER NAME=" + dbPath.toStdString(),
+            "USER NAME=" + parser.value("user").toStdString(),
+        });
+        db::Connection connection("SQLITE", params);
+        {
+            db::Database login("ORVEN_LOGIN");
+            login.attach(connection.handle());
+            db::Query q("ORVEN_LOGIN");
+            q.setSql("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(:empresa); END;");
+            q.setParam("empresa", db::Value::number(parser.value("company").toDouble()));
+            q.execute();
+        }
+        writeSessionRows(connection, params);
+
+        const QString libraryPath = parser.isSet("library")
+            ? parser.value("library")
+            : QDir(QCoreApplication::applicationDirPath()).filePath("liborven_est03.so");
+        void *library = dlopen(libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            throw std::runtime_error(std::string("cannot load the report library: ") + dlerror());
+        auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
+        auto exReport = reinterpret_cast<ExFn>(dlsym(library, "Ex_F_REstoqueGeral"));
+        auto libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
+        if (!dbSync || !exReport || !libExit)
+            throw std::runtime_error("the report library lacks an entry point");
+
+        dbSync(0, connection.handle(), 0);
+        const bool modeless = parser.isSet("modeless");
+        exReport(0, modeless ? 0 : 1);
+        if (modeless)
+            app.exec();   // until the user closes the last window
+        libExit();
+        dlclose(library);
+        return 0;
+    } catch (const std::exception &e) {
+        std::cerr << "orven-host: " << e.what() << "\n";
+        return 1;
+    }
+}
