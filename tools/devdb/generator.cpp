@@ -1,0 +1,688 @@
+// The plant generator (see generator.h). Reference data is fixed and small;
+// the boxes scale with the options. Everything is written through prepared
+// statements in one transaction; the stock position, the indexes and the
+// planner statistics are built after the bulk load.
+#include "devdb/generator.h"
+
+#include "devdb/day_number.h"
+#include "devdb/role_secret.h"
+#include "devdb/schema.h"
+#include "devdb/sqlite_util.h"
+
+#include <QCryptographicHash>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <tuple>
+
+namespace orven::devdb {
+
+namespace {
+
+// splitmix64: small, fast and the same on every platform.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    double unit() { return double(next() >> 11) / double(1ULL << 53); }   // [0, 1)
+    int below(int n) { return int(next() % std::uint64_t(n)); }
+    bool chance(double p) { return unit() < p; }
+    double between(double lo, double hi) { return lo + (hi - lo) * unit(); }
+    template <typename T> const T &pick(const std::vector<T> &v) { return v[size_t(below(int(v.size())))]; }
+
+private:
+    std::uint64_t m_state;
+};
+
+double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+// A small 24-bit Windows bitmap: the company's logo, two bands of colour.
+std::string smallBitmap(int width, int height)
+{
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const int imageBytes = rowBytes * height;
+    std::string bmp(size_t(54 + imageBytes), '\0');
+    auto put32 = [&](size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + size_t(i)] = char((v >> (8 * i)) & 0xff);
+    };
+    auto put16 = [&](size_t at, std::uint16_t v) {
+        bmp[at] = char(v & 0xff);
+        bmp[at + 1] = char(v >> 8);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, std::uint32_t(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, std::uint32_t(width));
+    put32(22, std::uint32_t(height));
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, std::uint32_t(imageBytes));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t at = size_t(54 + y * rowBytes + x * 3);
+            const bool band = (x / 4 + y / 4) % 2 == 0;
+            bmp[at] = char(band ? 0x20 : 0xff);       // blue
+            bmp[at + 1] = char(band ? 0x20 : 0xff);   // green
+            bmp[at + 2] = char(band ? 0xb0 : 0xff);   // red
+        }
+    }
+    return bmp;
+}
+
+struct ProductDef {
+    const char *code;
+    const char *description;
+    const char *classification;
+    int line;
+    int conservation;   // 0: none
+    int family, group;  // 0: none
+    int validityDays;
+    double minWeight, maxWeight;
+    int maxPieces;
+};
+
+// Codes chosen so that text order and number order differ ('10' < '9').
+const ProductDef kProducts[] = {
+    {"9", "PICANHA BOVINA RESFRIADA", "CSO", 1, 1, 1, 2, 45, 12, 22, 8},
+    {"10", "ALCATRA COMPLETA RESFRIADA", "CSO", 1, 1, 1, 2, 45, 18, 28, 4},
+    {"100", "CONTRA FILE RESFRIADO", "CSO", 1, 1, 1, 2, 45, 18, 30, 5},
+    {"1001", "FILE MIGNON RESFRIADO", "CSO", 1, 1, 1, 2, 45, 12, 20, 8},
+    {"11", "MAMINHA RESFRIADA", "CSO", 1, 1, 1, 2, 45, 10, 18, 10},
+    {"2", "FRALDINHA RESFRIADA", "CSO", 1, 1, 1, 2, 45, 10, 18, 12},
+    {"20", "COXAO MOLE RESFRIADO", "CSO", 1, 1, 1, 2, 45, 20, 30, 3},
+    {"200", "COXAO DURO RESFRIADO", "CSO", 1, 1, 1, 2, 45, 20, 30, 3},
+    {"25", "PATINHO RESFRIADO", "CSO", 1, 1, 1, 2, 45, 18, 28, 4},
+    {"250", "LAGARTO RESFRIADO", "CSO", 1, 1, 1, 2, 45, 15, 25, 6},
+    {"3", "ACEM CONGELADO", "CSO", 2, 2, 1, 1, 540, 20, 30, 2},
+    {"30", "PALETA CONGELADA", "CSO", 2, 2, 1, 1, 540, 20, 30, 2},
+    {"300", "PEITO CONGELADO", "CSO", 2, 2, 1, 1, 540, 20, 30, 2},
+    {"31", "MUSCULO CONGELADO", "CSO", 2, 2, 1, 1, 540, 20, 30, 4},
+    {"4", "CUPIM CONGELADO", "CSO", 2, 2, 1, 1, 540, 12, 22, 6},
+    {"40", "COSTELA CONGELADA", "CSO", 2, 2, 1, 1, 540, 20, 30, 3},
+    {"400", "PICANHA CONGELADA EXPORTACAO", "CSO", 2, 2, 1, 2, 720, 12, 22, 8},
+    {"45", "CARNE INDUSTRIAL CONGELADA", "CSO", 2, 0, 0, 0, 540, 25, 27, 1},
+    {"5", "FIGADO BOVINO CONGELADO", "MIU", 3, 2, 2, 1, 365, 15, 20, 3},
+    {"50", "CORACAO BOVINO CONGELADO", "MIU", 3, 2, 2, 1, 365, 12, 18, 8},
+    {"500", "LINGUA BOVINA CONGELADA", "MIU", 3, 2, 2, 1, 365, 12, 18, 10},
+    {"55", "RABO BOVINO RESFRIADO", "MIU", 3, 1, 2, 1, 30, 10, 16, 8},
+    {"6", "BUCHO BOVINO CONGELADO", "MIU", 3, 2, 2, 1, 365, 15, 20, 4},
+    {"60", "RIM BOVINO CONGELADO", "MIU", 3, 2, 2, 9, 365, 10, 15, 12},
+    {"600", "SEBO BOVINO", "SUB", 4, 4, 3, 1, 180, 20, 25, 1},
+    {"7", "FARINHA DE CARNE E OSSO", "SUB", 4, 4, 3, 1, 180, 25, 25, 1},
+    {"70", "OSSO BOVINO", "SUB", 4, 0, 3, 1, 90, 20, 30, 1},
+    {"700", "COURO VERDE SALGADO", "SUB", 4, 3, 3, 1, 120, 20, 30, 1},
+    {"8", "TRASEIRO ESPECIAL C/ OSSO", "CCO", 5, 1, 1, 3, 15, 60, 110, 1},
+    {"80", "DIANTEIRO C/ OSSO", "CCO", 5, 1, 1, 3, 15, 50, 100, 1},
+    {"800", "PONTA DE AGULHA", "CCO", 5, 1, 1, 3, 15, 25, 45, 1},
+    {"85", "MEIA CARCACA BOVINA", "CCO", 5, 1, 1, 3, 10, 110, 160, 1},
+    {"1", "RECORTE BOVINO (LINHA DESCONTINUADA)", "CSO", 77, 1, 1, 2, 45, 15, 25, 6},
+};
+constexpr int kProductCount = int(sizeof(kProducts) / sizeof(kProducts[0]));
+
+struct Warehouse {
+    int code;
+    int company;
+};
+
+// The whole generation: one object so the statements and lookups stay together.
+class PlantGenerator {
+public:
+    PlantGenerator(sqlite3 *db, const GeneratorOptions &options)
+        : m_db(db), m_options(options), m_random(options.seed),
+          m_today(options.today > 0 ? options.today : localToday())
+    {
+    }
+
+    void run()
+    {
+        createTables(m_db);
+        exec(m_db, "BEGIN");
+        companies();
+        warehousesAndChambers();
+        productsAndLines();
+        contracts();
+        slaughter();
+        production();
+        boxes();
+        session();
+        exec(m_db, "COMMIT");
+        createStockPositionUpkeep(m_db);
+        refreshStockPosition(m_db);
+        createIndexes(m_db);
+        exec(m_db, "ANALYZE");
+    }
+
+private:
+    void sql(std::string_view text) { exec(m_db, text); }
+
+    void companies()
+    {
+        Statement e(m_db, R"(INSERT INTO "ORVEN_FIS.EMPRESA" VALUES (?, ?, ?, ?, ?, ?, ?))");
+        e.bind(1, 1).bind(2, "Frigorifico Boa Carne Ltda").bind(3, "BOA CARNE")
+            .bind(4, "12.345.678/0001-90").bind(5, "Araguaína").bind(6, "TO")
+            .bindBlob(7, smallBitmap(48, 24)).run();
+        e.bind(1, 2).bind(2, "FRIGORIFICO VALE VERDE S.A.").bind(3, "VALE VERDE")
+            .bind(4, "98.765.432/0001-10").bind(5, "Rio Verde").bind(6, "GO").bindNull(7).run();
+        e.bind(1, 3).bind(2, "Carnes Serra Azul Ltda").bind(3, "SERRA AZUL")
+            .bind(4, "11.222.333/0001-44").bind(5, "Barretos").bind(6, "SP").bindNull(7).run();
+        // Company 1 prints the slaughter lot on the report header; company 3
+        // has no production parameters at all.
+        sql(R"(INSERT INTO "ORVEN_PCP.PARAMETROS" VALUES (1, 1, '999.999.9999');
+               INSERT INTO "ORVEN_PCP.PARAMETROS" VALUES (2, 0, NULL);
+               INSERT INTO "ORVEN.USUARIO_EMPRESA" VALUES ('PUBLIC', 1), ('PUBLIC', 2), ('ORVEN', 3);)");
+        m_sif = {{1, {1234, 567}}, {2, {4321}}, {3, {890}}};
+    }
+
+    void warehousesAndChambers()
+    {
+        sql(R"(INSERT INTO "ORVEN_MAT.ALMOXARIFADO" VALUES
+                 (1, 1, 'CAMARAS FRIGORIFICAS - MATRIZ', 1),
+                 (2, 1, 'EXPEDICAO - MATRIZ', 1),
+                 (3, 1, 'ALMOXARIFADO DESATIVADO', 0),
+                 (10, 2, 'CAMARAS VALE VERDE', 1),
+                 (11, 2, 'DEPOSITO ANTIGO VALE VERDE', 0),
+                 (20, 3, 'ESTOQUE SERRA AZUL', 1);
+               INSERT INTO "ORVEN_VEN.PARAMETROS" VALUES (1, 1), (2, 10), (3, NULL);)");
+        // Chambers 1, 2 and 6 have an address structure: their addresses read
+        // "R01-C02-NB-A03" (street at 2, column at 6, level at 10, apartment at 13).
+        struct ChamberDef {
+            int id, code;
+            std::optional<int> number;
+            const char *description;
+            int warehouse;
+            int notForSale;
+            int active;
+            bool structured;
+        };
+        const ChamberDef chambers[] = {
+            {1, 1, 1, "CAMARA 01 - RESFRIADOS", 1, 0, 1, true},
+            {2, 2, 2, "CAMARA 02 - CONGELADOS", 1, 0, 1, true},
+            {3, 3, 3, "CAMARA 03 - MIUDOS", 1, 0, 1, false},
+            {4, 12, 12, "CAMARA 12 - SEQUESTRO SIF", 1, 1, 1, false},
+            {5, 5, std::nullopt, "TUNEL DE CONGELAMENTO", 1, 1, 1, false},
+            {6, 20, 1, "CAMARA 01 - VALE VERDE", 10, 0, 1, true},
+            {7, 21, 2, "CAMARA 02 - VALE VERDE", 10, 0, 1, false},
+            {8, 30, 1, "CAMARA UNICA - SERRA AZUL", 20, 0, 1, false},
+            {9, 99, 9, "CAMARA DESATIVADA", 1, 0, 0, false},
+        };
+        Statement c(m_db, R"(INSERT INTO "ORVEN_MAT.CAMARA" VALUES
+                             (?, ?, ?, ?, ?, ?, ?, NULL, NULL, ?, ?, ?, ?, ?, ?, ?, ?))");
+        Statement a(m_db, R"(INSERT INTO "ORVEN_MAT.ENDERECO_ALMOXARIFADO" VALUES (?, ?, ?, ?, ?, ?))");
+        Statement p(m_db, R"(INSERT INTO "ORVEN_MAT.PALLET" VALUES (?, ?, ?, ?, ?))");
+        std::map<int, int> nextBusca;
+        int addressId = 0, palletId = 0;
+        for (const ChamberDef &d : chambers) {
+            c.bind(1, d.id).bind(2, d.code).bind(3, d.number).bind(4, d.description)
+                .bind(5, d.warehouse).bind(6, d.notForSale).bind(7, d.active);
+            if (d.structured) {
+                c.bind(8, 2).bind(9, 2).bind(10, 6).bind(11, 2).bind(12, 10).bind(13, 1)
+                    .bind(14, 13).bind(15, 2);
+            }
+            c.run();
+            if (d.active)
+                m_chambersOf[d.warehouse].push_back(d.id);
+            auto addAddress = [&](const std::string &text) {
+                const int busca = ++nextBusca[d.warehouse];
+                a.bind(1, ++addressId).bind(2, d.id).bind(3, d.warehouse).bind(4, busca)
+                    .bind(5, text).bind(6, d.active).run();
+                m_addressesOf[d.id].push_back(addressId);
+                if (addressId % 2 == 0) {   // every other address holds a pallet
+                    ++palletId;
+                    p.bind(1, palletId).bind(2, 1000 + palletId).bind(3, d.warehouse)
+                        .bind(4, addressId).bind(5, m_today - double(palletId % 30)).run();
+                    m_palletAt[addressId] = palletId;
+                }
+            };
+            if (d.structured) {
+                char text[32];
+                for (int street = 1; street <= 4; ++street)
+                    for (int column = 1; column <= 5; ++column)
+                        for (char level = 'A'; level <= 'D'; ++level)
+                            for (int apt = 1; apt <= 2; ++apt) {
+                                std::snprintf(text, sizeof text, "R%02d-C%02d-N%c-A%02d", street,
+                                              column, level, apt);
+                                addAddress(text);
+                            }
+            } else if (d.id != 5) {   // the tunnel has no addresses
+                char text[32];
+                for (int position = 1; position <= 12; ++position) {
+                    std::snprintf(text, sizeof text, "POSICAO %02d", position);
+                    addAddress(text);
+                }
+            }
+        }
+        m_warehouses = {{1, 1}, {2, 1}, {3, 1}, {10, 2}, {11, 2}, {20, 3}};
+    }
+
+    void productsAndLines()
+    {
+        sql(R"(INSERT INTO "ORVEN_VEN.LINHA" VALUES
+                 (1, '1', 'BOVINOS - CORTES RESFRIADOS'),
+                 (2, '2', 'BOVINOS - CORTES CONGELADOS'),
+                 (3, '3', 'MIUDOS BOVINOS'),
+                 (4, '10', 'SUB-PRODUTOS'),
+                 (5, '4', 'CARCACAS E QUARTOS (TENDAL)'),
+                 (6, '20', 'EMBUTIDOS (SEM PRODUCAO)');
+               INSERT INTO "ORVEN_VEN.TIPO_CONSERVACAO" VALUES
+                 (1, 'RESFRIADO'), (2, 'CONGELADO'), (3, 'SALGADO'), (4, 'TEMPERATURA AMBIENTE');
+               INSERT INTO "ORVEN_MAT.FAMILIA" VALUES
+                 (1, 'CARNE BOVINA'), (2, 'MIUDOS'), (3, 'SUBPRODUTOS'), (4, 'EMBALAGENS');
+               INSERT INTO "ORVEN_MAT.GRUPO" VALUES
+                 (1, 1, 'DIANTEIRO'), (1, 2, 'TRASEIRO'), (1, 3, 'CARCACA'),
+                 (2, 1, 'VISCERAS'), (3, 1, 'GRAXARIA'), (4, 1, 'CAIXAS');
+               INSERT INTO "ORVEN_MAT.ESPECIE" VALUES
+                 ('PRD', 'PRODUCAO', 'E'), ('TRF', 'TRANSFERENCIA ENTRE ALMOXARIFADOS', 'E'),
+                 ('DEV', 'DEVOLUCAO DE CLIENTE', 'E'), ('REP', 'REPROCESSO', 'E'),
+                 ('AJU', 'AJUSTE DE INVENTARIO', 'E'), ('EXP', 'EXPEDICAO', 'S');)");
+        Statement m(m_db, R"(INSERT INTO "ORVEN_MAT.MATERIAL" VALUES (?, ?, ?, ?, 'KG'))");
+        Statement p(m_db, R"(INSERT INTO "ORVEN_VEN.PRODUTO" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1))");
+        for (int i = 0; i < kProductCount; ++i) {
+            const ProductDef &d = kProducts[i];
+            const int seq = i + 1;
+            const int material = 5000 + seq;
+            m.bind(1, material).bind(2, d.description);
+            if (d.family)
+                m.bind(3, d.family).bind(4, d.group);
+            m.run();   // a product without family keeps both null
+            p.bind(1, seq).bind(2, d.code).bind(3, d.description).bind(4, d.line);
+            if (d.conservation)
+                p.bind(5, d.conservation);
+            p.bind(6, material).bind(7, d.classification).bind(8, d.validityDays)
+                .bind(9, round3((d.minWeight + d.maxWeight) / 2)).run();
+            (std::string(d.classification) == "CCO" ? m_carcassProducts : m_otherProducts)
+                .push_back(seq);
+        }
+        sql(R"(INSERT INTO "ORVEN_VEN.PRODUTO_MIX" VALUES
+                 (1, 'MIX CHURRASCO', 1), (2, 'MIX EXPORTACAO', 1), (3, 'MIX SEM ITENS', 2);
+               INSERT INTO "ORVEN_VEN.PRODUTO_MIX_ITEM" VALUES
+                 (1, 1, 1), (2, 1, 2), (3, 1, 5), (4, 1, 6), (5, 1, 15),
+                 (6, 2, 17), (7, 2, 11), (8, 2, 19), (9, 2, 21), (10, 2, 9);)");
+    }
+
+    void contracts()
+    {
+        sql(R"(INSERT INTO "ORVEN_PEC.DESTINO_ABATE" VALUES
+                 (1, 'MERCADO INTERNO', 'DDMMAA-P-SSS'),
+                 (2, 'EXPORTACAO UNIAO EUROPEIA', 'AAAAMMDD/PPPPPP/SS'),
+                 (3, 'EXPORTACAO CHINA', NULL);)");
+        Statement o(m_db, R"(INSERT INTO "ORVEN_VEN.ORDEM_VENDA" VALUES (?, ?, ?, ?, ?, ?, ?))");
+        o.bind(1, 0).bind(2, 1).bind(3, "ESTOQUE SEM CONTRATO").bind(7, 1).run();
+        const char *clients[] = {"SUPERMERCADOS PAULISTA S.A.", "DISTRIBUIDORA NORTE CARNES LTDA",
+                                 "EUROMEAT IMPORT GMBH", "SHANGHAI FOOD TRADING CO LTD",
+                                 "REDE ATACADISTA CENTRO-OESTE", "CHURRASCARIAS GAUCHAS LTDA"};
+        for (int id = 1; id <= 14; ++id) {
+            const int company = id <= 9 ? 1 : (id <= 13 ? 2 : 3);
+            const char *client = clients[id % 6];
+            const int destination = id % 6 == 2 ? 2 : (id % 6 == 3 ? 3 : 1);
+            char description[160];
+            std::snprintf(description, sizeof description,
+                          "CONTRATO %03d/2026 - %s - ENTREGA PROGRAMADA", id, client);
+            char reference[32];
+            std::snprintf(reference, sizeof reference, "PO-2026-%05d-%c", 100 + id * 37,
+                          char('A' + id % 5));
+            o.bind(1, id).bind(2, company).bind(3, description).bind(4, reference)
+                .bind(5, client).bind(6, m_today - 200 + id * 9);
+            if (id != 7)   // contract 7 has no slaughter destination
+                o.bind(7, destination);
+            o.run();
+            m_contractsOf[company].push_back(id);
+        }
+    }
+
+    void slaughter()
+    {
+        sql(R"(INSERT INTO "ORVEN_PEC.LINHA_ABATE" VALUES
+                 (1, 'LINHA A - MERCADO INTERNO'), (2, 'LINHA B - MERCADO INTERNO'),
+                 (3, 'LINHA EXPORTACAO');
+               INSERT INTO "ORVEN_PEC.NOMENCLATURA_ABATE" VALUES
+                 (1, 10, 'TRASEIRO EXPORTACAO', 3), (2, 20, 'TRASEIRO MERCADO INTERNO', 1),
+                 (3, 30, 'DIANTEIRO', 1), (4, 5, 'PONTA DE AGULHA', 2),
+                 (5, 100, 'CARCACA INTEIRA', 2);
+               INSERT INTO "ORVEN_PEC.QUALIDADE_CARCACA" VALUES
+                 (1, ' '), (2, 'NOVILHO PRECOCE'), (3, 'BOI GORDO'), (4, 'VACA'), (5, 'TOURO');)");
+        Statement order(m_db, R"(INSERT INTO "ORVEN_PEC.ORDEM_COMPRA_GADO" VALUES (?, ?, ?, ?, ?))");
+        Statement lot(m_db, R"(INSERT INTO "ORVEN_PEC.LOTE_ABATE" VALUES (?, ?, ?, ?, ?))");
+        Statement weigh(m_db, R"(INSERT INTO "ORVEN_PEC.CARCACA_PESAGEM" VALUES (?, ?, ?, ?, ?))");
+        Statement record(m_db, R"(INSERT INTO "ORVEN_PEC.REGISTRO_ABATE" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?))");
+        const char *suppliers[] = {"FAZENDA SANTA RITA", "AGROPECUARIA BOI BRAVO",
+                                   "FAZENDA TRES IRMAOS", "PECUARIA VALE DO ARAGUAIA"};
+        const int days = 150;
+        const std::int64_t animalsTotal = std::max<std::int64_t>(60, m_options.boxes / 12);
+        const std::int64_t perLot = std::max<std::int64_t>(2, animalsTotal / (2 * days));
+        int orderId = 0, lotId = 0, recordId = 0, weighId = 0;
+        for (int company = 1; company <= 2; ++company) {
+            for (int back = days; back >= 0; --back) {
+                const double day = m_today - back;
+                ++orderId;
+                order.bind(1, orderId).bind(2, company).bind(3, 70000 + orderId)
+                    .bind(4, suppliers[orderId % 4]).bind(5, day - 2).run();
+                lot.bind(1, ++lotId).bind(2, company * 100000 + (days - back + 1))
+                    .bind(3, day).bind(4, 1).bind(5, orderId).run();
+                for (std::int64_t n = 0; n < perLot; ++n) {
+                    std::optional<int> weighing;
+                    if (!m_random.chance(0.04)) {   // a few carcasses were never weighed
+                        weighing = ++weighId;
+                        const int quality = 1 + m_random.below(5);
+                        const double a = round3(m_random.between(110, 160));
+                        weigh.bind(1, *weighing).bind(2, quality).bind(3, a)
+                            .bind(4, round3(a - m_random.between(-4, 4))).bind(5, day + 0.3).run();
+                    }
+                    const int line = 1 + m_random.below(3);
+                    record.bind(1, ++recordId).bind(2, lotId).bind(3, int(n + 1)).bind(4, day + 0.25)
+                        .bind(5, weighing).bind(6, line);
+                    if (m_random.chance(0.3))
+                        record.bind(7, 1 + (line % 3));          // side B on another line
+                    record.bind(8, 1 + m_random.below(5));
+                    if (m_random.chance(0.4))
+                        record.bind(9, 1 + m_random.below(5));   // side B nomenclature
+                    record.run();
+                    m_recordsOf[{company, back}].push_back(recordId);
+                }
+                m_lotOf[{company, back}] = lotId;
+            }
+        }
+    }
+
+    void production()
+    {
+        Statement table(m_db, R"(INSERT INTO "ORVEN_PCP.TABELA_PCP" VALUES (?, ?, ?, ?))");
+        Statement item(m_db, R"(INSERT INTO "ORVEN_PCP.ITEM_TABELA_PCP" VALUES (?, ?, ?, ?, ?, ?, ?))");
+        Statement lot(m_db, R"(INSERT INTO "ORVEN_PCP.LOTE_SEPARACAO" VALUES (?, ?, ?, ?))");
+        int tableId = 0, itemId = 0, lotId = 0;
+        for (int company = 1; company <= 3; ++company) {
+            for (int back = 200; back >= 0; --back) {
+                const double day = m_today - back;
+                char description[64];
+                std::snprintf(description, sizeof description, "PRODUCAO DO DIA - EMPRESA %d", company);
+                table.bind(1, ++tableId).bind(2, company).bind(3, day).bind(4, description).run();
+                m_tableOf[{company, back}] = tableId;
+                for (int seq = 1; seq <= kProductCount; ++seq) {
+                    item.bind(1, ++itemId).bind(2, tableId).bind(3, seq).bind(4, company);
+                    if (!m_random.chance(0.08)) {   // some items carry no traceability code
+                        char code[16];
+                        std::snprintf(code, sizeof code, "%02d%03d%05d", company, (200 - back) % 1000,
+                                      seq * 37 + back);
+                        item.bind(5, code);
+                    }
+                    const auto &contracts = m_contractsOf[company];
+                    item.bind(6, contracts[size_t(m_random.below(int(contracts.size())))])
+                        .bind(7, 100 + m_random.below(400)).run();
+                    m_itemOf[{tableId, seq}] = itemId;
+                }
+                for (int sequence = 1; sequence <= 3; ++sequence) {
+                    lot.bind(1, ++lotId).bind(2, company).bind(3, day).bind(4, sequence).run();
+                    m_separationLotsOf[{company, back}].push_back(lotId);
+                }
+            }
+        }
+    }
+
+    // Days before today a box was produced: mostly the last weeks, a tail
+    // of up to a year.
+    int productionAge()
+    {
+        const double r = m_random.unit();
+        if (r < 0.03)
+            return 0;
+        return std::min(365, int(std::floor(std::pow(m_random.unit(), 2.2) * 366)));
+    }
+
+    void boxes()
+    {
+        Statement box(m_db, R"(INSERT INTO "ORVEN_PCP.LOTE_ENTRADA" VALUES
+            (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19,
+             ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27))");
+        Statement quarter(m_db, R"(INSERT INTO "ORVEN_PCP.QUARTEIO" VALUES (?, ?, ?, ?))");
+        Statement preLabel(m_db, R"(INSERT INTO "ORVEN_PCP.PRE_ETIQUETA" VALUES (?, ?, ?, ?, ?))");
+        Statement automatic(m_db, R"(INSERT INTO "ORVEN_PCP.PRODUCAO_AUTOMATICA" VALUES (?, ?, ?, ?))");
+        const std::vector<std::string> species = {"PRD", "PRD", "PRD", "PRD", "PRD", "PRD",
+                                                  "TRF", "DEV", "REP", "AJU"};
+        std::map<std::tuple<int, int, int>, int> preLabelOf;
+        int quarterId = 0, preLabelId = 0, automaticId = 0;
+        for (std::int64_t id = 1; id <= m_options.boxes; ++id) {
+            // Company and warehouse: most stock in the main plant.
+            const double w = m_random.unit();
+            Warehouse wh = w < 0.50 ? m_warehouses[0] : w < 0.62 ? m_warehouses[1]
+                         : w < 0.63 ? m_warehouses[2] : w < 0.90 ? m_warehouses[3]
+                         : w < 0.91 ? m_warehouses[4] : m_warehouses[5];
+            if (id % 997 == 0)
+                wh = {99, 1};   // a warehouse the ERP no longer has
+            const bool hanging = m_random.chance(0.10);
+            int product;
+            if (hanging)
+                product = m_random.chance(0.9) ? m_random.pick(m_carcassProducts)
+                                                : m_random.pick(m_otherProducts);
+            else
+                product = m_random.chance(0.08) ? m_random.pick(m_carcassProducts)
+                                                 : m_random.pick(m_otherProducts);
+            const ProductDef &def = kProducts[product - 1];
+            const int age = productionAge();
+            const double produced = age == 0 ? m_today + m_random.between(0.02, 0.30)
+                                             : m_today - age + m_random.between(0.25, 0.95);
+            double labelled = produced + m_random.between(0.0, 0.08);
+            if (age > 3 && m_random.chance(0.04))
+                labelled = produced + 1 + m_random.below(3);   // labelled days later (reprocess)
+            if (labelled > m_today + 0.99)
+                labelled = produced;
+
+            // State: in stock, shipped, cancelled, blocked.
+            bool shipped = false, cancelled = false;
+            std::optional<double> movedOut;
+            const double s = m_random.unit();
+            const double exitDay = std::min(m_today + 0.5, labelled + 1 + m_random.below(std::max(1, age)));
+            if (s < 0.16) {
+                shipped = true;
+                movedOut = exitDay;
+            } else if (s < 0.19) {
+                cancelled = true;
+                movedOut = exitDay;
+            } else if (s < 0.21) {
+                movedOut = exitDay;   // left the stock by a transfer: no flag, an exit date
+            }
+            // Shipped without an exit date: the inconsistency that forbids the
+            // base-date filter, kept to the dispatch warehouse.
+            if (wh.code == 2 && shipped && age < 90 && id % 7 == 0)
+                movedOut.reset();
+            const bool blocked = !shipped && !cancelled && m_random.chance(0.04);
+
+            // Address: chambers of the warehouse; dispatch has none.
+            std::optional<int> chamber, address, pallet;
+            const auto &chambers = m_chambersOf[wh.code];
+            if (!chambers.empty() && !shipped && m_random.chance(0.62)) {
+                chamber = chambers[size_t(m_random.below(int(chambers.size())))];
+                const auto &addresses = m_addressesOf[*chamber];
+                if (!addresses.empty() && m_random.chance(0.85)) {
+                    address = addresses[size_t(m_random.below(int(addresses.size())))];
+                    auto p = m_palletAt.find(*address);
+                    if (p != m_palletAt.end() && m_random.chance(0.7))
+                        pallet = p->second;
+                }
+            }
+
+            std::optional<double> weight = round3(m_random.between(def.minWeight, def.maxWeight));
+            if (m_random.chance(0.005))
+                weight.reset();
+            std::optional<double> pieces = double(1 + m_random.below(def.maxPieces));
+            if (m_random.chance(0.01))
+                pieces.reset();
+
+            std::optional<int> contract;
+            const double c = m_random.unit();
+            const auto &contracts = m_contractsOf[wh.company];
+            if (c < 0.10)
+                contract = 0;
+            else if (c >= 0.45 && !contracts.empty())
+                contract = contracts[size_t(m_random.below(int(contracts.size())))];
+
+            const auto &sifs = m_sif[wh.company];
+            const int sif = sifs[size_t(m_random.below(int(sifs.size())))];
+
+            std::optional<int> table, item;
+            if (!m_random.chance(0.03)) {
+                auto t = m_tableOf.find({wh.company, std::min(age, 200)});
+                if (t != m_tableOf.end()) {
+                    table = t->second;
+                    item = m_itemOf[{t->second, product}];
+                }
+            }
+
+            const auto records = m_recordsOf.find({wh.company, std::min(age + 1, 150)});
+            std::optional<int> nomenclature, quality, slaughterLot;
+            if (hanging) {
+                nomenclature = 1 + m_random.below(5);
+                if (!m_random.chance(0.05))
+                    quality = 1 + m_random.below(5);
+            }
+            if (auto l = m_lotOf.find({wh.company, std::min(age + 1, 150)}); l != m_lotOf.end())
+                slaughterLot = l->second;
+
+            int releasedIn = 1, releasedOut = 0;
+            if (hanging) {
+                releasedIn = m_random.chance(0.1) ? 0 : 1;
+                releasedOut = m_random.chance(0.1) ? 1 : 0;
+            }
+
+            box.bind(1, id).bind(2, hanging ? "G" : "E").bind(3, product).bind(4, wh.code)
+                .bind(5, chamber).bind(6, address).bind(7, pallet)
+                .bind(8, std::int64_t(100000 + id)).bind(9, weight).bind(10, pieces)
+                .bind(11, contract).bind(12, produced).bind(13, labelled)
+                .bind(14, std::floor(produced) + def.validityDays).bind(15, movedOut)
+                .bind(16, cancelled ? 1 : 0).bind(17, shipped ? 1 : 0).bind(18, releasedIn)
+                .bind(19, releasedOut).bind(20, blocked ? 1 : 0).bind(21, sif)
+                .bind(22, m_random.pick(species)).bind(23, table).bind(24, item)
+                .bind(25, nomenclature).bind(26, quality).bind(27, slaughterLot).run();
+
+            // Carcass boxes come from the quartering of a slaughtered animal.
+            if (!hanging && std::string(def.classification) == "CCO" && records != m_recordsOf.end()
+                && !m_random.chance(0.05)) {
+                quarter.bind(1, ++quarterId).bind(2, id)
+                    .bind(3, records->second[size_t(m_random.below(int(records->second.size())))])
+                    .bind(4, 1 + m_random.below(2)).run();
+            }
+            // Part of the deboned stock comes from automatic production with
+            // a separation lot.
+            if (!hanging && table && std::string(def.classification) == "CSO" && m_random.chance(0.25)) {
+                const auto &lots = m_separationLotsOf[{wh.company, std::min(age, 200)}];
+                const int lot = lots[size_t(m_random.below(int(lots.size())))];
+                int &pre = preLabelOf[{*table, product, lot}];
+                if (pre == 0) {
+                    pre = ++preLabelId;
+                    preLabel.bind(1, pre).bind(2, *table).bind(3, product).bind(4, lot)
+                        .bind(5, std::floor(produced)).run();
+                }
+                automatic.bind(1, ++automaticId).bind(2, id).bind(3, pre).bind(4, produced).run();
+            }
+        }
+    }
+
+    void session()
+    {
+        // A row of another consumer of the hand-over table: never read by the report.
+        sql(R"(INSERT INTO "orven.orven_session" VALUES ('EST01.ULTIMA_EMPRESA', '1', 1);)");
+    }
+
+    sqlite3 *m_db;
+    GeneratorOptions m_options;
+    Random m_random;
+    double m_today;
+    std::map<int, std::vector<int>> m_sif;
+    std::vector<Warehouse> m_warehouses;
+    std::map<int, std::vector<int>> m_chambersOf, m_addressesOf, m_contractsOf;
+    std::map<int, int> m_palletAt;
+    std::vector<int> m_carcassProducts, m_otherProducts;
+    std::map<std::pair<int, int>, std::vector<int>> m_recordsOf, m_separationLotsOf;
+    std::map<std::pair<int, int>, int> m_lotOf, m_tableOf, m_itemOf;
+};
+
+} // namespace
+
+void generatePlant(sqlite3 *db, const GeneratorOptions &options)
+{
+    PlantGenerator(db, options).run();
+}
+
+std::vector<std::pair<std::string, std::int64_t>> countRows(sqlite3 *db)
+{
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' "
+                         "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    while (tables.step()) {
+        const std::string name = tables.text(0);
+        out.emplace_back(name, scalarInteger(db, "SELECT COUNT(*) FROM \"" + name + "\"").value_or(0));
+    }
+    return out;
+}
+
+std::string contentDigest(sqlite3 *db)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    auto add = [&](const void *data, size_t size) {
+        hash.addData(QByteArrayView(static_cast<const char *>(data), qsizetype(size)));
+    };
+    for (const auto &[table, rows] : countRows(db)) {
+        if (table == "ORVEN.ROLE_SECRET")
+            continue;
+        add(table.data(), table.size() + 1);
+        sqlite3_stmt *stmt = nullptr;
+        const std::string text = "SELECT * FROM \"" + table + "\"";
+        if (sqlite3_prepare_v2(db, text.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            throw SqliteError(sqlite3_errmsg(db));
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                const int type = sqlite3_column_type(stmt, i);
+                add(&type, sizeof type);
+                if (type == SQLITE_NULL)
+                    continue;
+                const void *bytes = type == SQLITE_BLOB ? sqlite3_column_blob(stmt, i)
+                                                        : sqlite3_column_text(stmt, i);
+                add(bytes, size_t(sqlite3_column_bytes(stmt, i)));
+                add("|", 1);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    return hash.result().toHex().toStdString();
+}
+
+Figures createDevelopmentDatabase(const std::string &path, const GeneratorOptions &options,
+                                  const std::optional<std::string> &rolePassword)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::filesystem::remove(path);
+    Figures figures;
+    {
+        SqliteFile file(path);
+        exec(file.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
+                         "PRAGMA cache_size = -262144; PRAGMA temp_store = MEMORY;");
+        generatePlant(file.get(), options);
+        if (rolePassword)
+            storeRolePassword(file.get(), "ORVEN_USER", *rolePassword);
+        exec(file.get(), "PRAGMA journal_mode = DELETE");
+        figures.rowsPerTable = countRows(file.get());
+    }
+    figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.fileBytes = std::int64_t(std::filesystem::file_size(path));
+    return figures;
+}
+
+Figures createDemoDatabase(const std::string &path, const std::optional<std::string> &rolePassword,
+                           double today)
+{
+    GeneratorOptions options;
+    options.today = today;
+    return createDevelopmentDatabase(path, options, rolePassword);
+}
+
+} // namespace orven::devdb
