@@ -480,16 +480,18 @@ private:
             // State: in stock, shipped, cancelled, blocked.
             bool shipped = false, cancelled = false;
             std::optional<double> movedOut;
-            const double s = m_random.unit();
+            // The older a box, the likelier it has left: chilled cuts within
+            // weeks, frozen goods and by-products within months.
+            const double keeps = def.conservation == 1 ? 20.0 : 75.0;
             const double exitDay = std::min(m_today + 0.5, labelled + 1 + m_random.below(std::max(1, age)));
-            if (s < 0.16) {
-                shipped = true;
+            if (m_random.chance(1.0 - std::exp(-double(age) / keeps) + 0.02)) {
+                const double s = m_random.unit();
+                if (s < 0.90)
+                    shipped = true;
+                else if (s < 0.96)
+                    cancelled = true;
+                // else: left by a transfer, an exit date and no flag
                 movedOut = exitDay;
-            } else if (s < 0.19) {
-                cancelled = true;
-                movedOut = exitDay;
-            } else if (s < 0.21) {
-                movedOut = exitDay;   // left the stock by a transfer: no flag, an exit date
             }
             // Shipped without an exit date: the inconsistency that forbids the
             // base-date filter, kept to the dispatch warehouse.

@@ -2,9 +2,14 @@
 -- generator's bulk load: maintaining them row by row during a million-row
 -- load would cost several times the load itself.
 
--- Stock position: the detail lists by product, the breakdowns by line,
--- chamber, warehouse and contract.
-CREATE INDEX "ORVEN.IX_POSICAO_PRODUTO" ON "ORVEN.V_POSICAO_ETIQUETA" (SEQUENCIAL_PRODUTO, DATA_PRODUCAO);
+-- Stock position: the detail lists by product (and kind), the breakdowns
+-- by line, chamber, warehouse and contract. The summaries scan the boxes
+-- whole; the hanging items ('G', a tenth of the rows) are reached through
+-- their own partial index by production date, which the boxes' branch
+-- cannot pick by mistake (an index on TIPO would lead the planner to fetch
+-- nine boxes in ten one by one instead of scanning).
+CREATE INDEX "ORVEN.IX_POSICAO_PRODUTO" ON "ORVEN.V_POSICAO_ETIQUETA" (SEQUENCIAL_PRODUTO, TIPO);
+CREATE INDEX "ORVEN.IX_POSICAO_PENDURADOS" ON "ORVEN.V_POSICAO_ETIQUETA" (DATA_PRODUCAO) WHERE TIPO = 'G';
 CREATE INDEX "ORVEN.IX_POSICAO_LINHA" ON "ORVEN.V_POSICAO_ETIQUETA" (SEQUENCIAL_LINHA);
 CREATE INDEX "ORVEN.IX_POSICAO_CAMARA" ON "ORVEN.V_POSICAO_ETIQUETA" (ID_CAMARA, ID_ENDERECO_ALMOXARIFADO);
 CREATE INDEX "ORVEN.IX_POSICAO_ALMOXARIFADO" ON "ORVEN.V_POSICAO_ETIQUETA" (CODIGO_ALMOXARIFADO);
