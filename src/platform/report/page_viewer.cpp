@@ -16,10 +16,6 @@ namespace orven::report {
 PageViewer::PageViewer(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Window, QColor(96, 96, 96));
-    viewport()->setPalette(pal);
-    viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
 }
@@ -174,6 +170,7 @@ void PageViewer::paintEvent(QPaintEvent *)
     if (m_report && !m_report->isGenerated())
         generate();
     QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), QColor(96, 96, 96));
     if (!m_report || m_page < 1 || m_page > pageCount())
         return;
     const QSize page = pagePixels();
@@ -181,7 +178,7 @@ void PageViewer::paintEvent(QPaintEvent *)
                    - horizontalScrollBar()->value();
     const int y0 = deadSpace - verticalScrollBar()->value();
     painter.fillRect(QRect(x0 + 4, y0 + 4, page.width(), page.height()), QColor(40, 40, 40));
-    painter.fillRect(QRect(x0, y0, page.width(), page.height()), palette().color(QPalette::Base));
+    painter.fillRect(QRect(x0, y0, page.width(), page.height()), palette().color(QPalette::Active, QPalette::Base));
     painter.translate(x0, y0);
     painter.scale(scale(), scale());
     m_report->paintPage(m_page - 1, painter);
