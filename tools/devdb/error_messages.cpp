@@ -108,20 +108,29 @@ bool findOracleCode(std::string_view text, int &code, size_t &messageStart)
     return false;
 }
 
-// The object a message names: the text in the first parentheses
-// ("(ORVEN_VEN.PK_LINHA)"), else the first quoted name ("\"CODIGO\""),
-// else what follows the engine's "constraint failed: ".
+// The object a message names, without its quotes: the text in the first
+// parentheses ("(ORVEN_VEN.PK_LINHA)"), else the quoted chain
+// ("\"V\".\"COR\"" gives V.COR), else what follows the engine's
+// "constraint failed: ".
 std::string objectNamed(std::string_view message)
 {
+    auto unquoted = [](std::string_view text) {
+        std::string out;
+        for (char c : text) {
+            if (c != '"')
+                out += c;
+        }
+        return trim(out);
+    };
     if (size_t open = message.find('('); open != std::string_view::npos) {
         const size_t close = message.find(')', open);
         if (close != std::string_view::npos)
-            return trim(message.substr(open + 1, close - open - 1));
+            return unquoted(message.substr(open + 1, close - open - 1));
     }
     if (size_t open = message.find('"'); open != std::string_view::npos) {
-        const size_t close = message.find('"', open + 1);
-        if (close != std::string_view::npos)
-            return std::string(message.substr(open + 1, close - open - 1));
+        const size_t close = message.rfind('"');
+        if (close > open)
+            return unquoted(message.substr(open, close - open + 1));
     }
     if (size_t colon = message.find(": "); colon != std::string_view::npos)
         return trim(message.substr(colon + 2));

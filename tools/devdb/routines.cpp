@@ -259,10 +259,13 @@ std::optional<std::string> traceabilityMask(sqlite3_context *ctx, std::int64_t c
 {
     sqlite3 *db = sqlite3_context_db_handle(ctx);
     SessionState &s = state(ctx);
+    // The data version is only current inside a read transaction; a call
+    // outside one (a SELECT without tables) reads the mask afresh.
     unsigned dataVersion = 0;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion);
     const std::int64_t changes = sqlite3_total_changes64(db);
-    if (changes != s.masksChanges || dataVersion != s.masksDataVersion) {
+    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_NONE || changes != s.masksChanges ||
+        dataVersion != s.masksDataVersion) {
         s.masks.clear();
         s.masksChanges = changes;
         s.masksDataVersion = dataVersion;
