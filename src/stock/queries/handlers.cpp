@@ -1,0 +1,442 @@
+// The handler rules of the EST03 queries: the summary rule, the detail rule
+// with its master row, and the chamber-address handler. Every open starts
+// by switching all blocks off, so no choice of an earlier run survives.
+#include "stock/queries/handlers.h"
+
+#include "data/u_orven.h"
+#include "platform/db/errors.h"
+#include "platform/format/format_settings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orven::stock {
+
+using data::AtivaBlocosSQL;
+using db::Query;
+using db::Value;
+using format::strToFloat;
+using format::strToInt;
+
+const std::vector<std::string> &blocosFiltro()
+{
+    static const std::vector<std::string> blocos = {
+        "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA",
+        "P_CODIGO_EMPRESA", "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
+        "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_DATA_EMBALAGEM",
+    };
+    return blocos;
+}
+
+namespace {
+
+void liga(Query &q, const char *bloco)
+{
+    AtivaBlocosSQL(q, {bloco}, true);
+}
+
+void desligaTodos(Query &q, std::vector<std::string> extras)
+{
+    std::vector<std::string> blocos = blocosFiltro();
+    blocos.insert(blocos.end(), extras.begin(), extras.end());
+    AtivaBlocosSQL(q, blocos, false);
+}
+
+Value numero(double v) { return Value::number(v); }
+Value numeroDe(const std::string &texto) { return Value::number(strToFloat(texto)); }
+Value data(const std::optional<double> &d) { return d ? Value::date(*d) : Value::null(); }
+Value umOuZero(bool b) { return Value::number(b ? 1 : 0); }
+
+// DATA_BASE: the date-time of edtDataBase when a date is entered, else null.
+Value dataBase(const FiltroEstoque &f)
+{
+    return f.edtDataBase && *f.edtDataBase > 0 ? Value::dateTime(*f.edtDataBase) : Value::null();
+}
+
+std::string trim(const std::string &s)
+{
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+void ordenacao(Query &q, const FiltroEstoque &f)
+{
+    liga(q, f.rgOrdenacao != 0 ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
+}
+
+// The summary handler rule.
+void regraResumo(Query &q, const FiltroEstoque &f, bool bindProdBloq, bool ordemProduto)
+{
+    std::vector<std::string> ordens = {"P_ORDER_CODIGO", "P_ORDER_DESCRICAO"};
+    if (ordemProduto) {
+        ordens.push_back("P_ORDER_VALIDADECOD");
+        ordens.push_back("P_ORDER_VALIDADEDESC");
+    }
+    desligaTodos(q, ordens);
+
+    if (bindProdBloq)
+        q.setParam("FILTRA_PROD_BLOQ", numero(f.grpbxProducaoBloqueada));
+
+    if (strToInt(f.edt_empresa) > 0)
+        liga(q, "P_CODIGO_EMPRESA");
+    if (strToInt(f.edLinha) > 0)
+        liga(q, "P_LINHA");
+    const std::int64_t contrato = strToInt(f.edContrato);
+    if (contrato >= 1)
+        liga(q, "P_CONTRATO");
+    if (contrato == -1)
+        liga(q, "SEM_CONTRATO");
+    const std::int64_t camara = strToInt(f.edCamara);
+    if (camara >= 1)
+        liga(q, "P_CAMARA");
+    if (camara == -1)
+        liga(q, "P_SEM_CAMARA");
+    if (f.Chk_Periodo)
+        liga(q, "P_DATA");
+    if (f.chk_dataEmbalagem) {
+        liga(q, "P_DATA_EMBALAGEM");
+        q.setParam("P_DATA_EMBALAGEM_INI", data(f.DT_EmbalagemInicio));
+        q.setParam("P_DATA_EMBALAGEM_FIM", data(f.DT_EmbalagemFim));
+    }
+    if (f.vUtilizaFiltroEspecieMovimento > 0)
+        liga(q, "P_ESPECIE_MOVIMENTO");
+    if (f.vUtilizaFiltroMixProduto > 0)
+        liga(q, "P_MIX_PRODUTO");
+    if (f.vUtilizaFiltroDataBase > 0)
+        liga(q, "P_DATA_BASE");
+    if (strToInt(f.Edt_Almoxarifado) > 0) {
+        liga(q, "P_ALMOXARIFADO");
+        q.setParam("P_ALMOXARIFADO", numeroDe(f.Edt_Almoxarifado));
+    }
+    if (strToInt(f.edtConservacao) > 0) {
+        liga(q, "P_ID_TIPO_CONSERVACAO");
+        q.setParam("P_ID_TIPO_CONSERVACAO", numeroDe(f.edtConservacao));
+    }
+    if (f.chkListarSomenteCaixasDisponivel)
+        liga(q, "P_DISPONIVEL_VENDA");
+
+    if (ordemProduto && f.cmbQuebra == 7)
+        liga(q, f.rgOrdenacao != 0 ? "P_ORDER_VALIDADEDESC" : "P_ORDER_VALIDADECOD");
+    else
+        ordenacao(q, f);
+}
+
+// A master column is empty when its text form is empty (null included).
+bool vazio(const Query &mestre, const char *coluna)
+{
+    return mestre.fieldByName(coluna).asString().empty();
+}
+
+const Value &valor(const Query &mestre, const char *coluna)
+{
+    return mestre.fieldByName(coluna).value();
+}
+
+} // namespace
+
+void Q_LinhaBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_ContratoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_DataBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_DataEmbalagemBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, true, false); }
+void Q_ProdutoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, true); }
+void Q_CamaraBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_RastreabilidadeBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_GrupoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_TipoConservacaoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void qryLinhaAbateBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_NomenclaturaBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_LoteSeparacaoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_AlmoxarifadoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+
+void Q_CamaraEnderecoBeforeOpen(Query &q, const FiltroEstoque &f)
+{
+    desligaTodos(q, {"P_ORDER_CODIGO", "P_ORDER_DESCRICAO", "P_ENDERECO_ALMOXARIFADO",
+                     "P_PESQUISA_CAMARA_RUA", "P_PESQUISA_CAMARA_COLUNA", "P_PESQUISA_CAMARA_NIVEL",
+                     "P_PESQUISA_CAMARA_APTO"});
+
+    if (strToInt(f.edt_empresa) > 0) {
+        liga(q, "P_CODIGO_EMPRESA");
+        q.setParam("P_CODIGO_EMPRESA", numeroDe(f.edt_empresa));
+    }
+    if (strToInt(f.edLinha) > 0) {
+        liga(q, "P_LINHA");
+        q.setParam("P_LINHA", numero(f.v_sequencialLinha));
+    }
+    const std::int64_t contrato = strToInt(f.edContrato);
+    if (contrato >= 1) {
+        liga(q, "P_CONTRATO");
+        q.setParam("P_CONTRATO", numeroDe(f.edContrato));
+    }
+    if (contrato == -1)
+        liga(q, "SEM_CONTRATO");
+    const std::int64_t camara = strToInt(f.edCamara);
+    if (camara >= 1) {
+        liga(q, "P_CAMARA");
+        q.setParam("P_CAMARA", numeroDe(f.edCamara));
+    }
+    if (camara == -1)
+        liga(q, "P_SEM_CAMARA");
+    if (f.Chk_Periodo) {
+        liga(q, "P_DATA");
+        q.setParam("P_DATA_INICIAL", data(f.DT_Inicial));
+        q.setParam("P_DATA_FINAL", data(f.DT_Final));
+    }
+    if (f.chk_dataEmbalagem) {
+        liga(q, "P_DATA_EMBALAGEM");
+        q.setParam("P_DATA_EMBALAGEM_INI", data(f.DT_EmbalagemInicio));
+        q.setParam("P_DATA_EMBALAGEM_FIM", data(f.DT_EmbalagemFim));
+    }
+    if (strToInt(f.Edt_Almoxarifado) > 0) {
+        liga(q, "P_ALMOXARIFADO");
+        q.setParam("P_ALMOXARIFADO", numeroDe(f.Edt_Almoxarifado));
+    }
+
+    if (strToInt(f.Edt_Endereco) > 0) {
+        liga(q, "P_ENDERECO_ALMOXARIFADO");
+        q.setParam("ID_ENDERECO_ALMOXARIFADO", numeroDe(f.V_Id_EnderecoAlmoxarifado));
+    }
+    if (f.Pnl_EstruturaEndereco) {
+        const struct { const std::string &texto; const char *bloco; } partes[] = {
+            {f.Edt_CamaraRua, "P_PESQUISA_CAMARA_RUA"},
+            {f.Edt_CamaraColuna, "P_PESQUISA_CAMARA_COLUNA"},
+            {f.Edt_CamaraNivel, "P_PESQUISA_CAMARA_NIVEL"},
+            {f.Edt_CamaraApto, "P_PESQUISA_CAMARA_APTO"},
+        };
+        for (const auto &p : partes) {
+            if (trim(p.texto).empty())
+                continue;
+            liga(q, p.bloco);
+            q.setParam(p.bloco, Value::text(p.texto));
+        }
+    }
+
+    if (f.vUtilizaFiltroEspecieMovimento > 0)
+        liga(q, "P_ESPECIE_MOVIMENTO");
+    if (f.vUtilizaFiltroMixProduto > 0)
+        liga(q, "P_MIX_PRODUTO");
+    if (f.vUtilizaFiltroDataBase > 0) {
+        liga(q, "P_DATA_BASE");
+        q.setParam("DATA_BASE", dataBase(f));
+    }
+    if (strToInt(f.edtConservacao) > 0) {
+        liga(q, "P_ID_TIPO_CONSERVACAO");
+        q.setParam("P_ID_TIPO_CONSERVACAO", numeroDe(f.edtConservacao));
+    }
+    if (f.chkListarSomenteCaixasDisponivel)
+        liga(q, "P_DISPONIVEL_VENDA");
+    ordenacao(q, f);
+
+    q.setParam("P_CODIGO_PRODUTO", numeroDe(f.EdtProduto));
+    q.setParam("P_DIA_ESTOQUE_INI", numeroDe(f.EdtDiasEstoqueIni));
+    q.setParam("P_DIA_ESTOQUE_FIM", numeroDe(f.EdtDiasEstoqueFim));
+    q.setParam("P_TENDAL", umOuZero(f.chkTendal));
+    q.setParam("P_DESOSSA", umOuZero(f.chkDesossa));
+    q.setParam("P_MIUDO", umOuZero(f.chkMiudos));
+    q.setParam("P_SUBPRODUTO", umOuZero(f.chkSubProduto));
+    q.setParam("FILTRA_SIF", numero(f.vUtilizaFiltroSIF));
+    q.setParam("FILTRA_DATA_BASE", numero(f.vUtilizaFiltroDataBase));
+    q.setParam("TIPO_RELATORIO", numero(f.rgTipoRelatorio));
+    q.setParam("FILTRA_PROD_BLOQ", numero(f.grpbxProducaoBloqueada));
+}
+
+const std::vector<MembroDetalhe> &membrosDetalhe()
+{
+    using V = ValorMestre;
+    static const std::vector<MembroDetalhe> membros = {
+        {"Q_LinhaAna", "Q_Linha", V::Linha, false, false, true},
+        {"Q_LinhaAnaEnderecadas", "Q_Linha", V::Linha, true, false, true},
+        {"Q_ContratoAna", "Q_Contrato", V::Contrato, false, false, true},
+        {"Q_ContratoAnaEnderecadas", "Q_Contrato", V::Contrato, true, false, true},
+        {"Q_DataAna", "Q_Data", V::DataProducao, false, false, true},
+        {"Q_DataAnaEnderecadas", "Q_Data", V::DataProducao, true, false, true},
+        {"Q_DataEmbalagemAna", "Q_DataEmbalagem", V::DataProducao, false, false, true},
+        {"Q_DataEmbalagemAnaEnderecadas", "Q_DataEmbalagem", V::DataProducao, true, false, true},
+        {"Q_ProdutoAna", "Q_Produto", V::DataProducao, false, true, true},
+        {"Q_ProdutoAnaEnderecadas", "Q_Produto", V::DataProducao, true, true, true},
+        {"Q_CamaraAna", "Q_Camara", V::Camara, false, false, true},
+        {"Q_CamaraAnaEnderecadas", "Q_Camara", V::Camara, true, false, true},
+        {"Q_RastreabilidadeAna", "Q_Rastreabilidade", V::Rastreabilidade, false, false, true},
+        {"Q_RastreabilidadeAnaEnderecadas", "Q_Rastreabilidade", V::Rastreabilidade, true, false, true},
+        {"Q_GrupoAna", "Q_Grupo", V::Nenhum, false, false, true},
+        {"Q_GrupoAnaEnderecadas", "Q_Grupo", V::Nenhum, true, false, true},
+        {"Q_TipoConservacaoAna", "Q_TipoConservacao", V::Nenhum, false, false, true},
+        {"Q_TipoConservacaoAnaEnderecadas", "Q_TipoConservacao", V::Nenhum, true, false, true},
+        {"qryLinhaAbateAnalitico", "qryLinhaAbate", V::Linha, false, false, false},
+        {"qryLinhaAbateAnaliticoEnd", "qryLinhaAbate", V::Linha, true, false, false},
+        {"Q_NomenclaturaAna", "Q_Nomenclatura", V::Linha, false, false, true},
+        {"Q_NomenclaturaAnaEnderecada", "Q_Nomenclatura", V::Linha, true, false, true},
+        {"Q_LoteSeparacaoAna", "Q_LoteSeparacao", V::DataProducao, false, true, true},
+        {"Q_LoteSeparacaoAnaEnderecadas", "Q_LoteSeparacao", V::DataProducao, true, true, true},
+        {"Q_AlmoxarifadoAna", "Q_Almoxarifado", V::Almoxarifado, false, false, true},
+        {"Q_AlmoxarifadoAnaEnderecadas", "Q_Almoxarifado", V::Almoxarifado, true, false, true},
+    };
+    return membros;
+}
+
+const MembroDetalhe *membroDetalhe(std::string_view nome)
+{
+    for (const MembroDetalhe &m : membrosDetalhe())
+        if (nome == m.nome)
+            return &m;
+    return nullptr;
+}
+
+void detalheBeforeOpen(Query &q, const FiltroEstoque &f, const Query &mestre,
+                       const MembroDetalhe &membro)
+{
+    using V = ValorMestre;
+    desligaTodos(q, {"P_QUEBRA_ENDERECAMENTO", "P_RASTREABILIDADE", "SEM_RASTREABILIDADE"});
+
+    q.setParam("P_SEQUENCIAL_PRODUTO", Value::number(mestre.fieldByName("SEQUENCIAL_PRODUTO").asFloat()));
+    q.setParam("P_DIA_ESTOQUE_INI", numeroDe(f.EdtDiasEstoqueIni));
+    q.setParam("P_DIA_ESTOQUE_FIM", numeroDe(f.EdtDiasEstoqueFim));
+    q.setParam("P_TENDAL", umOuZero(f.chkTendal));
+    if (membro.classes) {
+        q.setParam("P_DESOSSA", umOuZero(f.chkDesossa));
+        q.setParam("P_MIUDO", umOuZero(f.chkMiudos));
+        q.setParam("P_SUBPRODUTO", umOuZero(f.chkSubProduto));
+    }
+    q.setParam("FILTRA_SIF", numero(f.vUtilizaFiltroSIF));
+    q.setParam("FILTRA_PROD_BLOQ", numero(f.grpbxProducaoBloqueada));
+    q.setParam("FILTRA_DATA_BASE", numero(f.vUtilizaFiltroDataBase));
+    if (membro.quebraSif) {
+        q.setParam("P_QUEBRA_SIF", umOuZero(f.cmbQuebra == 8));
+        q.setParam("P_CODIGO_SIF", Value::text(mestre.fieldByName("CODIGO_SIF").asString()));
+    }
+
+    if (strToInt(f.edt_empresa) > 0) {
+        liga(q, "P_CODIGO_EMPRESA");
+        q.setParam("P_CODIGO_EMPRESA", numeroDe(f.edt_empresa));
+    }
+
+    // Product line: the master's line, or the panel's (never for the warehouse breakdown).
+    if (membro.valor == V::Linha || membro.valor == V::Rastreabilidade) {
+        if (!vazio(mestre, "SEQUENCIAL_LINHA")) {
+            liga(q, "P_LINHA");
+            q.setParam("P_LINHA", valor(mestre, "SEQUENCIAL_LINHA"));
+        }
+    } else if (membro.valor != V::Almoxarifado && strToInt(f.edLinha) > 0) {
+        liga(q, "P_LINHA");
+        q.setParam("P_LINHA", numero(f.v_sequencialLinha));
+    }
+
+    if (membro.valor == V::Contrato) {
+        if (!vazio(mestre, "ID_ORDEM_VENDA")) {
+            liga(q, "P_CONTRATO");
+            q.setParam("P_CONTRATO", valor(mestre, "ID_ORDEM_VENDA"));
+        } else {
+            liga(q, "SEM_CONTRATO");
+        }
+    } else {
+        const std::int64_t contrato = strToInt(f.edContrato);
+        if (contrato >= 1) {
+            liga(q, "P_CONTRATO");
+            q.setParam("P_CONTRATO", numeroDe(f.edContrato));
+        }
+        if (contrato == -1)
+            liga(q, "SEM_CONTRATO");
+    }
+
+    if (membro.valor == V::Camara) {
+        // The "Sem Câmara" row lists the boxes that are not addressed, as the
+        // row counts them, whatever edCamara holds.
+        if (!vazio(mestre, "CODIGO_CAMARA")) {
+            liga(q, "P_CAMARA");
+            q.setParam("P_CAMARA", valor(mestre, "CODIGO_CAMARA"));
+        } else {
+            liga(q, "P_SEM_CAMARA");
+        }
+    } else {
+        const std::int64_t camara = strToInt(f.edCamara);
+        if (camara >= 1) {
+            liga(q, "P_CAMARA");
+            q.setParam("P_CAMARA", numeroDe(f.edCamara));
+        }
+        if (camara == -1)
+            liga(q, "P_SEM_CAMARA");
+    }
+
+    if (membro.valor == V::Rastreabilidade) {
+        if (!vazio(mestre, "RASTREABILIDADE_ORIGINAL")) {
+            liga(q, "P_RASTREABILIDADE");
+            q.setParam("P_RASTREABILIDADE",
+                       Value::text(mestre.fieldByName("RASTREABILIDADE_ORIGINAL").asString()));
+        } else {
+            liga(q, "SEM_RASTREABILIDADE");
+        }
+    }
+
+    if (membro.valor == V::DataProducao) {
+        // The master row is one production date-time; it is bound whole, so
+        // the list holds exactly the boxes the row counts.
+        liga(q, "P_DATA");
+        q.setParam("P_DATA", Value::dateTime(mestre.fieldByName("DATA_PRODUCAO").asDateTime()));
+    } else if (f.Chk_Periodo) {
+        liga(q, "P_DATA");
+        q.setParam("P_DATA_INICIAL", data(f.DT_Inicial));
+        q.setParam("P_DATA_FINAL", data(f.DT_Final));
+    }
+
+    if (membro.valor == V::Almoxarifado && !vazio(mestre, "CODIGO_ALMOXARIFADO")) {
+        liga(q, "P_ALMOXARIFADO");
+        q.setParam("P_ALMOXARIFADO", valor(mestre, "CODIGO_ALMOXARIFADO"));
+    }
+
+    if (f.chk_dataEmbalagem) {
+        liga(q, "P_DATA_EMBALAGEM");
+        q.setParam("P_DATA_EMBALAGEM_INI", data(f.DT_EmbalagemInicio));
+        q.setParam("P_DATA_EMBALAGEM_FIM", data(f.DT_EmbalagemFim));
+    }
+    if (strToInt(f.Edt_Almoxarifado) > 0) {
+        liga(q, "P_ALMOXARIFADO");
+        q.setParam("P_ALMOXARIFADO", numeroDe(f.Edt_Almoxarifado));
+    }
+    if (!membro.enderecadas && f.chkAgruparEnderecadas)
+        liga(q, "P_QUEBRA_ENDERECAMENTO");
+    if (f.vUtilizaFiltroEspecieMovimento > 0)
+        liga(q, "P_ESPECIE_MOVIMENTO");
+    if (f.vUtilizaFiltroMixProduto > 0)
+        liga(q, "P_MIX_PRODUTO");
+    if (f.vUtilizaFiltroDataBase > 0) {
+        liga(q, "P_DATA_BASE");
+        q.setParam("DATA_BASE", dataBase(f));
+    }
+    if (strToInt(f.edtConservacao) > 0) {
+        liga(q, "P_ID_TIPO_CONSERVACAO");
+        q.setParam("P_ID_TIPO_CONSERVACAO", numeroDe(f.edtConservacao));
+    }
+    if (f.chkListarSomenteCaixasDisponivel)
+        liga(q, "P_DISPONIVEL_VENDA");
+}
+
+bool resumoBeforeOpen(std::string_view nome, Query &q, const FiltroEstoque &f)
+{
+    using Handler = void (*)(Query &, const FiltroEstoque &);
+    static const struct { const char *nome; Handler handler; } tabela[] = {
+        {"Q_Linha", Q_LinhaBeforeOpen},
+        {"Q_Contrato", Q_ContratoBeforeOpen},
+        {"Q_Data", Q_DataBeforeOpen},
+        {"Q_DataEmbalagem", Q_DataEmbalagemBeforeOpen},
+        {"Q_Produto", Q_ProdutoBeforeOpen},
+        {"Q_Camara", Q_CamaraBeforeOpen},
+        {"Q_Rastreabilidade", Q_RastreabilidadeBeforeOpen},
+        {"Q_Grupo", Q_GrupoBeforeOpen},
+        {"Q_TipoConservacao", Q_TipoConservacaoBeforeOpen},
+        {"qryLinhaAbate", qryLinhaAbateBeforeOpen},
+        {"Q_Nomenclatura", Q_NomenclaturaBeforeOpen},
+        {"Q_LoteSeparacao", Q_LoteSeparacaoBeforeOpen},
+        {"Q_CamaraEndereco", Q_CamaraEnderecoBeforeOpen},
+        {"Q_Almoxarifado", Q_AlmoxarifadoBeforeOpen},
+    };
+    for (const auto &e : tabela) {
+        if (nome == e.nome) {
+            e.handler(q, f);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace orven::stock
