@@ -95,8 +95,9 @@ TEST_F(Viewer, PageDownScrollsThenMovesToTheTopOfTheNextPage)
     while (viewer.currentPage() == 1 && presses < 50) {
         key(Qt::Key_PageDown);
         ++presses;
-        if (viewer.currentPage() == 1)
+        if (viewer.currentPage() == 1) {
             EXPECT_GT(viewer.verticalPosition(), 0);
+        }
     }
     EXPECT_GT(presses, 1);
     EXPECT_EQ(viewer.currentPage(), 2);
