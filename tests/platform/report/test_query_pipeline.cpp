@@ -29,16 +29,19 @@ protected:
     static constexpr const char *kLines =
         "SELECT 1 ID, 'Bovinos' NOME FROM DUAL UNION ALL SELECT 2, 'Miúdos' FROM DUAL";
     static constexpr const char *kBoxes =
-        "SELECT 1 LINHA, 101 NUMERO, 12.5 PESO, TO_DATE('15/12/2026', 'DD/MM/YYYY') DATA_PRODUCAO"
-        " FROM DUAL UNION ALL SELECT 1, 102, 0, TO_DATE('16/12/2026', 'DD/MM/YYYY') FROM DUAL"
-        " UNION ALL SELECT 2, 201, 9.25, NULL FROM DUAL";
+        "SELECT 101 NUMERO, 12.5 PESO, TO_DATE('15/12/2026', 'DD/MM/YYYY') DATA_PRODUCAO"
+        " FROM DUAL UNION ALL SELECT 102, 0, TO_DATE('16/12/2026', 'DD/MM/YYYY') FROM DUAL"
+        " UNION ALL SELECT 201, 9.25, NULL FROM DUAL";
+    static constexpr const char *kBoxesOfLine =
+        "SELECT 101 NUMERO, 12.5 PESO FROM DUAL WHERE :LINHA = 1"
+        " UNION ALL SELECT 102, 0 FROM DUAL WHERE :LINHA = 1"
+        " UNION ALL SELECT 201, 9.25 FROM DUAL WHERE :LINHA = 2";
 };
 
 TEST_F(QueryPipelineTest, ReadsRowsAndFieldsByName)
 {
     orven::db::Query query;
-    query.setSql(std::string("SELECT NUMERO, PESO, DATA_PRODUCAO FROM (") + kBoxes
-                 + ") ORDER BY NUMERO");
+    query.setSql(kBoxes);
     QueryPipeline pipeline(query);
     EXPECT_TRUE(pipeline.eof()) << "a closed query has no rows";
     query.open();
@@ -58,11 +61,10 @@ TEST_F(QueryPipelineTest, ReadsRowsAndFieldsByName)
 TEST_F(QueryPipelineTest, DetailQueryReopenedPerMasterRowFeedsTheSubReport)
 {
     orven::db::Query master;
-    master.setSql(std::string("SELECT ID, NOME FROM (") + kLines + ") ORDER BY ID");
+    master.setSql(kLines);
     master.open();
     orven::db::Query boxes;
-    boxes.setSql(std::string("SELECT NUMERO, PESO FROM (") + kBoxes
-                 + ") WHERE LINHA = :LINHA ORDER BY NUMERO");
+    boxes.setSql(kBoxesOfLine);
     QueryPipeline masterPipe(master);
     QueryPipeline boxesPipe(boxes);
 
