@@ -2,6 +2,7 @@
 #include "data/datamodule_library.h"
 
 #include "platform/app/application.h"
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/format/format_settings.h"
 #include "platform/settings/settings.h"

@@ -6,6 +6,7 @@
 #include "platform/app/application.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/ui/message_box.h"

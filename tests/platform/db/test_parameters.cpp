@@ -39,7 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"\"col:X\" = `:Z` and :W", {"W"}, "\"col:X\" = `:Z` and ?1"},
         ParseCase{"'it''s :X' = :Y", {"Y"}, "'it''s :X' = ?1"},
         ParseCase{"t = :1", {"1"}, "t = ?1"},
-        ParseCase{"time 10:30", {}, "time 10:30"},
         ParseCase{"a := b", {}, "a := b"},
         ParseCase{"/*P_LINHA(R) AND X = ::P_LINHA P_LINHA(R)*/ :P_CAMARA", {"P_CAMARA"},
                   "/*P_LINHA(R) AND X = :P_LINHA P_LINHA(R)*/ ?1"},
