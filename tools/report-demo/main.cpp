@@ -127,7 +127,8 @@ void buildLayout(Report &report, SampleData &data, bool analytic)
                          .font(7, true)
                          .align(Qt::AlignRight));
     const std::vector<std::tuple<QString, double, double, QString>> sums{
-        {"CAIXAS_NAO_END", 85.2, 15.0, "#,0;-#,0"}, {"PESO_NAO_END", 102.9, 15.9, "#,0.000;-#,0.000"},
+        {"CAIXAS_NAO_END", 85.2, 15.0, "#,0;-#,0"},
+        {"PESO_NAO_END", 102.9, 15.9, "#,0.000;-#,0.000"},
         {"CAIXAS_END", 120.1, 15.0, "#,0;-#,0"},    {"PESO_END", 137.8, 16.4, "#,0.000;-#,0.000"},
         {"CAIXAS", 155.3, 15.0, "#,0;-#,0"},        {"PESO", 173.3, 15.9, "#,0.000;-#,0.000"}};
     for (const auto &[field, left, width, format] : sums)
@@ -140,7 +141,8 @@ void buildLayout(Report &report, SampleData &data, bool analytic)
     detail.height = 4.0;
     detail.add(Element::dataText("codigo", "CODIGO_PRODUTO", {0, 0.3, 12.4, 3.2}).font(7).align(
         Qt::AlignRight));
-    detail.add(Element::dataText("descricao", "DESCRICAO_PRODUTO", {13.5, 0.3, 69.3, 3.2}).font(7));
+    detail.add(
+        Element::dataText("descricao", "DESCRICAO_PRODUTO", {13.5, 0.3, 69.3, 3.2}).font(7));
     for (const auto &[field, left, width, format] : sums)
         detail.add(number("d" + field, field, left, width, format));
     detail.add(number("media", "MEDIA", 190.8 - 4, 10.6, "#,0.00;-#,0.00"));
@@ -151,16 +153,19 @@ void buildLayout(Report &report, SampleData &data, bool analytic)
         boxes.top = 4.0;
         boxes.columns = 4;
         boxes.title.height = 4.0;
-        boxes.title.add(Element::label("ppLblEtiquetas", "Etiquetas", {2.4, 0.5, 40, 3}).font(7, true));
+        boxes.title.add(
+            Element::label("ppLblEtiquetas", "Etiquetas", {2.4, 0.5, 40, 3}).font(7, true));
         boxes.columnHeader.height = 3.6;
-        boxes.columnHeader.add(Element::label("capProducao", "Produção", {2.4, 0, 20, 3}).font(7));
-        boxes.columnHeader.add(Element::label("capEtiqueta", "Etiqueta", {23.5, 0, 20, 3}).font(7));
+        Band &columnHeader = boxes.columnHeader;
+        columnHeader.add(Element::label("capProducao", "Produção", {2.4, 0, 20, 3}).font(7));
+        columnHeader.add(Element::label("capEtiqueta", "Etiqueta", {23.5, 0, 20, 3}).font(7));
         boxes.detail.height = 3.2;
         boxes.detail.add(
             Element::dataText("dataProducao", "DATA_PRODUCAO", {2.4, 0, 17.2, 3}, "dd/mm/yyyy")
                 .font(7));
         boxes.detail.add(Element::label("dash", "-", {20.9, 0, 2, 3}).font(7));
-        boxes.detail.add(Element::dataText("numeroCaixa", "NUMERO_CAIXA", {23.5, 0, 24.6, 3}).font(7));
+        boxes.detail.add(
+            Element::dataText("numeroCaixa", "NUMERO_CAIXA", {23.5, 0, 24.6, 3}).font(7));
         detail.addSubReport(std::move(boxes));
         // The detail query of the boxes, "reopened" for the row being printed.
         detail.beforePrint = [&data](Band &) {
@@ -217,7 +222,8 @@ int main(int argc, char **argv)
         else if (args[i] == "--sintetico")
             analytic = false;
         else {
-            std::fprintf(stderr, "usage: orven-report-demo [--pdf FILE] [--lines N] [--sintetico]\n");
+            std::fprintf(stderr,
+                         "usage: orven-report-demo [--pdf FILE] [--lines N] [--sintetico]\n");
             return 2;
         }
     }

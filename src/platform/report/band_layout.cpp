@@ -54,7 +54,8 @@ double lineHeight(const QFont &font)
 QStringList wrapText(const QFont &font, const QString &text, double width)
 {
     QStringList lines;
-    const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    const QStringList paragraphs =
+        QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     for (const QString &paragraph : paragraphs) {
         const QStringList words = paragraph.split(QLatin1Char(' '));
         QString line;
@@ -228,8 +229,10 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                 break;
             case ElementKind::Line:
                 p.kind = Primitive::Kind::Line;
-                p.rect = box.width() >= box.height() ? QRectF(box.left(), box.top(), box.width(), 0)
-                                                     : QRectF(box.left(), box.top(), 0, box.height());
+                if (box.width() >= box.height())
+                    p.rect = QRectF(box.left(), box.top(), box.width(), 0);
+                else
+                    p.rect = QRectF(box.left(), box.top(), 0, box.height());
                 break;
             default:
                 break;

@@ -285,8 +285,9 @@ QString formatValue(const QVariant &value, const QString &format, NumberSeparato
                                    : value.toDateTime();
         if (!format.isEmpty())
             return formatDateTime(when, format);
-        return formatDateTime(when, when.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
-                                                               : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+        const bool dateOnly = when.time() == QTime(0, 0);
+        return formatDateTime(when, dateOnly ? QStringLiteral("dd/mm/yyyy")
+                                             : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
     }
     if (isNumeric(value)) {
         const double number = value.toDouble();

@@ -107,9 +107,10 @@ double PageViewer::scale() const
     const double realHeight = mm.height() * logicalDpiY() / 25.4;
     // Page width leaves room for the vertical scroll bar it will surely need.
     const int scrollBar = verticalScrollBar()->sizeHint().width();
-    const double width = std::max(1, viewport()->width() - 2 * deadSpace
-                                         - (m_zoomSetting == ZoomSetting::PageWidth
-                                                && verticalScrollBar()->isHidden() ? scrollBar : 0));
+    const bool roomForScrollBar = m_zoomSetting == ZoomSetting::PageWidth
+                                  && verticalScrollBar()->isHidden();
+    const double width =
+        std::max(1, viewport()->width() - 2 * deadSpace - (roomForScrollBar ? scrollBar : 0));
     const double height = std::max(1, viewport()->height() - 2 * deadSpace);
     const double byWidth = width / realWidth;
     if (m_zoomSetting == ZoomSetting::PageWidth)
@@ -178,7 +179,8 @@ void PageViewer::paintEvent(QPaintEvent *)
                    - horizontalScrollBar()->value();
     const int y0 = deadSpace - verticalScrollBar()->value();
     painter.fillRect(QRect(x0 + 4, y0 + 4, page.width(), page.height()), QColor(40, 40, 40));
-    painter.fillRect(QRect(x0, y0, page.width(), page.height()), palette().color(QPalette::Active, QPalette::Base));
+    painter.fillRect(QRect(x0, y0, page.width(), page.height()),
+                     palette().color(QPalette::Active, QPalette::Base));
     painter.translate(x0, y0);
     painter.scale(scale(), scale());
     m_report->paintPage(m_page - 1, painter);

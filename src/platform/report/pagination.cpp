@@ -33,9 +33,8 @@ double Paginator::estimatedHeight(const FlowBlock &block) const
     for (double h : block.rowHeights)
         total += h;
     const int columns = std::max(1, block.columns);
-    const double tallest = block.rowHeights.empty()
-                               ? 0.0
-                               : *std::max_element(block.rowHeights.begin(), block.rowHeights.end());
+    const auto &rows = block.rowHeights;
+    const double tallest = rows.empty() ? 0.0 : *std::max_element(rows.begin(), rows.end());
     return block.titleHeight + block.columnHeaderHeight + total / columns + tallest;
 }
 
@@ -111,7 +110,8 @@ Pagination Paginator::run(const std::vector<FlowBlock> &blocks)
             double rowY = columnTop + block.columnHeaderHeight;
             lowest = std::max(lowest, rowY);
             for (double rowHeight : block.rowHeights) {
-                const bool columnHasRows = rowY > columnTop + block.columnHeaderHeight + kTolerance;
+                const bool columnHasRows =
+                    rowY > columnTop + block.columnHeaderHeight + kTolerance;
                 if (rowY + rowHeight > bottom + kTolerance && columnHasRows) {
                     if (column + 1 < block.columns) {
                         ++column;

@@ -35,8 +35,9 @@ QVariant QueryPipeline::value(const QString &name) const
     const orven::db::Value &value = field->value();
     using orven::db::ValueType;
     if (value.isNull())
-        return field->type() == orven::db::FieldType::Text ? QVariant(QMetaType::fromType<QString>())
-                                                           : QVariant(QMetaType::fromType<double>());
+        return field->type() == orven::db::FieldType::Text
+                   ? QVariant(QMetaType::fromType<QString>())
+                   : QVariant(QMetaType::fromType<double>());
     // A date column may hand its day number over as a plain number.
     if (field->type() == orven::db::FieldType::DateTime)
         return QVariant(dateTimeFromDays(value.toDateTime()));

@@ -168,8 +168,8 @@ bool Report::print(QWidget *parent)
     if (m_showPrintDialog) {
         QPrintDialog dialog(&printer, parent);
         dialog.setMinMax(1, std::max(1, pageCount()));
-        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
-                                                           | QAbstractPrintDialog::PrintShowPageSize;
+        QAbstractPrintDialog::PrintDialogOptions options =
+            QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize;
         if (m_allowPrintToFile)
             options |= QAbstractPrintDialog::PrintToFile;
         dialog.setOptions(options);

@@ -31,7 +31,8 @@ QString run(const QString &program, const QStringList &arguments)
 void sampleLayout(Report &report, TablePipeline &rows)
 {
     basicLayout(report, &rows, 10.0);
-    report.pageHeader().add(Element::label("accents", "Não Endereçadas", {100, 0, 60, 5}).font(10, true));
+    report.pageHeader().add(
+        Element::label("accents", "Não Endereçadas", {100, 0, 60, 5}).font(10, true));
     report.detail().add(Element::dataText("qty", "QTY", {60, 0, 30, 4}, "#,0.000;-#,0.000")
                             .align(Qt::AlignRight));
     report.detail().add(Element::shape("shade", {95, 0, 20, 4}, QColor(255, 255, 128)));

@@ -115,7 +115,8 @@ TEST(Pagination, NumberingRestartsAndEachRunCountsItsOwnPages)
     std::vector<std::pair<int, int>> numbering;
     for (const PagePlan &page : p.pages)
         numbering.emplace_back(page.number, page.count);
-    EXPECT_EQ(numbering, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(numbering,
+              (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {1, 3}, {2, 3}, {3, 3}}));
 }
 
 TEST(Pagination, NewPageBeforeOnAnEmptyPageDoesNotLeaveABlankPage)

@@ -308,7 +308,9 @@ TEST(SubReports, StretchingMemoPushesAShiftingSubReportButNotAFixedOne)
 TEST(SubReports, HiddenSubReportPrintsNothingAndTheBandKeepsItsHeight)
 {
     MasterDetail md;
-    md.report.detail().beforePrint = [&](Band &band) { band.findSubReport("boxes")->visible = false; };
+    md.report.detail().beforePrint = [&](Band &band) {
+        band.findSubReport("boxes")->visible = false;
+    };
     md.report.generate();
     const Page &page = md.report.pages()[0];
     EXPECT_TRUE(page.findText("-box-").empty());
