@@ -325,7 +325,7 @@ QueryShape Translator::select(Select &s, Scope &scope)
     auto isDual = [](const FromItem &item) {
         return item.table.size() == 1 && !item.table[0].quoted && equalsIgnoreCase(item.table[0].text, "DUAL");
     };
-    if (s.from.size() == 1 && isDual(s.from[0]))
+    if (s.from.size() == 1 && isDual(s.from[0]) && s.from[0].alias.text.empty())
         s.from.clear();   // SELECT ... FROM DUAL: SQLite needs no FROM
     for (FromItem &item : s.from) {
         Source source;
@@ -342,7 +342,10 @@ QueryShape Translator::select(Select &s, Scope &scope)
         } else {
             tableName(item.table, item.alias, true);
         }
-        source.alias = item.alias.text.empty() ? nameKey(item.table.back()) : nameKey(item.alias);
+        if (!item.alias.text.empty())
+            source.alias = nameKey(item.alias);
+        else if (!item.table.empty())
+            source.alias = nameKey(item.table.back());
         scope.push_back(std::move(source));
     }
 
@@ -1017,6 +1020,72 @@ void translateBlock(const std::vector<Token> &tokens, Translator &translator, Tr
         out.statements.push_back("SELECT NULL WHERE 0");   // BEGIN NULL; END;
 }
 
+// Schema DDL and transaction control pass through; a schema-qualified name
+// after TABLE, VIEW, INDEX, ON, EXISTS, REFERENCES becomes the quoted table
+// name, and the query of CREATE [OR REPLACE] VIEW is translated like any query.
+bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Translation &out)
+{
+    static constexpr const char *verbs[] = {"CREATE", "DROP", "ALTER", "COMMIT", "ROLLBACK", "SAVEPOINT",
+                                            "RELEASE", "PRAGMA", "ANALYZE", "VACUUM", "REINDEX"};
+    bool ddl = false;
+    for (const char *verb : verbs)
+        ddl = ddl || tokens.front().isWord(verb);
+    if (!ddl)
+        return false;
+
+    size_t end = tokens.size() - 1;
+    while (end > 0 && tokens[end - 1].isSymbol(";"))
+        --end;
+    std::string text;
+    bool replaceView = false;
+    std::string viewName;
+    for (size_t i = 0; i < end; ++i) {
+        const Token &t = tokens[i];
+        if (t.isWord("OR") && i + 1 < end && tokens[i + 1].isWord("REPLACE") && i + 2 < end
+            && tokens[i + 2].isWord("VIEW") && tokens.front().isWord("CREATE")) {
+            replaceView = true;
+            ++i;
+            continue;
+        }
+        const bool isName = t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier;
+        const bool afterObjectWord = i > 0
+            && (tokens[i - 1].isWord("TABLE") || tokens[i - 1].isWord("VIEW") || tokens[i - 1].isWord("INDEX")
+                || tokens[i - 1].isWord("ON") || tokens[i - 1].isWord("EXISTS") || tokens[i - 1].isWord("REFERENCES"));
+        if (!text.empty())
+            text += ' ';
+        if (isName && afterObjectWord) {
+            NameChain chain{Name{t.text, t.kind == TokenKind::QuotedIdentifier}};
+            while (i + 2 < end && tokens[i + 1].isSymbol(".")
+                   && (tokens[i + 2].kind == TokenKind::Identifier || tokens[i + 2].kind == TokenKind::QuotedIdentifier)) {
+                chain.push_back(Name{tokens[i + 2].text, tokens[i + 2].kind == TokenKind::QuotedIdentifier});
+                i += 2;
+            }
+            const Name name = chain.size() == 1 ? chain[0] : Name{joinChain(chain), true};
+            text += printName(name);
+            if (tokens[i - (chain.size() - 1) * 2 - 1].isWord("VIEW"))
+                viewName = printName(name);
+            continue;
+        }
+        if (t.isWord("AS") && !viewName.empty() && i + 1 < end) {   // the view's query
+            SqlParser parser(slice(tokens, i + 1, end));
+            std::unique_ptr<Query> query = parser.parseQuery();
+            parser.expectEnd();
+            translator.query(*query);
+            text += "AS " + printQuery(*query);
+            break;
+        }
+        switch (t.kind) {
+        case TokenKind::String: text += quoteString(t.text); break;
+        case TokenKind::QuotedIdentifier: text += printName(Name{t.text, true}); break;
+        default: text += t.text;
+        }
+    }
+    if (replaceView)
+        out.statements.push_back("DROP VIEW IF EXISTS " + viewName);
+    out.statements.push_back(text);
+    return true;
+}
+
 } // namespace
 
 Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog)
@@ -1029,6 +1098,8 @@ Translation translateOracle(std::string_view oracleText, const RoutineCatalog &c
     const Token &first = tokens.front();
     Translator translator(catalog);
 
+    if (translateDdl(tokens, translator, out))
+        return out;
     if (first.isWord("BEGIN")) {
         translateBlock(tokens, translator, out);
         return out;

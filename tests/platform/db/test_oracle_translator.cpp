@@ -1,0 +1,475 @@
+// The Oracle dialect adapter: Oracle texts of the system, translated and run
+// on a small in-memory stock fixture, must give Oracle's rows. Cases compare
+// rows, not SQL strings, so any correct rewrite passes.
+#include "platform/db/errors.h"
+#include "platform/db/sqlite/oracle_functions.h"
+#include "platform/db/sqlite/oracle_translator.h"
+#include "platform/db/sqlite/sqlite_driver.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+using namespace orven::db;
+using namespace orven::db::sqlite;
+
+namespace {
+
+using Param = std::variant<std::monostate, long long, double, std::string>;
+using Rows = std::vector<std::vector<std::string>>;   // NULL reads "null"
+
+constexpr double fixedNow = 46371.0 + 8.0 / 24;   // 2026-12-15 08:00
+
+const char *fixtureSql = R"(
+CREATE TABLE "ORVEN.V_POSICAO_ETIQUETA" (ID INTEGER PRIMARY KEY, TIPO TEXT, ID_CAMARA INTEGER,
+  CODIGO_ALMOXARIFADO INTEGER, SEQUENCIAL_LINHA INTEGER, CODIGO_PRODUTO VARCHAR2(20), PESO NUMBER,
+  ID_ENDERECO_ALMOXARIFADO INTEGER, ID_NOMENCLATURA_ABATE INTEGER, ID_QUALIDADE_CARCACA INTEGER,
+  DATA_PRODUCAO DATE);
+INSERT INTO "ORVEN.V_POSICAO_ETIQUETA" VALUES
+  (1, 'E', 10,   1, 1, '10', 20,   100,  NULL, NULL, 46370.25),
+  (2, 'E', NULL, 1, 1, '11', NULL, NULL, NULL, NULL, 46371.5),
+  (3, 'E', 99,   1, 2, '10', 5,    999,  NULL, NULL, 46361.0),
+  (4, 'E', 10,   2, 1, '10', 7,    NULL, NULL, NULL, 46371.0),
+  (5, 'G', NULL, 1, 1, '12', 3,    NULL, 1,    NULL, 46371.0),
+  (6, 'G', 11,   1, 1, '010', 4,   NULL, 99,   2,    46300.0);
+CREATE TABLE "ORVEN_MAT.ALMOXARIFADO" (CODIGO_ALMOXARIFADO INTEGER PRIMARY KEY, CODIGO_EMPRESA INTEGER);
+INSERT INTO "ORVEN_MAT.ALMOXARIFADO" VALUES (1, 1);
+CREATE TABLE "ORVEN_VEN.LINHA" (SEQUENCIAL_LINHA INTEGER PRIMARY KEY, CODIGO_LINHA TEXT, DESCRICAO TEXT);
+INSERT INTO "ORVEN_VEN.LINHA" VALUES (1, 'L1', 'Linha Um'), (2, 'L2', 'Linha Dois');
+CREATE TABLE "ORVEN_MAT.CAMARA" (ID_CAMARA INTEGER PRIMARY KEY, CODIGO_CAMARA INTEGER, NUMERO_CAMARA INTEGER,
+  DESCRICAO TEXT, NAO_DISPONIVEL_VENDA INTEGER, POSICAO_NIVEL INTEGER, TAMANHO_NIVEL INTEGER);
+INSERT INTO "ORVEN_MAT.CAMARA" VALUES (10, 110, 1, 'Câmara Dez', 0, 5, 2), (11, 111, NULL, 'Câmara Onze', 1, 1, 1);
+CREATE TABLE "ORVEN_MAT.ENDERECO_ALMOXARIFADO" (ID_ENDERECO_ALMOXARIFADO INTEGER PRIMARY KEY, BUSCA TEXT,
+  DESCRICAO TEXT);
+INSERT INTO "ORVEN_MAT.ENDERECO_ALMOXARIFADO" VALUES (100, 'A01', 'R01-b -N3');
+CREATE TABLE "ORVEN_PCP.QUARTEIO" (ID_QUARTEIO INTEGER PRIMARY KEY, ID_LOTE_ENTRADA INTEGER, BANDA INTEGER,
+  ID_REGISTRO_ABATE INTEGER);
+CREATE INDEX quarteio_lote ON "ORVEN_PCP.QUARTEIO" (ID_LOTE_ENTRADA);
+INSERT INTO "ORVEN_PCP.QUARTEIO" VALUES (1, 1, 1, 500), (2, 3, 2, 501);
+CREATE TABLE "ORVEN_PEC.REGISTRO_ABATE" (ID_REGISTRO_ABATE INTEGER PRIMARY KEY, ID_CARCACA_PESAGEM INTEGER,
+  ID_LINHA_ABATE INTEGER, ID_LINHA_ABATE_B INTEGER);
+INSERT INTO "ORVEN_PEC.REGISTRO_ABATE" VALUES (500, 700, 30, 31), (501, 701, 30, 31);
+CREATE TABLE "ORVEN_PEC.CARCACA_PESAGEM" (ID_CARCACA_PESAGEM INTEGER PRIMARY KEY, ID_QUALIDADE_CARCACA INTEGER);
+INSERT INTO "ORVEN_PEC.CARCACA_PESAGEM" VALUES (700, 1), (701, 2);
+CREATE TABLE "ORVEN_PEC.QUALIDADE_CARCACA" (ID_QUALIDADE_CARCACA INTEGER PRIMARY KEY, DESCRICAO TEXT);
+INSERT INTO "ORVEN_PEC.QUALIDADE_CARCACA" VALUES (1, 'Boa'), (2, 'Média');
+CREATE TABLE "ORVEN_PEC.LINHA_ABATE" (ID_LINHA_ABATE INTEGER PRIMARY KEY, DESCRICAO TEXT);
+INSERT INTO "ORVEN_PEC.LINHA_ABATE" VALUES (30, 'Abate A'), (31, 'Abate B');
+CREATE TABLE "ORVEN_PEC.NOMENCLATURA_ABATE" (ID_NOMENCLATURA_ABATE INTEGER PRIMARY KEY, ID_LINHA_ABATE INTEGER);
+INSERT INTO "ORVEN_PEC.NOMENCLATURA_ABATE" VALUES (1, 30);
+CREATE TABLE "ORVEN_FIS.EMPRESA" (CODIGO_EMPRESA INTEGER PRIMARY KEY, RAZAO_SOCIAL TEXT);
+INSERT INTO "ORVEN_FIS.EMPRESA" VALUES (1, 'Frigorífico Um');
+CREATE TEMP TABLE "ORVEN.CLAUSULA_IN" (CHAVE INTEGER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000));
+)";
+
+// ERP routines of the fixture, registered as the development database does.
+int g_company = 7;
+
+void getCompany(sqlite3_context *ctx, int, sqlite3_value **) { sqlite3_result_int(ctx, g_company); }
+void setCompany(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    g_company = sqlite3_value_int(argv[0]);
+    sqlite3_result_null(ctx);
+}
+void nothing(sqlite3_context *ctx, int, sqlite3_value **) { sqlite3_result_null(ctx); }
+void errorMessage(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    std::string text = "Erro: ";
+    if (const unsigned char *raw = sqlite3_value_text(argv[0]))
+        text += reinterpret_cast<const char *>(raw);
+    sqlite3_result_text(ctx, text.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+class OracleTranslator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(sqlite3_open(":memory:", &m_session.db), SQLITE_OK);
+        m_session.user = "ALICE";
+        registerOracleFunctions(m_session);
+        setClock([] { return fixedNow; });
+        ASSERT_EQ(sqlite3_exec(m_session.db, fixtureSql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(m_session.db);
+        routine("ORVEN.PKG_ORVEN.GET_EMPRESA", 0, getCompany);
+        routine("ORVEN.PKG_ORVEN.SET_EMPRESA", 1, setCompany);
+        routine("ORVEN.SET_NLS_PARAMETERS", 0, nothing);
+        routine("ORVEN.PKG_ERRO.MENSAGEM_ERRO", 1, errorMessage);
+        g_company = 7;
+    }
+    void TearDown() override
+    {
+        setClock(nullptr);
+        sqlite3_close(m_session.db);
+    }
+
+    void routine(const char *qualifiedName, int args, void (*fn)(sqlite3_context *, int, sqlite3_value **))
+    {
+        const std::string name = RoutineCatalog::mangle(qualifiedName);
+        sqlite3_create_function(m_session.db, name.c_str(), args, SQLITE_UTF8, nullptr, fn, nullptr, nullptr);
+        m_session.catalog.add(qualifiedName, name);
+    }
+
+    Translation translate(const std::string &oracle) { return translateOracle(oracle, m_session.catalog); }
+
+    // Runs every statement of the translation; returns the last one's rows.
+    Rows run(const std::string &oracle, const std::vector<Param> &params = {})
+    {
+        const Translation translation = translate(oracle);
+        Rows rows;
+        for (const std::string &sql : translation.statements) {
+            rows.clear();
+            m_columnNames.clear();
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v2(m_session.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+                throw DatabaseError(std::string(sqlite3_errmsg(m_session.db)) + " in: " + sql);
+            for (size_t i = 0; i < params.size(); ++i) {
+                const int index = int(i) + 1;
+                if (std::holds_alternative<long long>(params[i]))
+                    sqlite3_bind_int64(stmt, index, std::get<long long>(params[i]));
+                else if (std::holds_alternative<double>(params[i]))
+                    sqlite3_bind_double(stmt, index, std::get<double>(params[i]));
+                else if (std::holds_alternative<std::string>(params[i]))
+                    sqlite3_bind_text(stmt, index, std::get<std::string>(params[i]).c_str(), -1, SQLITE_TRANSIENT);
+            }
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                m_columnNames.push_back(sqlite3_column_name(stmt, c));
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                std::vector<std::string> row;
+                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                    const unsigned char *text = sqlite3_column_text(stmt, c);
+                    row.push_back(text ? reinterpret_cast<const char *>(text) : "null");
+                }
+                rows.push_back(std::move(row));
+            }
+            const std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(m_session.db);
+            sqlite3_finalize(stmt);
+            if (!error.empty())
+                throw DatabaseError(error);
+        }
+        return rows;
+    }
+
+    std::string plan(const std::string &oracle)
+    {
+        const std::string sql = "EXPLAIN QUERY PLAN " + translate(oracle).statements.back();
+        sqlite3_stmt *stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(m_session.db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK);
+        std::string out;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out += std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3))) + "\n";
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
+    std::string errorOf(const std::string &oracle, const std::vector<Param> &params = {})
+    {
+        try {
+            run(oracle, params);
+        } catch (const DatabaseError &e) {
+            return e.what();
+        }
+        return "no error";
+    }
+
+    Session m_session;
+    std::vector<std::string> m_columnNames;
+};
+
+struct RowsCase {
+    std::string oracle;
+    std::vector<Param> params;
+    Rows expected;
+};
+
+// ----- outer joins ---------------------------------------------------------
+
+TEST_F(OracleTranslator, OuterJoinsOfTheStockQueries)
+{
+    const std::string qLinhaFrom = R"(
+        FROM ORVEN.V_POSICAO_ETIQUETA V, ORVEN_MAT.ALMOXARIFADO A, ORVEN_VEN.LINHA LI, ORVEN_MAT.CAMARA CA
+       WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+         AND V.SEQUENCIAL_LINHA      = LI.SEQUENCIAL_LINHA
+         AND V.ID_CAMARA             = CA.ID_CAMARA(+) )";
+    const std::vector<RowsCase> cases = {
+        // Q_Linha: warehouse and line inner, chamber outer
+        {"SELECT V.ID, LI.CODIGO_LINHA, CA.CODIGO_CAMARA" + qLinhaFrom + " ORDER BY V.ID", {},
+         {{"1", "L1", "110"}, {"2", "L1", "null"}, {"3", "L2", "null"}, {"5", "L1", "null"}, {"6", "L1", "111"}}},
+        // P_DISPONIVEL_VENDA tests the outer table: boxes without chamber pass
+        {"SELECT V.ID" + qLinhaFrom + " AND NVL(CA.NAO_DISPONIVEL_VENDA,0) = 0 ORDER BY V.ID", {},
+         {{"1"}, {"2"}, {"3"}, {"5"}}},
+        // a condition on the outer table without (+) makes the join inner, as on Oracle
+        {"SELECT V.ID" + qLinhaFrom + " AND CA.CODIGO_CAMARA = ?1 ORDER BY V.ID", {110LL}, {{"1"}}},
+        // several (+) conditions on one table all go into its ON
+        {"SELECT V.ID, CA.CODIGO_CAMARA FROM ORVEN.V_POSICAO_ETIQUETA V, ORVEN_MAT.CAMARA CA"
+         " WHERE V.ID_CAMARA = CA.ID_CAMARA(+) AND CA.NAO_DISPONIVEL_VENDA(+) = 0 AND V.TIPO = 'G' ORDER BY V.ID",
+         {}, {{"5", "null"}, {"6", "null"}}},
+        // Q_CamaraEndereco: the marker on the left side, DECODE captions of the outer tables,
+        // and an address-part block comparing trimmed upper-cased parts
+        {R"(SELECT V.ID, DECODE(C.DESCRICAO, '', 'Sem Câmara', C.DESCRICAO) DESCRICAO_CAMARA,
+                   DECODE(E.DESCRICAO,'','Sem Endereço',E.DESCRICAO) DESCRICAO_ENDERECO,
+                   DECODE(C.CODIGO_CAMARA,'',0,1) ORDEM_CAMARA
+              FROM ORVEN.V_POSICAO_ETIQUETA V, ORVEN_MAT.ALMOXARIFADO A, ORVEN_MAT.CAMARA C,
+                   ORVEN_MAT.ENDERECO_ALMOXARIFADO E
+             WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+               AND V.ID_CAMARA = C.ID_CAMARA (+)
+               AND E.ID_ENDERECO_ALMOXARIFADO(+) = V.ID_ENDERECO_ALMOXARIFADO
+               AND V.TIPO = 'E'
+             ORDER BY ORDEM_CAMARA, V.ID)",
+         {},
+         {{"2", "Sem Câmara", "Sem Endereço", "0"},
+          {"3", "Sem Câmara", "Sem Endereço", "0"},
+          {"1", "Câmara Dez", "R01-b -N3", "1"}}},
+        {R"(SELECT V.ID
+              FROM ORVEN.V_POSICAO_ETIQUETA V, ORVEN_MAT.CAMARA C, ORVEN_MAT.ENDERECO_ALMOXARIFADO E
+             WHERE V.ID_CAMARA = C.ID_CAMARA (+)
+               AND E.ID_ENDERECO_ALMOXARIFADO(+) = V.ID_ENDERECO_ALMOXARIFADO
+               AND TRIM(SUBSTR(UPPER(E.DESCRICAO),C.POSICAO_NIVEL,C.TAMANHO_NIVEL)) = TRIM(UPPER(?1)))",
+         {std::string(" b ")}, {{"1"}}},
+        // a table marked against two preserved tables joins after both
+        {"SELECT LI.CODIGO_LINHA, CA.CODIGO_CAMARA FROM ORVEN_MAT.CAMARA CA, ORVEN.V_POSICAO_ETIQUETA V,"
+         " ORVEN_VEN.LINHA LI WHERE CA.ID_CAMARA(+) = V.ID_CAMARA AND CA.NUMERO_CAMARA(+) = LI.SEQUENCIAL_LINHA"
+         " AND LI.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA AND V.ID IN (1, 6) ORDER BY V.ID",
+         {}, {{"L1", "110"}, {"L1", "null"}}},
+        // (+) inside a subquery belongs to the subquery's level
+        {"SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE EXISTS (SELECT 1 FROM ORVEN_VEN.LINHA L,"
+         " ORVEN_MAT.CAMARA C WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA AND C.ID_CAMARA(+) = V.ID_CAMARA"
+         " AND C.ID_CAMARA IS NULL) ORDER BY V.ID",
+         {}, {{"2"}, {"3"}, {"5"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+}
+
+// qryLinhaAbate's three branches: side 1 or no quartering, side 2 (its side-B
+// slaughter line through an expression), and 'G' rows through the chain NA(+) -> LA(+).
+const char *qryLinhaAbateBranches = R"(
+SELECT V.ID, LA.DESCRICAO LINHA_ABATE, QC.DESCRICAO DESC_CLASSIFICACAO, CA.CODIGO_CAMARA
+  FROM ORVEN.V_POSICAO_ETIQUETA V, ORVEN_MAT.ALMOXARIFADO A, ORVEN_VEN.LINHA LI, ORVEN_MAT.CAMARA CA,
+       ORVEN_PCP.QUARTEIO Q, ORVEN_PEC.REGISTRO_ABATE R, ORVEN_PEC.LINHA_ABATE LA,
+       ORVEN_PEC.CARCACA_PESAGEM CP, ORVEN_PEC.QUALIDADE_CARCACA QC
+ WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA
+   AND V.ID_CAMARA = CA.ID_CAMARA (+) AND V.TIPO = 'E'
+   AND V.ID = Q.ID_LOTE_ENTRADA (+)
+   AND nvl(q.banda,1) = 1
+   AND Q.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE (+)
+   AND R.ID_LINHA_ABATE = LA.ID_LINHA_ABATE (+)
+   AND CP.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM
+   AND CP.ID_QUALIDADE_CARCACA = QC.ID_QUALIDADE_CARCACA
+UNION ALL
+SELECT V.ID, LA.DESCRICAO, QC.DESCRICAO, CA.CODIGO_CAMARA
+  FROM ORVEN.V_POSICAO_ETIQUETA V, ORVEN_MAT.ALMOXARIFADO A, ORVEN_VEN.LINHA LI, ORVEN_MAT.CAMARA CA,
+       ORVEN_PCP.QUARTEIO Q, ORVEN_PEC.REGISTRO_ABATE R, ORVEN_PEC.LINHA_ABATE LA,
+       ORVEN_PEC.CARCACA_PESAGEM CP, ORVEN_PEC.QUALIDADE_CARCACA QC
+ WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA
+   AND V.ID_CAMARA = CA.ID_CAMARA (+) AND V.TIPO = 'E'
+   AND V.ID = Q.ID_LOTE_ENTRADA
+   AND Q.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE
+   AND q.banda = 2
+   AND nvl(R.ID_LINHA_ABATE_B, R.ID_LINHA_ABATE) = LA.ID_LINHA_ABATE (+)
+   AND CP.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM
+   AND CP.ID_QUALIDADE_CARCACA = QC.ID_QUALIDADE_CARCACA
+UNION ALL
+SELECT V.ID, LA.DESCRICAO, QC.DESCRICAO, CA.CODIGO_CAMARA
+  FROM ORVEN.V_POSICAO_ETIQUETA V, ORVEN_MAT.ALMOXARIFADO A, ORVEN_VEN.LINHA LI, ORVEN_MAT.CAMARA CA,
+       ORVEN_PEC.NOMENCLATURA_ABATE NA, ORVEN_PEC.LINHA_ABATE LA, ORVEN_PEC.QUALIDADE_CARCACA QC
+ WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA
+   AND V.ID_CAMARA = CA.ID_CAMARA (+) AND V.TIPO = 'G'
+   AND V.ID_NOMENCLATURA_ABATE = NA.ID_NOMENCLATURA_ABATE (+)
+   AND NA.ID_LINHA_ABATE = LA.ID_LINHA_ABATE (+)
+   AND V.ID_QUALIDADE_CARCACA = QC.ID_QUALIDADE_CARCACA
+)";
+
+TEST_F(OracleTranslator, SlaughterClassificationBranches)
+{
+    const Rows expected = {{"1", "Abate A", "Boa", "110"},      // side 1
+                           {"3", "Abate B", "Média", "null"},   // side 2: side-B line; chamber 99 unknown
+                           {"6", "null", "Média", "111"}};      // 'G': unknown nomenclature keeps the row
+    EXPECT_EQ(run(std::string("SELECT * FROM (") + qryLinhaAbateBranches + ") T ORDER BY 1"), expected);
+}
+
+// The rebuilt FROM lists must leave the planner its index lookups: only the
+// stock view is scanned, every other table is reached through its key.
+TEST_F(OracleTranslator, OuterJoinOrderKeepsIndexLookups)
+{
+    const std::string p = plan(qryLinhaAbateBranches);
+    size_t scans = 0;
+    for (size_t at = p.find("SCAN "); at != std::string::npos; at = p.find("SCAN ", at + 1))
+        ++scans;
+    EXPECT_EQ(scans, 3u) << p;   // V once per branch
+    EXPECT_EQ(p.find("SCAN CP"), std::string::npos) << p;
+}
+
+// ----- Oracle's rules for texts, nulls and values -----------------------------
+
+TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
+{
+    const std::vector<RowsCase> cases = {
+        {"select user \"USER\" from dual", {}, {{"ALICE"}}},
+        {"SELECT TRIM(USER) FROM DUAL", {}, {{"ALICE"}}},
+        {"SELECT 'a' || NULL || 'b', NULL || NULL, 'x' || '' FROM DUAL", {}, {{"ab", "null", "x"}}},
+        {"SELECT NVL('', 'vazio'), NVL2(NULL, 1, 2) FROM DUAL", {}, {{"vazio", "2"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE '' IS NULL", {}, {{"1"}}},
+        {"SELECT DECODE(NULL, NULL, 'nulo', 'outro'), DECODE(2, 1, 'um', 2, 'dois'), DECODE(3, 1, 'um') FROM DUAL",
+         {}, {{"nulo", "dois", "null"}}},
+        {"SELECT TYPEOF(DECODE(?1, 1, 'A', 2)) FROM DUAL", {5LL}, {{"text"}}},
+        {"SELECT UPPER('ação'), LOWER('ÇÃO') FROM DUAL", {}, {{"AÇÃO", "ção"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'ABC' LIKE 'a%'", {}, {{"0"}}},
+        {"SELECT LPAD(7, 10, 0), SUBSTR('abcdef', -2), TO_CHAR(1, '09') FROM DUAL", {}, {{"0000000007", "ef", " 01"}}},
+        {"SELECT GREATEST(1, 3, 2), LEAST(1, NULL), MOD(7, 2), ABS(-2), FLOOR(2.5), CEIL(2.5) FROM DUAL", {},
+         {{"3", "null", "1", "2", "2", "3"}}},
+        {"SELECT CASE WHEN 1 = 1 THEN 'sim' ELSE 'não' END FROM DUAL", {}, {{"sim"}}},
+        {"SELECT D.DUMMY FROM DUAL D", {}, {{"X"}}},
+        // the company caption of the summary queries
+        {"SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM ORVEN_FIS.EMPRESA"
+         " WHERE CODIGO_EMPRESA = ?1 UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE ?1 = 0) P_EMPRESA FROM DUAL",
+         {1LL}, {{"( 01) - Frigorífico Um"}}},
+        {"SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM ORVEN_FIS.EMPRESA"
+         " WHERE CODIGO_EMPRESA = ?1 UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE ?1 = 0) P_EMPRESA FROM DUAL",
+         {0LL}, {{"(0) - Todas "}}},
+        // a table without alias answers to its bare name
+        {"select RAZAO_SOCIAL NOME from ORVEN_FIS.EMPRESA WHERE Codigo_Empresa=?1", {1.0}, {{"Frigorífico Um"}}},
+        {"SELECT EMPRESA.RAZAO_SOCIAL FROM ORVEN_FIS.EMPRESA", {}, {{"Frigorífico Um"}}},
+        // a comment holding a switched-off block with "::" and a parameter name
+        {"SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.ID < 3 /*P_LINHA(R) AND V.SEQUENCIAL_LINHA = "
+         "::P_LINHA P_LINHA(R)*/ -- fim\n ORDER BY V.ID", {}, {{"1"}, {"2"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA MINUS SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > 1", {},
+         {{"1"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ROWNUM = 1", {}, {{"1"}}},
+        {"SELECT COUNT(*) FROM (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ROWNUM <= ?1)", {4LL}, {{"4"}}},
+        {"SELECT ID, SUM(PESO) OVER (PARTITION BY ID_CAMARA) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID_CAMARA = 10"
+         " ORDER BY ID", {}, {{"1", "27"}, {"4", "27"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+}
+
+// Oracle compares a text column with a number by converting the text; the
+// product filter "V.CODIGO_PRODUTO = DECODE(:P, 0, V.CODIGO_PRODUTO, :P)"
+// must find code '10' for 10, and every row for 0.
+TEST_F(OracleTranslator, ProductCodeFilterComparesTextColumnsWithNumbers)
+{
+    const char *filter = "SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V"
+                         " WHERE V.CODIGO_PRODUTO = DECODE(?1,0,V.CODIGO_PRODUTO,?1) ORDER BY V.ID";
+    EXPECT_EQ(run(filter, {10LL}), (Rows{{"1"}, {"3"}, {"4"}}));
+    EXPECT_EQ(run(filter, {0LL}).size(), 6u);
+    EXPECT_EQ(run("SELECT TO_NUMBER(CODIGO_PRODUTO) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 6"), (Rows{{"10"}}));
+    EXPECT_EQ(run("SELECT TO_NUMBER(V.CODIGO_PRODUTO) C, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA V"
+                  " GROUP BY TO_NUMBER(V.CODIGO_PRODUTO) ORDER BY 1"),
+              (Rows{{"10", "4"}, {"11", "1"}, {"12", "1"}}));
+}
+
+TEST_F(OracleTranslator, StockAgeUsesWholeDaysFromTheServerClock)
+{
+    // clock: 2026-12-15 08:00; box 1 produced 2026-12-14 06:00, box 3 on 2026-12-05
+    EXPECT_EQ(run("SELECT V.ID, (TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)) FROM ORVEN.V_POSICAO_ETIQUETA V"
+                  " WHERE (TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)) BETWEEN ?1 AND ?2 ORDER BY V.ID",
+                  {1LL, 10LL}),
+              (Rows{{"1", "1"}, {"3", "10"}}));
+    // age form B: a row produced today after midnight is outside [today-10, today-0]
+    EXPECT_EQ(run("SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.DATA_PRODUCAO BETWEEN"
+                  " trunc(sysdate) - ?2 and trunc(sysdate) - ?1 ORDER BY V.ID",
+                  {0LL, 10LL}),
+              (Rows{{"1"}, {"3"}, {"4"}, {"5"}}));
+}
+
+TEST_F(OracleTranslator, StagingTableStatements)
+{
+    run("INSERT INTO ORVEN.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( ?1 , ?2 )", {2LL, std::string("10")});
+    run("INSERT INTO ORVEN.CLAUSULA_IN ( CHAVE , CARACTER ) VALUES ( ?1 , ?2 )", {3LL, std::string("ABC")});
+    EXPECT_EQ(run("SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.ID IN"
+                  " (SELECT NUMERO FROM ORVEN.CLAUSULA_IN WHERE CHAVE = 2)"),
+              (Rows{}));
+    EXPECT_EQ(run("SELECT COUNT(*) FROM ORVEN.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = 10"), (Rows{{"1"}}));
+    run("DELETE ORVEN.CLAUSULA_IN WHERE CHAVE = ?1", {2LL});
+    EXPECT_EQ(run("SELECT CHAVE FROM ORVEN.CLAUSULA_IN"), (Rows{{"3"}}));
+}
+
+TEST_F(OracleTranslator, SchemaStatementsQuoteQualifiedNamesAndTranslateViews)
+{
+    run("CREATE TABLE ORVEN_TST.ITEM (ID NUMBER(10), NOME VARCHAR2(20))");
+    run("INSERT INTO ORVEN_TST.ITEM (ID, NOME) VALUES (1, 'um')");
+    run("INSERT INTO ORVEN_TST.ITEM (ID, NOME) VALUES (2, '')");
+    run("CREATE OR REPLACE VIEW ORVEN_TST.V_ITEM AS SELECT ID, DECODE(NOME, NULL, 'sem nome', NOME) NOME"
+        " FROM ORVEN_TST.ITEM");
+    run("CREATE OR REPLACE VIEW ORVEN_TST.V_ITEM AS SELECT ID, NVL(NOME, '-') || '!' NOME FROM ORVEN_TST.ITEM");
+    EXPECT_EQ(run("SELECT V_ITEM.NOME FROM ORVEN_TST.V_ITEM ORDER BY ID"), (Rows{{"um!"}, {"-!"}}));
+    run("DROP TABLE ORVEN_TST.ITEM");
+    EXPECT_EQ(errorOf("SELECT * FROM ORVEN_TST.ITEM").rfind("no such table", 0), 0u);
+}
+
+TEST_F(OracleTranslator, RoutinesResolveThroughTheCatalog)
+{
+    EXPECT_EQ(run("select ORVEN.PKG_ORVEN.Get_Empresa EMPRESA from dual"), (Rows{{"7"}}));
+    run("BEGIN ORVEN.SET_NLS_PARAMETERS; END;");
+    run("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(?1); END;", {3.0});
+    EXPECT_EQ(run("SELECT PKG_ORVEN.GET_EMPRESA FROM DUAL"), (Rows{{"3"}}));
+    EXPECT_EQ(run("select orven.pkg_erro.mensagem_erro(?1) mensagem from dual", {std::string("ORA-1")}),
+              (Rows{{"Erro: ORA-1"}}));
+    EXPECT_EQ(translate("BEGIN ORVEN.SET_NLS_PARAMETERS; NULL; ORVEN.PKG_ORVEN.SET_EMPRESA(1); END;")
+                  .statements.size(),
+              2u);
+    EXPECT_EQ(errorOf("BEGIN ORVEN.NAO_EXISTE(1); END;"),
+              "ORA-06550: line 1, column 7:\nPLS-00201: identifier 'ORVEN.NAO_EXISTE' must be declared");
+}
+
+TEST_F(OracleTranslator, SetRoleNeverShowsThePassword)
+{
+    const Translation t = translate("SET ROLE ORVEN_USER IDENTIFIED BY s3cr'et");
+    ASSERT_EQ(t.statements.size(), 1u);
+    const std::string error = errorOf("SET ROLE orven_user IDENTIFIED BY s3cr'et");
+    EXPECT_EQ(error, "ORA-01924: role 'ORVEN_USER' not granted or does not exist");
+    EXPECT_EQ(error.find("s3cr"), std::string::npos);
+}
+
+TEST_F(OracleTranslator, RefusedTextsGiveOracleErrors)
+{
+    const std::vector<std::pair<const char *, const char *>> cases = {
+        {"GRANT SELECT ON X TO Y", "ORA-00900: invalid SQL statement"},
+        {"SELECT FROM DUAL", "ORA-00936: missing expression"},
+        {"SELECT 1 FROM DUAL WHERE (1 = 1", "ORA-00907: missing right parenthesis"},
+        {"SELECT 'abc FROM DUAL", "ORA-01756: quoted string not properly terminated"},
+        {"SELECT ORVEN.NAO_EXISTE(1) FROM DUAL", "ORA-00904: \"ORVEN\".\"NAO_EXISTE\": invalid identifier"},
+        {"SELECT TO_NUMBER('abc') FROM DUAL", "ORA-01722: invalid number"},
+    };
+    for (const auto &[oracle, expected] : cases)
+        EXPECT_EQ(errorOf(oracle), expected) << oracle;
+}
+
+// ----- result columns --------------------------------------------------------
+
+TEST_F(OracleTranslator, DateColumnsMarkDateExpressions)
+{
+    const std::vector<std::pair<const char *, std::vector<bool>>> cases = {
+        {"SELECT SYSDATE \"Data\" FROM DUAL", {true}},
+        {"SELECT TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) - TRUNC(SYSDATE), ?1 FROM DUAL", {true, false, false}},
+        {"SELECT TO_DATE(?1, 'DD/MM/YYYY'), ADD_MONTHS(SYSDATE, 1), TO_CHAR(SYSDATE, 'DD/MM/YYYY') FROM DUAL",
+         {true, true, false}},
+        {"SELECT V.DATA_PRODUCAO, TRUNC(V.DATA_PRODUCAO), MAX(V.DATA_PRODUCAO), NVL(V.DATA_PRODUCAO, SYSDATE),"
+         " V.PESO, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA V GROUP BY V.DATA_PRODUCAO, V.PESO",
+         {false, true, true, true, false, false}},
+        {"SELECT DECODE(?1, 1, V.DATA_PRODUCAO, NULL) FROM ORVEN.V_POSICAO_ETIQUETA V", {true}},
+        {"SELECT TM.ID, TM.DIA, TM.DIA + 1 FROM (SELECT V.ID, TRUNC(V.DATA_PRODUCAO) DIA"
+         " FROM ORVEN.V_POSICAO_ETIQUETA V UNION ALL SELECT 1, NULL FROM DUAL) TM",
+         {false, true, true}},
+        {"SELECT TMP.* FROM (SELECT V.ID, TRUNC(V.DATA_PRODUCAO) DIA FROM ORVEN.V_POSICAO_ETIQUETA V) TMP",
+         {false, true}},
+        {"SELECT DECODE(?1, 1, (TRUNC(V.DATA_PRODUCAO) - TRUNC(?2)),"
+         " (TRUNC(V.DATA_PRODUCAO) - TRUNC(SYSDATE)))+1 DIAS FROM ORVEN.V_POSICAO_ETIQUETA V", {false}},
+        {"SELECT * FROM ORVEN.V_POSICAO_ETIQUETA", {}},
+    };
+    for (const auto &[oracle, expected] : cases)
+        EXPECT_EQ(translate(oracle).dateColumns, expected) << oracle;
+}
+
+TEST_F(OracleTranslator, ColumnsAreNamedAsOracleNamesThem)
+{
+    run("select 1 existe, TO_NUMBER('5'), V.ID, \"Data\".X from ORVEN.V_POSICAO_ETIQUETA V,"
+        " (SELECT 1 X FROM DUAL) \"Data\" WHERE V.ID = 1");
+    EXPECT_EQ(m_columnNames, (std::vector<std::string>{"EXISTE", "TO_NUMBER('5')", "ID", "X"}));
+}
+
+} // namespace
