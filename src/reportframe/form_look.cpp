@@ -1,0 +1,28 @@
+// Font and placement of the library's forms.
+#include "reportframe/form_look.h"
+
+#include <QFont>
+#include <QScreen>
+#include <QWidget>
+
+namespace orven::reportframe {
+
+void applyFormFont(QWidget *form)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    form->setFont(font);
+}
+
+void centreOnScreen(QWidget *form)
+{
+    const QScreen *screen = form->screen();
+    if (!screen)
+        return;
+    QRect frame = form->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    form->move(frame.topLeft());
+}
+
+} // namespace orven::reportframe

@@ -1,0 +1,357 @@
+// TF_Preview. The page field is the window's working control: it gets the
+// focus when the window opens (its first entry generates the report), and
+// while it has the focus the paging and scrolling keys drive the viewer.
+#include "reportframe/tf_preview.h"
+
+#include "platform/app/application.h"
+#include "reportframe/guarded_slot.h"
+#include "platform/format/format_settings.h"
+#include "platform/report/page_viewer.h"
+#include "platform/report/report.h"
+#include "reportframe/form_look.h"
+#include "reportframe/glyphs.h"
+#include "reportframe/numedit.h"
+#include "reportframe/tool_bar_strip.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orven::reportframe {
+
+QPointer<TF_Preview> F_Preview;
+
+namespace {
+
+QFrame *loweredPanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    return panel;
+}
+
+QLabel *panelCaption(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QToolButton *pageButton(QWidget *parent, const QString &hint, Glyph glyph)
+{
+    auto *button = new QToolButton(parent);
+    button->setToolTip(hint);
+    button->setIcon(glyphIcon(glyph, 16));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setFixedSize(25, 25);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Visualização"));
+    applyFormFont(this);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildToolBar();
+    column->addWidget(ToolBar1);
+
+    ppViewer1 = new report::PageViewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    column->addWidget(ppViewer1, 1);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(15);
+    auto *status = new QHBoxLayout(Panel1);
+    status->setContentsMargins(4, 0, 4, 0);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    QFont bold = L_Status->font();
+    bold.setBold(true);
+    L_Status->setFont(bold);
+    status->addWidget(L_Status);
+    column->addWidget(Panel1);
+
+    PopupMenu1 = new QMenu(this);
+    Imprime1 = PopupMenu1->addAction(QStringLiteral("Imprime"));
+    Imprime1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    PopupMenu1->addSeparator();
+    Irparapgina1 = PopupMenu1->addAction(QStringLiteral("Ir para página ..."));
+    Irparapgina1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    Zoom1 = PopupMenu1->addAction(QStringLiteral("Zoom"));
+    Zoom1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    PopupMenu1->addSeparator();
+    Sair1 = PopupMenu1->addAction(QStringLiteral("Sair"));
+    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
+    for (QAction *action : {Imprime1, Irparapgina1, Zoom1, Sair1}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);   // the short-cuts work while the menu is closed
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+
+    connect(B_Sair, &QToolButton::clicked, this, guardedSlot([this] { B_SairClick(); }));
+    connect(B_Imprime, &QToolButton::clicked, this, guardedSlot([this] { B_ImprimeClick(); }));
+    const auto click = &QToolButton::clicked;
+    connect(SpeedButton3, click, this, guardedSlot([this] { SpeedButton3Click(); }));
+    connect(SpeedButton4, click, this, guardedSlot([this] { SpeedButton4Click(); }));
+    connect(SpeedButton5, click, this, guardedSlot([this] { SpeedButton5Click(); }));
+    connect(SpeedButton6, click, this, guardedSlot([this] { SpeedButton6Click(); }));
+    connect(NumEdit1, &TNumEdit::entered, this, guardedSlot([this] { NumEdit1Enter(); }));
+    connect(NumEdit1, &TNumEdit::exited, this, guardedSlot([this] { NumEdit1Exit(); }));
+    NumEdit1->installEventFilter(this);
+    // activated: a choice of the user; setting the item in code is silent.
+    connect(AdrockComboBox1, &QComboBox::activated, this,
+            guardedSlot([this] { AdrockComboBox1Change(); }));
+    connect(ppViewer1, &report::PageViewer::statusChanged, this,
+            guardedSlot([this] { ppViewer1StatusChange(); }));
+    connect(ppViewer1, &report::PageViewer::pageChanged, this,
+            guardedSlot([this] { ppViewer1PageChange(); }));
+    connect(Imprime1, &QAction::triggered, this, guardedSlot([this] { Imprime1Click(); }));
+    connect(Irparapgina1, &QAction::triggered, this,
+            guardedSlot([this] { Irparapgina1Click(); }));
+    connect(Zoom1, &QAction::triggered, this, guardedSlot([this] { Zoom1Click(); }));
+    connect(Sair1, &QAction::triggered, this, guardedSlot([this] { Sair1Click(); }));
+}
+
+TF_Preview::~TF_Preview()
+{
+    if (F_Preview == this)
+        F_Preview = nullptr;
+}
+
+void TF_Preview::buildToolBar()
+{
+    ToolBar1 = new QFrame(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(55);
+    auto *outer = new QVBoxLayout(ToolBar1);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    outer->addLayout(row, 1);
+    auto *edge = new QFrame(ToolBar1);   // the bottom edge line
+    edge->setFrameShape(QFrame::HLine);
+    edge->setFrameShadow(QFrame::Sunken);
+    edge->setFixedHeight(2);
+    outer->addWidget(edge);
+
+    B_Sair = makeToolButton(ToolBar1, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                            Glyph::Exit, QSize(65, 50), 24);
+    B_Sair->setObjectName(QStringLiteral("B_Sair"));
+    B_Imprime = makeToolButton(ToolBar1, QStringLiteral("&Imprime"),
+                               QStringLiteral("Imprimir o relatório"), Glyph::Print, QSize(65, 50),
+                               24);
+    B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
+    ToolButton7 = makeDivider(ToolBar1);
+    row->addWidget(B_Sair);
+    row->addWidget(B_Imprime);
+    row->addWidget(ToolButton7);
+
+    Panel2 = loweredPanel(ToolBar1, QStringLiteral("Panel2"));
+    auto *paging = new QVBoxLayout(Panel2);
+    paging->setContentsMargins(4, 1, 4, 2);
+    paging->setSpacing(1);
+    Label2 = panelCaption(Panel2, QStringLiteral("Paginação"));
+    paging->addWidget(Label2);
+    auto *pageRow = new QHBoxLayout;
+    pageRow->setSpacing(2);
+    SpeedButton3 = pageButton(Panel2, QStringLiteral("Primeira página"), Glyph::FirstPage);
+    SpeedButton4 = pageButton(Panel2, QStringLiteral("Página anterior"), Glyph::PriorPage);
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setFixedSize(34, 24);
+    QFont pageFont = NumEdit1->font();
+    pageFont.setBold(true);
+    pageFont.setPointSize(10);
+    NumEdit1->setFont(pageFont);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setAlignment(Qt::AlignHCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    NumEdit1->setValue(1);
+    SpeedButton5 = pageButton(Panel2, QStringLiteral("Próxima página"), Glyph::NextPage);
+    SpeedButton6 = pageButton(Panel2, QStringLiteral("Última página"), Glyph::LastPage);
+    for (QWidget *w : {static_cast<QWidget *>(SpeedButton3), static_cast<QWidget *>(SpeedButton4),
+                       static_cast<QWidget *>(NumEdit1), static_cast<QWidget *>(SpeedButton5),
+                       static_cast<QWidget *>(SpeedButton6)})
+        pageRow->addWidget(w);
+    paging->addLayout(pageRow);
+    row->addWidget(Panel2);
+
+    Panel3 = loweredPanel(ToolBar1, QStringLiteral("Panel3"));
+    auto *zoom = new QVBoxLayout(Panel3);
+    zoom->setContentsMargins(4, 1, 4, 2);
+    zoom->setSpacing(1);
+    Label3 = panelCaption(Panel3, QStringLiteral("Zoom"));
+    zoom->addWidget(Label3);
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"),
+                               QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
+                               QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
+                               QStringLiteral("75%"), QStringLiteral("100%"),
+                               QStringLiteral("150%")});
+    AdrockComboBox1->setMinimumWidth(130);
+    zoom->addWidget(AdrockComboBox1);
+    zoom->addStretch(1);
+    row->addWidget(Panel3);
+    row->addStretch(1);
+}
+
+void TF_Preview::Execute(report::Report &Report)
+{
+    ppViewer1->setReport(&Report);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TF_Preview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        app::runGuarded([this] { FormShow(); });
+}
+
+void TF_Preview::FormShow()
+{
+    Executed = false;
+    AdrockComboBox1->setCurrentIndex(0);   // the viewer starts at page width
+    // The page field is the window's first control: its entry, the first
+    // since the window was shown, generates the report now.
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+    NumEdit1Enter();
+}
+
+void TF_Preview::SpeedButton3Click() { ppViewer1->firstPage(); }
+void TF_Preview::SpeedButton4Click() { ppViewer1->priorPage(); }
+void TF_Preview::SpeedButton5Click() { ppViewer1->nextPage(); }
+void TF_Preview::SpeedButton6Click() { ppViewer1->lastPage(); }
+
+void TF_Preview::NumEdit1Enter()
+{
+    if (Executed)
+        return;
+    ppViewer1->generate();
+    Executed = true;
+}
+
+void TF_Preview::NumEdit1Exit()
+{
+    const std::string text = format::floatToStr(NumEdit1->Value());
+    ppViewer1->gotoPage(static_cast<int>(format::strToInt(text)));
+    // A page beyond the last is the viewer's to settle; show where it went.
+    NumEdit1->setValue(ppViewer1->currentPage());
+}
+
+bool TF_Preview::NumEdit1KeyDown(QKeyEvent *event)
+{
+    report::PageViewer &v = *ppViewer1;
+    const int bottom = v.verticalRange() - v.clientHeight();
+    const bool ctrlOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit();
+        return true;
+    case Qt::Key_PageUp:
+        if (v.verticalPosition() > 0) {
+            v.setVerticalPosition(v.verticalPosition() - 10 * v.verticalIncrement());
+        } else if (v.currentPage() > 1) {   // top of a page: the bottom of the one before
+            v.priorPage();
+            v.setVerticalPosition(v.verticalRange() - v.clientHeight());
+        }
+        return false;
+    case Qt::Key_PageDown:
+        if (v.verticalPosition() < bottom) {
+            v.setVerticalPosition(v.verticalPosition() + 10 * v.verticalIncrement());
+        } else if (v.currentPage() < v.pageCount()) {   // bottom: the next page's top
+            v.nextPage();
+            v.setVerticalPosition(0);
+        }
+        return false;
+    case Qt::Key_Home:
+        if (ctrlOnly)
+            v.firstPage();
+        else
+            v.setVerticalPosition(0);
+        return false;
+    case Qt::Key_End:
+        if (ctrlOnly)
+            v.lastPage();
+        else
+            v.setVerticalPosition(bottom);
+        return false;
+    case Qt::Key_Up:
+        v.setVerticalPosition(v.verticalPosition() - v.verticalIncrement());
+        return false;
+    case Qt::Key_Down:
+        v.setVerticalPosition(v.verticalPosition() + v.verticalIncrement());
+        return false;
+    case Qt::Key_Left:
+        v.setHorizontalPosition(v.horizontalPosition() - v.horizontalIncrement());
+        return false;
+    case Qt::Key_Right:
+        v.setHorizontalPosition(v.horizontalPosition() + v.horizontalIncrement());
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == NumEdit1 && event->type() == QEvent::KeyPress) {
+        bool used = false;
+        app::runGuarded([&] { used = NumEdit1KeyDown(static_cast<QKeyEvent *>(event)); });
+        return used;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Preview::AdrockComboBox1Change()
+{
+    const QString choice = AdrockComboBox1->currentText();
+    if (choice == QLatin1String("Largura da Página")) {
+        ppViewer1->setZoomSetting(report::ZoomSetting::PageWidth);
+    } else if (choice == QLatin1String("Página Inteira")) {
+        ppViewer1->setZoomSetting(report::ZoomSetting::WholePage);
+    } else if (choice == QLatin1String("Tamanho Normal")) {
+        ppViewer1->setZoomPercentage(100);
+    } else if (choice.endsWith(QLatin1Char('%'))) {
+        ppViewer1->setZoomPercentage(choice.chopped(1).toInt());
+    }
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::ppViewer1StatusChange() { L_Status->setText(ppViewer1->statusText()); }
+void TF_Preview::ppViewer1PageChange() { NumEdit1->setValue(ppViewer1->currentPage()); }
+
+void TF_Preview::B_ImprimeClick() { ppViewer1->print(); }
+void TF_Preview::B_SairClick() { close(); }
+void TF_Preview::Imprime1Click() { B_Imprime->click(); }
+void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
+void TF_Preview::Zoom1Click() { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); }
+void TF_Preview::Sair1Click() { B_Sair->click(); }
+
+} // namespace orven::reportframe

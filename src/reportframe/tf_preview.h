@@ -1,0 +1,92 @@
+// TF_Preview: the library's on-screen viewer of a finished report. A
+// maximised modal window around the report engine's page viewer, with
+// buttons and keys to page through the report, jump to a page, zoom and
+// print. Screens create one per preview, call Execute and release it.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace orven::report {
+class PageViewer;
+class Report;
+}
+
+namespace orven::reportframe {
+
+class TNumEdit;
+
+class TF_Preview : public QDialog {
+public:
+    explicit TF_Preview(QWidget *parent = nullptr);
+    ~TF_Preview() override;
+
+    // Shows Report and returns when the user closes the window.
+    void Execute(report::Report &Report);
+
+    QFrame *ToolBar1 = nullptr;
+    QToolButton *B_Sair = nullptr;
+    QToolButton *B_Imprime = nullptr;
+    QFrame *ToolButton7 = nullptr;
+    QFrame *Panel2 = nullptr;
+    QLabel *Label2 = nullptr;
+    QToolButton *SpeedButton3 = nullptr;   // first page
+    QToolButton *SpeedButton4 = nullptr;   // prior page
+    TNumEdit *NumEdit1 = nullptr;          // the page field
+    QToolButton *SpeedButton5 = nullptr;   // next page
+    QToolButton *SpeedButton6 = nullptr;   // last page
+    QFrame *Panel3 = nullptr;
+    QLabel *Label3 = nullptr;
+    QComboBox *AdrockComboBox1 = nullptr;  // zoom
+    report::PageViewer *ppViewer1 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *L_Status = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Imprime1 = nullptr;
+    QAction *Irparapgina1 = nullptr;
+    QAction *Zoom1 = nullptr;
+    QAction *Sair1 = nullptr;
+
+    void FormShow();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void NumEdit1Enter();
+    void NumEdit1Exit();
+    // Returns true when the key is used up here.
+    bool NumEdit1KeyDown(QKeyEvent *event);
+    void AdrockComboBox1Change();
+    void ppViewer1StatusChange();
+    void ppViewer1PageChange();
+    void B_ImprimeClick();
+    void B_SairClick();
+    void Imprime1Click();
+    void Irparapgina1Click();
+    void Zoom1Click();
+    void Sair1Click();
+
+    // The report has been generated to the viewer since the window was shown.
+    bool executed() const { return Executed; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolBar();
+    bool Executed = false;
+};
+
+// The preview window most recently created.
+extern QPointer<TF_Preview> F_Preview;
+
+} // namespace orven::reportframe

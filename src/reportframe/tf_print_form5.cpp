@@ -1,0 +1,242 @@
+// TF_Print_Form5. The descendant's report handlers never hang on the
+// buttons directly: each click goes through ExecutaVisualiza or
+// ExecutaImprime, which finish the focused field's exit checks and refuse
+// a click that arrives while a run is still going (a run pumps messages
+// while its preview window is open, so a second click can reach the form).
+#include "reportframe/tf_print_form5.h"
+
+#include "data/datamodule_library.h"
+#include "platform/app/application.h"
+#include "reportframe/guarded_slot.h"
+#include "platform/lang/language_dispatcher.h"
+#include "platform/ui/message_box.h"
+#include "reportframe/form_look.h"
+#include "reportframe/key_preview.h"
+#include "reportframe/tf_preview.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace orven::reportframe {
+
+TF_Print_Form5::TF_Print_Form5(QWidget *parent, lang::LanguageDispatcher *dispatcher)
+    : QDialog(parent), m_dispatcher(dispatcher)
+{
+    if (!m_dispatcher && data::DataModule_Library)
+        m_dispatcher = &data::DataModule_Library->siLangDispatcher_Main;
+
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(m_captions.front());
+    applyFormFont(this);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_strip = buildToolBarStrip(this);
+    Panel_ToolBar = m_strip.Panel_ToolBar;
+    Panel_TopToolBar = m_strip.Panel_TopToolBar;
+    ToolBar1 = m_strip.ToolBar1;
+    Bevel_Panel = m_strip.Bevel_Panel;
+    column->addWidget(Panel_ToolBar);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    column->addWidget(m_client, 1);
+
+    B_Visualiza = m_strip.addButton(QStringLiteral("&Visualiza"),
+                                    QStringLiteral("Exibir o relatório em vídeo"),
+                                    Glyph::Preview);
+    B_Imprime = m_strip.addButton(QStringLiteral("&Imprime"),
+                                  QStringLiteral("Imprimir o relatório"), Glyph::Print);
+    B_Exportar = m_strip.addButton(QStringLiteral("E&xportar"), QStringLiteral("Exportar"),
+                                   Glyph::Export);
+    B_Envia = m_strip.addButton(QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"),
+                                Glyph::Send);
+    B_Sair = m_strip.addButton(QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                               Glyph::Exit);
+    ToolButton1 = m_strip.addDivider();
+    B_Exportar->hide();
+    B_Envia->hide();
+    B_Visualiza->setObjectName(QStringLiteral("B_Visualiza"));
+    B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
+    B_Exportar->setObjectName(QStringLiteral("B_Exportar"));
+    B_Envia->setObjectName(QStringLiteral("B_Envia"));
+    B_Sair->setObjectName(QStringLiteral("B_Sair"));
+    connect(B_Sair, &QToolButton::clicked, this, guardedSlot([this] { B_SairClick(); }));
+
+    m_keyPreview = new KeyPreview(this, [this](QKeyEvent *event) {
+        bool swallowed = false;
+        app::runGuarded([&] { swallowed = FormKeyPress(event); });
+        return swallowed;
+    });
+
+    siLang_F_Print_Form5 = new lang::Translator(m_dispatcher, this);
+    buildTranslations();
+    FormCreate();
+}
+
+TF_Print_Form5::~TF_Print_Form5() = default;
+
+void TF_Print_Form5::FormCreate()
+{
+    app::Application::instance().processMessages();
+    EventoVisualizaFilho = [this](QObject *) { B_VisualizaClick(); };
+    EventoImprimeFilho = [this](QObject *) { B_ImprimeClick(); };
+    connect(B_Visualiza, &QToolButton::clicked, this,
+            guardedSlot([this] { ExecutaVisualiza(B_Visualiza); }));
+    connect(B_Imprime, &QToolButton::clicked, this,
+            guardedSlot([this] { ExecutaImprime(B_Imprime); }));
+    BotaoClicado = false;
+}
+
+void TF_Print_Form5::ExecutaVisualiza(QObject *Sender)
+{
+    runChildHandler(EventoVisualizaFilho, Sender);
+}
+
+void TF_Print_Form5::ExecutaImprime(QObject *Sender)
+{
+    runChildHandler(EventoImprimeFilho, Sender);
+}
+
+void TF_Print_Form5::runChildHandler(const ClickHandler &handler, QObject *Sender)
+{
+    // The focused filter field's exit and validation handlers run first.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    if (BotaoClicado)
+        app::silentAbort();
+    BotaoClicado = true;
+    // Cleared also when the run fails; the form may be gone by then.
+    struct Clear {
+        QPointer<TF_Print_Form5> form;
+        ~Clear()
+        {
+            if (form)
+                form->BotaoClicado = false;
+        }
+    } clear{this};
+    handler(Sender);
+}
+
+bool TF_Print_Form5::FormKeyPress(QKeyEvent *event)
+{
+    if (!isEnterChar(event))
+        return false;
+    return applyEnterRule(QApplication::focusWidget(), [this] { focusNextChild(); });
+}
+
+void TF_Print_Form5::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        setFixedSize(size());
+        centreOnScreen(this);
+    }
+    app::runGuarded([this] { FormShow(); });
+}
+
+void TF_Print_Form5::B_SairClick() { close(); }
+void TF_Print_Form5::ToolButton6Click() { close(); }
+
+QPrintDialog *TF_Print_Form5::PrintDialog1()
+{
+    if (!m_printDialog) {
+        m_printDialog = new QPrintDialog(&m_printer, this);
+        m_printDialog->setOptions(m_printDialog->options() | QAbstractPrintDialog::PrintPageRange);
+    }
+    return m_printDialog;
+}
+
+void TF_Print_Form5::B_ConfiguraClick() { PrintDialog1()->exec(); }
+
+void TF_Print_Form5::Preview(QObject *, report::Report &Report)
+{
+    // Released once its pending messages are handled, also on failure.
+    struct Release {
+        void operator()(TF_Preview *window) const { window->deleteLater(); }
+    };
+    std::unique_ptr<TF_Preview, Release> window(new TF_Preview());
+    F_Preview = window.get();
+    window->Execute(Report);
+}
+
+void TF_Print_Form5::setKeyPreview(bool on) { m_keyPreview->setEnabled(on); }
+bool TF_Print_Form5::keyPreview() const { return m_keyPreview->isEnabled(); }
+
+void TF_Print_Form5::setCaptionTranslations(QStringList captions)
+{
+    m_captions = std::move(captions);
+    applyCaption(m_dispatcher ? m_dispatcher->activeLanguage() : 1);
+}
+
+void TF_Print_Form5::applyCaption(int language)
+{
+    if (language >= 1 && language <= m_captions.size())
+        setWindowTitle(m_captions[language - 1]);
+}
+
+void TF_Print_Form5::buildTranslations()
+{
+    if (m_dispatcher) {
+        connect(m_dispatcher, &lang::LanguageDispatcher::languageChanged, this,
+                [this](int language) { applyCaption(language); });
+        applyCaption(m_dispatcher->activeLanguage());
+    }
+
+    lang::Translator &t = *siLang_F_Print_Form5;
+    auto caption = [](QToolButton *b) { return [b](const QString &s) { b->setText(s); }; };
+    auto hint = [](QToolButton *b) { return [b](const QString &s) { b->setToolTip(s); }; };
+    t.add(caption(B_Visualiza), {"&Visualiza", "&Ver", "&View"});
+    t.add(caption(B_Imprime), {"&Imprime", "&Imprime", "&Print"});
+    t.add(caption(B_Envia), {"&Envia", "&Envia", "&Send"});
+    t.add(caption(B_Sair), {"&Sair", "&Salir", "E&xit"});
+    t.add(hint(B_Visualiza),
+          {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"});
+    t.add(hint(B_Imprime), {"Imprimir o relatório", "Imprimir el informe", "Print the report"});
+    t.add(hint(B_Envia), {"Enviar E-mail", "Enviar correo", "Send E-mail"});
+    t.add(hint(B_Sair), {"Fechar a janela", "Cierre la ventana", "Close the window"});
+
+    // The standard message boxes: Portuguese keeps the platform's texts.
+    auto boxCaption = [](ui::MsgKind kind) {
+        return [kind](const QString &s) {
+            ui::MessageBoxTexts texts = ui::messageBoxTexts();
+            texts.captions[kind] = s;
+            ui::setMessageBoxTexts(std::move(texts));
+        };
+    };
+    auto boxButton = [](ui::MsgButton button) {
+        return [button](const QString &s) {
+            ui::MessageBoxTexts texts = ui::messageBoxTexts();
+            texts.buttons[button] = s;
+            ui::setMessageBoxTexts(std::move(texts));
+        };
+    };
+    using ui::MsgButton;
+    using ui::MsgKind;
+    t.add(boxCaption(MsgKind::Warning), {"Warning", "Advertencia", "Warning"});
+    t.add(boxCaption(MsgKind::Error), {"Error", "Error", "Error"});
+    t.add(boxCaption(MsgKind::Information), {"Information", "Información", "Information"});
+    t.add(boxCaption(MsgKind::Confirmation), {"Confirm", "Confirmar", "Confirm"});
+    t.add(boxButton(MsgButton::Yes), {"&Yes", "&Sí", "&Yes"});
+    t.add(boxButton(MsgButton::No), {"&No", "&No", "&No"});
+    t.add(boxButton(MsgButton::OK), {"OK", "OK", "OK"});
+    t.add(boxButton(MsgButton::Cancel), {"Cancel", "Cancelar", "Cancel"});
+    t.add(boxButton(MsgButton::Abort), {"&Abort", "&Abortar", "&Abort"});
+    t.add(boxButton(MsgButton::Retry), {"&Retry", "&Reintente", "&Retry"});
+    t.add(boxButton(MsgButton::Ignore), {"&Ignore", "&Pasar por alto", "&Ignore"});
+    t.add(boxButton(MsgButton::All), {"&All", "&Todo", "&All"});
+    t.add(boxButton(MsgButton::NoToAll), {"N&o to All", "N&o a todo", "N&o to All"});
+    t.add(boxButton(MsgButton::YesToAll), {"Yes to &All", "Sí &a todo", "Yes to &All"});
+    t.add(boxButton(MsgButton::Help), {"&Help", "&Ayudar", "&Help"});
+}
+
+} // namespace orven::reportframe

@@ -1,0 +1,115 @@
+// TF_Print_Form5: the base of every report screen. A fixed filter window
+// with the report tool bar ("&Visualiza", "&Imprime", "E&xportar", "&Envia",
+// "&Sair"), the Enter rule of the library's forms, a guarded way of running
+// the descendant's preview and print handlers (one run at a time, the
+// focused field's exit checks first), and translation of its tool bar and
+// of the standard message boxes through the shared language dispatcher.
+#pragma once
+
+#include "reportframe/tool_bar_strip.h"
+
+#include <QDialog>
+#include <QPrinter>
+#include <QStringList>
+
+#include <functional>
+
+class QFrame;
+class QKeyEvent;
+class QPrintDialog;
+class QToolButton;
+
+namespace orven::lang {
+class LanguageDispatcher;
+class Translator;
+}
+namespace orven::report {
+class Report;
+}
+
+namespace orven::reportframe {
+
+class KeyPreview;
+
+class TF_Print_Form5 : public QDialog {
+public:
+    // The handler of a report button; Sender is the button clicked.
+    using ClickHandler = std::function<void(QObject *Sender)>;
+
+    // Without a dispatcher the form follows the data module's, when the
+    // library has created it.
+    explicit TF_Print_Form5(QWidget *parent = nullptr,
+                            lang::LanguageDispatcher *dispatcher = nullptr);
+    ~TF_Print_Form5() override;
+
+    QFrame *Panel_ToolBar = nullptr;
+    QFrame *Panel_TopToolBar = nullptr;
+    QWidget *ToolBar1 = nullptr;
+    QFrame *Bevel_Panel = nullptr;
+    QToolButton *B_Visualiza = nullptr;
+    QToolButton *B_Imprime = nullptr;
+    QToolButton *B_Exportar = nullptr;   // hidden; no handler here
+    QToolButton *B_Envia = nullptr;      // hidden; no handler here
+    QToolButton *B_Sair = nullptr;
+    QFrame *ToolButton1 = nullptr;
+    QPrintDialog *PrintDialog1();        // made on first use
+    lang::Translator *siLang_F_Print_Form5 = nullptr;
+
+    // Where a descendant lays out its filter panel, under the strip.
+    QWidget *clientArea() const { return m_client; }
+
+    // Previews Report in a new preview window, modal; the window is
+    // released afterwards, also when the preview fails.
+    void Preview(QObject *Sender, report::Report &Report);
+
+    void B_VisualizaClick() {}
+    void B_ImprimeClick() {}
+    void B_SairClick();
+    void B_ConfiguraClick();
+    void ToolButton6Click();
+    void FormShow() {}
+
+    // A preview or print run is in progress.
+    bool botaoClicado() const { return BotaoClicado; }
+
+    // The form sees the keys of its controls first (on by default).
+    void setKeyPreview(bool on);
+    bool keyPreview() const;
+
+    // The form's caption in languages 1, 2 and 3 ("Relatorio", "Reporte",
+    // "Report" until a descendant gives its own).
+    void setCaptionTranslations(QStringList captions);
+
+protected:
+    // A descendant's preview and print handlers, the OnClick of B_Visualiza
+    // and B_Imprime; both may be the same and tell the buttons apart by
+    // Sender. Until bound, the empty B_VisualizaClick and B_ImprimeClick run.
+    void bindVisualiza(ClickHandler handler) { EventoVisualizaFilho = std::move(handler); }
+    void bindImprime(ClickHandler handler) { EventoImprimeFilho = std::move(handler); }
+
+    bool FormKeyPress(QKeyEvent *event);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void ExecutaVisualiza(QObject *Sender);
+    void ExecutaImprime(QObject *Sender);
+    void runChildHandler(const ClickHandler &handler, QObject *Sender);
+    void buildTranslations();
+    void applyCaption(int language);
+
+    bool BotaoClicado = false;
+    ClickHandler EventoVisualizaFilho;
+    ClickHandler EventoImprimeFilho;
+
+    lang::LanguageDispatcher *m_dispatcher = nullptr;
+    QStringList m_captions{"Relatorio", "Reporte", "Report"};
+    ToolBarStrip m_strip;
+    QWidget *m_client = nullptr;
+    KeyPreview *m_keyPreview = nullptr;
+    QPrinter m_printer;
+    QPrintDialog *m_printDialog = nullptr;
+    bool m_placed = false;
+};
+
+} // namespace orven::reportframe
