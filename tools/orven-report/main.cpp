@@ -1,0 +1,295 @@
+// orven-report: runs one EST03 breakdown without a screen and writes its
+// rows as CSV. The filter options mirror the fields of the filter panel; the
+// run is the same code the form calls, so a refusal prints the screen's
+// message and the program ends with status 2.
+//
+//   orven-report --db FILE [filters] --quebra N [--analitico] [--agrupar-enderecadas]
+//                [--ordem codigo|alfabetica] --csv OUT|-
+#include "data/u_orven.h"
+#include "devdb/routines.h"
+#include "platform/app/application.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/errors.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlite/sqlite_driver.h"
+#include "platform/format/format_settings.h"
+#include "platform/ui/message_box.h"
+#include "stock/queries/consultas_estoque.h"
+#include "stock/queries/report_run.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace orven;
+using namespace orven::stock;
+
+namespace {
+
+const char *kUso =
+    "usage: orven-report --db FILE --quebra N --csv OUT|- [options]\n"
+    "  --empresa N --almoxarifado N --linha CODE --camara N|-1 --contrato N|-1\n"
+    "  --conservacao N --produto N --mix N --sif A,B,... --classes tendal,desossa,miudos,subproduto\n"
+    "  --data-base dd/mm/yyyy[ hh:nn] --producao INI:FIM --embalagem INI:FIM (dates dd/mm/yyyy)\n"
+    "  --dias INI:FIM --especies A,B,... --lotes A,B,... --bloqueada 0|1|2\n"
+    "  --endereco N --rua T --coluna T --nivel T --apto T --disponiveis\n"
+    "  --analitico --agrupar-enderecadas --ordem codigo|alfabetica\n"
+    "  --agora 'dd/mm/yyyy hh:nn' (server clock of a development database)\n";
+
+struct Falha : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> separa(const std::string &s, char sep)
+{
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    for (std::string item; std::getline(in, item, sep);)
+        out.push_back(item);
+    return out;
+}
+
+std::string linhasDe(const std::string &lista)
+{
+    std::string out;
+    for (const std::string &v : separa(lista, ','))
+        out += v + "\n";
+    return out;
+}
+
+std::pair<std::string, std::string> par(const std::string &s)
+{
+    const auto p = s.find(':');
+    if (p == std::string::npos)
+        throw Falha("expected INI:FIM, got " + s);
+    return {s.substr(0, p), s.substr(p + 1)};
+}
+
+std::string csv(const std::string &s)
+{
+    if (s.find_first_of(",\"\n\r") == std::string::npos)
+        return s;
+    std::string out = "\"";
+    for (char c : s)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::vector<std::string> colunas(const db::Query &q)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        out.push_back(q.field(i).name());
+    return out;
+}
+
+void linha(std::ostream &out, const std::string &registro, const db::Query *resumo,
+           int colunasResumo, const db::Query *caixa, int colunasCaixa)
+{
+    out << registro;
+    for (int i = 0; i < colunasResumo; ++i)
+        out << ',' << (resumo ? csv(resumo->field(i).asString()) : "");
+    for (int i = 0; i < colunasCaixa; ++i)
+        out << ',' << (caixa ? csv(caixa->field(i).asString()) : "");
+    out << '\n';
+}
+
+// The address key the filter panel keeps for an accepted address code.
+std::string chaveEndereco(const FiltroEstoque &f)
+{
+    db::Query q;
+    q.setSqlLines({"select e.id_endereco_almoxarifado",
+                   "  from orven_mat.camara c, orven_mat.endereco_almoxarifado e",
+                   " where c.id_camara = e.id_camara",
+                   "   and c.codigo_camara = decode(:codigo_camara, 0, c.codigo_camara, :codigo_camara)",
+                   "   and e.codigo_almoxarifado = decode(:codigo_almoxarifado, 0, e.codigo_almoxarifado, "
+                   ":codigo_almoxarifado)",
+                   "   and e.busca = :codigo_endereco"});
+    q.setParam("codigo_camara", db::Value::number(format::strToInt(f.edCamara)));
+    q.setParam("codigo_almoxarifado", db::Value::number(format::strToInt(f.Edt_Almoxarifado)));
+    q.setParam("codigo_endereco", db::Value::number(format::strToInt(f.Edt_Endereco)));
+    q.open();
+    if (q.eof())
+        throw Falha("Endereço inválido ou não cadastrado.");
+    return q.field(0).asString();
+}
+
+int roda(int argc, char **argv)
+{
+    std::map<std::string, std::string> op;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.rfind("--", 0) != 0)
+            throw Falha(std::string("unexpected argument ") + a);
+        const bool flag = a == "--analitico" || a == "--agrupar-enderecadas" || a == "--disponiveis";
+        if (flag)
+            op[a] = "1";
+        else if (i + 1 < argc)
+            op[a] = argv[++i];
+        else
+            throw Falha("missing value for " + a);
+    }
+    if (!op.count("--db") || !op.count("--quebra") || !op.count("--csv"))
+        throw Falha("--db, --quebra and --csv are required");
+
+    devdb::installDevelopmentDatabase();
+    if (op.count("--agora")) {
+        const double agora = format::strToDate(op["--agora"]);
+        db::sqlite::setClock([agora] { return agora; });
+    }
+    db::Connection conn("SQLITE", db::ParameterList({"SERVER NAME=" + op["--db"]}));
+    db::Database database("Data_Base");
+    database.attach(conn.handle());
+
+    FiltroEstoque f;
+    auto texto = [&](const char *nome, std::string &campo) {
+        if (op.count(nome))
+            campo = op[nome];
+    };
+    texto("--empresa", f.edt_empresa);
+    texto("--almoxarifado", f.Edt_Almoxarifado);
+    texto("--linha", f.edLinha);
+    texto("--camara", f.edCamara);
+    texto("--contrato", f.edContrato);
+    texto("--conservacao", f.edtConservacao);
+    texto("--produto", f.EdtProduto);
+    if (op.count("--mix")) {
+        f.ckbMixProduto = true;
+        f.edtMixProduto = op["--mix"];
+        f.txtMixProduto = data::BuscaValor("ORVEN_VEN.PRODUTO_MIX", "DESCRICAO", "ID_PRODUTO_MIX", "",
+                                           db::Value::number(format::strToFloat(f.edtMixProduto)))
+                              .toText();
+    }
+    if (op.count("--sif"))
+        f.MemoSIF = linhasDe(op["--sif"]);
+    if (op.count("--especies"))
+        f.edtEspecieMovimento = linhasDe(op["--especies"]);
+    if (op.count("--lotes"))
+        f.memoLoteAbate = linhasDe(op["--lotes"]);
+    if (op.count("--classes")) {
+        f.chkTendal = f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
+        for (const std::string &c : separa(op["--classes"], ',')) {
+            if (c == "tendal") f.chkTendal = true;
+            else if (c == "desossa") f.chkDesossa = true;
+            else if (c == "miudos") f.chkMiudos = true;
+            else if (c == "subproduto") f.chkSubProduto = true;
+            else throw Falha("unknown product class " + c);
+        }
+    }
+    if (op.count("--data-base")) {
+        f.ckbDataBase = true;
+        if (!op["--data-base"].empty())
+            f.edtDataBase = format::strToDate(op["--data-base"]);
+    }
+    if (op.count("--producao")) {
+        const auto [ini, fim] = par(op["--producao"]);
+        f.Chk_Periodo = true;
+        f.DT_Inicial = format::strToDate(ini);
+        f.DT_Final = format::strToDate(fim);
+    }
+    if (op.count("--embalagem")) {
+        const auto [ini, fim] = par(op["--embalagem"]);
+        f.chk_dataEmbalagem = true;
+        f.DT_EmbalagemInicio = format::strToDate(ini);
+        f.DT_EmbalagemFim = format::strToDate(fim);
+    }
+    if (op.count("--dias"))
+        std::tie(f.EdtDiasEstoqueIni, f.EdtDiasEstoqueFim) = par(op["--dias"]);
+    if (op.count("--bloqueada"))
+        f.grpbxProducaoBloqueada = static_cast<int>(format::strToInt(op["--bloqueada"]));
+    f.chkListarSomenteCaixasDisponivel = op.count("--disponiveis") > 0;
+    f.cmbQuebra = static_cast<int>(format::strToInt(op["--quebra"]));
+    f.rgTipoRelatorio = op.count("--analitico") ? 0 : 1;
+    f.chkAgruparEnderecadas = op.count("--agrupar-enderecadas") > 0 && f.rgTipoRelatorio == 0;
+    if (op.count("--ordem"))
+        f.rgOrdenacao = op["--ordem"] == "alfabetica" ? 1 : 0;
+    if (op.count("--rua") || op.count("--coluna") || op.count("--nivel") || op.count("--apto")) {
+        f.Pnl_EstruturaEndereco = true;
+        texto("--rua", f.Edt_CamaraRua);
+        texto("--coluna", f.Edt_CamaraColuna);
+        texto("--nivel", f.Edt_CamaraNivel);
+        texto("--apto", f.Edt_CamaraApto);
+    }
+    if (op.count("--endereco")) {
+        f.Edt_Endereco = op["--endereco"];
+        if (format::strToInt(f.Edt_Endereco) != 0)
+            f.V_Id_EnderecoAlmoxarifado = chaveEndereco(f);
+    }
+
+    ui::setMessageResponder([](const ui::MessageRequest &r) {
+        std::cerr << r.text.toStdString() << '\n';
+        return ui::MsgButton::OK;
+    });
+
+    ConsultasEstoque consultas([&f] { return f; });
+    ResultadoExecucao r = executaRelatorio(f, consultas);
+    if (!r.resumo)
+        throw Falha("no breakdown " + op["--quebra"]);
+
+    std::ofstream arquivo;
+    if (op["--csv"] != "-") {
+        arquivo.open(op["--csv"], std::ios::binary);
+        if (!arquivo)
+            throw Falha("cannot write " + op["--csv"]);
+    }
+    std::ostream &out = op["--csv"] == "-" ? std::cout : arquivo;
+
+    db::Query &resumo = *r.resumo;
+    const bool analitico = f.rgTipoRelatorio == 0 && r.quebra->detalhe;
+    const bool agrupado = analitico && f.chkAgruparEnderecadas && r.quebra->enderecadas;
+    std::vector<std::string> cabecalho = colunas(resumo);
+    int colunasCaixa = 0;
+    if (analitico && !resumo.eof()) {
+        resumo.first();
+        const auto caixa = colunas(consultas.reabreDetalhe(r.quebra->detalhe));
+        colunasCaixa = static_cast<int>(caixa.size());
+        for (const std::string &c : caixa)
+            cabecalho.push_back("ETIQUETA_" + c);
+    }
+    out << "REGISTRO";
+    for (const std::string &c : cabecalho)
+        out << ',' << csv(c);
+    out << '\n';
+    const int colunasResumo = resumo.fieldCount();
+    for (resumo.first(); !resumo.eof(); resumo.next()) {
+        linha(out, "RESUMO", &resumo, colunasResumo, nullptr, colunasCaixa);
+        if (!analitico)
+            continue;
+        db::Query &detalhe = consultas.reabreDetalhe(r.quebra->detalhe);
+        for (detalhe.first(); !detalhe.eof(); detalhe.next())
+            linha(out, agrupado ? "NAO_ENDERECADA" : "ETIQUETA", nullptr, colunasResumo, &detalhe,
+                  std::min(colunasCaixa, detalhe.fieldCount()));
+        if (!agrupado)
+            continue;
+        db::Query &enderecadas = consultas.reabreDetalhe(r.quebra->enderecadas);
+        for (enderecadas.first(); !enderecadas.eof(); enderecadas.next())
+            linha(out, "ENDERECADA", nullptr, colunasResumo, &enderecadas,
+                  std::min(colunasCaixa, enderecadas.fieldCount()));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return roda(argc, argv);
+    } catch (const app::SilentAbort &) {
+        return 2;   // the run refused; its message went to stderr
+    } catch (const Falha &e) {
+        std::cerr << e.what() << '\n' << kUso;
+        return 1;
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+}
