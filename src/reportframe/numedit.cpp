@@ -202,22 +202,28 @@ void TNumEdit::paintEvent(QPaintEvent *event)
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
 
-    // The same text rectangle as the edit control's own (2 x 1 pixel margins).
+    // Placed where the edit control itself places its text: the contents
+    // less the text margins, 2 pixels each side, centred vertically.
     QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-    area = area.marginsRemoved(textMargins()).adjusted(2, 1, -2, -1);
-    const QString text = paintedText();
+    area = area.marginsRemoved(textMargins());
     const QFontMetrics metrics(font());
-    const int width = metrics.horizontalAdvance(text);
-    int x = area.left();
-    if (m_alignment & Qt::AlignRight)
-        x = area.right() + 1 - width;
-    else if (m_alignment & Qt::AlignHCenter)
-        x = (area.left() + area.right() + 1 - width) / 2;
-    const int y = area.top() + (area.height() - metrics.height() + 1) / 2 + metrics.ascent();
+    const int top = area.y() + (area.height() - metrics.height() + 1) / 2;
+    const QRect line(area.x() + 2, top, area.width() - 4, metrics.height());
+    const QString text = paintedText();
+    // The width the edit control reserves: the text and its caret.
+    const int used = metrics.horizontalAdvance(text) + 1;
+    int x = line.x();
+    if (used <= line.width()) {
+        if (m_alignment & Qt::AlignRight)
+            x = line.x() + line.width() - used - 1;
+        else if (m_alignment & Qt::AlignHCenter)
+            x = line.x() - (used - line.width()) / 2;
+    }
+    const int y = line.y() + metrics.ascent();
     painter.setClipRect(area);
     painter.setFont(font());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::Text));
+    // The current colour group: grey text when disabled.
+    painter.setPen(palette().color(QPalette::Text));
     painter.drawText(x, y, text);
 }
 
