@@ -332,11 +332,11 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
 void TF_Preview::AdrockComboBox1Change()
 {
     const QString choice = AdrockComboBox1->currentText();
-    if (choice == QLatin1String("Largura da Página")) {
+    if (choice == QStringLiteral("Largura da Página")) {
         ppViewer1->setZoomSetting(report::ZoomSetting::PageWidth);
-    } else if (choice == QLatin1String("Página Inteira")) {
+    } else if (choice == QStringLiteral("Página Inteira")) {
         ppViewer1->setZoomSetting(report::ZoomSetting::WholePage);
-    } else if (choice == QLatin1String("Tamanho Normal")) {
+    } else if (choice == QStringLiteral("Tamanho Normal")) {
         ppViewer1->setZoomPercentage(100);
     } else if (choice.endsWith(QLatin1Char('%'))) {
         ppViewer1->setZoomPercentage(choice.chopped(1).toInt());

@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     const QString file = QString::fromLocal8Bit(argv[1]);
     const int page = argc > 2 ? std::atoi(argv[2]) : 2;
     const int zoom = argc > 3 ? std::atoi(argv[3]) : 0;
-    auto sample = testing::makeSampleReport(160);
+    auto sample = fixtures::makeSampleReport(160);
     TF_Preview preview;
     preview.resize(1280, 860);
     bool saved = false;

@@ -3,7 +3,7 @@
 
 #include <QDateTime>
 
-namespace orven::reportframe::testing {
+namespace orven::reportframe::fixtures {
 
 using report::Element;
 
@@ -112,4 +112,4 @@ std::unique_ptr<SampleReport> makeSampleReport(int rowCount)
     return sample;
 }
 
-} // namespace orven::reportframe::testing
+} // namespace orven::reportframe::fixtures

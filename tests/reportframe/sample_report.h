@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace orven::reportframe::testing {
+namespace orven::reportframe::fixtures {
 
 struct SampleReport {
     report::TablePipeline rows;
@@ -18,4 +18,4 @@ struct SampleReport {
 // rows: the number of product rows (about 55 fill one A4 page).
 std::unique_ptr<SampleReport> makeSampleReport(int rows);
 
-} // namespace orven::reportframe::testing
+} // namespace orven::reportframe::fixtures

@@ -178,7 +178,7 @@ TEST_F(PrintFormTest, TheFocusedFieldIsFinishedBeforeTheRun)
 
 TEST_F(PrintFormTest, ASecondClickWhileAModalPreviewIsOpenIsDropped)
 {
-    auto sample = orven::reportframe::testing::makeSampleReport(80);
+    auto sample = orven::reportframe::fixtures::makeSampleReport(80);
     bool flagDuringRun = false;
     form.onRun = [&](QObject *sender) {
         if (sender == form.B_Visualiza)
