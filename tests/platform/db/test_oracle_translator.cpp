@@ -322,6 +322,7 @@ TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
         {"SELECT GREATEST(1, 3, 2), LEAST(1, NULL), MOD(7, 2), ABS(-2), FLOOR(2.5), CEIL(2.5) FROM DUAL", {},
          {{"3", "null", "1", "2", "2", "3"}}},
         {"SELECT CASE WHEN 1 = 1 THEN 'sim' ELSE 'não' END FROM DUAL", {}, {{"sim"}}},
+        {"SELECT 8 / 3 * 3, 7 - 2 - 1, 2 * (3 + 1) FROM DUAL", {}, {{"8.0", "4", "8"}}},
         {"SELECT D.DUMMY FROM DUAL D", {}, {{"X"}}},
         // the company caption of the summary queries
         {"SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM ORVEN_FIS.EMPRESA"
@@ -339,6 +340,11 @@ TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
         {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA MINUS SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > 1", {},
          {{"1"}}},
         {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ROWNUM = 1", {}, {{"1"}}},
+        // Oracle sorts nulls last going up and first going down
+        {"SELECT ID_CAMARA FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'G' ORDER BY ID_CAMARA", {},
+         {{"11"}, {"null"}}},
+        {"SELECT ID_CAMARA FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'G' ORDER BY 1 DESC", {},
+         {{"null"}, {"11"}}},
         {"SELECT COUNT(*) FROM (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ROWNUM <= ?1)", {4LL}, {{"4"}}},
         {"SELECT ID, SUM(PESO) OVER (PARTITION BY ID_CAMARA) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID_CAMARA = 10"
          " ORDER BY ID", {}, {{"1", "27"}, {"4", "27"}}},

@@ -8,7 +8,7 @@
 // ora_* functions of oracle_functions.h or plain SQLite where it agrees
 // (NVL -> coalesce, DECODE -> CASE with IS so that null matches null);
 // "||" becomes ora_concat (a null part counts as empty text); the literal ''
-// becomes NULL; SYSDATE and USER become ora_sysdate() and ora_user(), and
+// becomes NULL; ORDER BY sorts nulls as Oracle does (last going up); SYSDATE and USER become ora_sysdate() and ora_user(), and
 // every constant subexpression around them is wrapped in a scalar subquery
 // "(SELECT ...)", which SQLite evaluates once per statement: one clock
 // reading per statement as on Oracle, and no function call per row.
@@ -213,6 +213,14 @@ bool isAggregateName(std::string_view name, size_t argCount)
         || ((equalsIgnoreCase(name, "min") || equalsIgnoreCase(name, "max")) && argCount == 1);
 }
 
+// Oracle sorts nulls as the largest values: last going up, first going down.
+// SQLite sorts them first going up.
+void oracleNullOrder(OrderItem &item)
+{
+    if (item.nulls.empty())
+        item.nulls = item.direction == "DESC" ? "NULLS FIRST" : "NULLS LAST";
+}
+
 class Translator {
 public:
     explicit Translator(const RoutineCatalog &catalog) : m_catalog(catalog) {}
@@ -266,6 +274,7 @@ QueryShape Translator::query(Query &q)
     for (OrderItem &item : q.orderBy) {
         rewrite(item.expr, orderScope);
         hoistRoot(item.expr);
+        oracleNullOrder(item);
     }
     return result;
 }
@@ -440,6 +449,15 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
             rewriteConcat(e, scope);
             return;
         }
+        if (e->text == "/") {   // Oracle divides exactly; SQLite truncates integer / integer
+            rewrite(e->args[0], scope);
+            rewrite(e->args[1], scope);
+            auto real = Expr::make(ExprKind::Binary, "*");
+            real->args.push_back(std::move(e->args[0]));
+            real->args.push_back(Expr::make(ExprKind::Number, "1.0"));
+            e->args[0] = std::move(real);
+            return;
+        }
         break;
     default:
         break;
@@ -579,8 +597,10 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
     if (e->over) {
         for (ExprPtr &p : e->over->partitionBy)
             rewrite(p, scope);
-        for (OrderItem &item : e->over->orderBy)
+        for (OrderItem &item : e->over->orderBy) {
             rewrite(item.expr, scope);
+            oracleNullOrder(item);
+        }
     }
 
     struct Mapping {
