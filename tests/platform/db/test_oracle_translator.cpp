@@ -324,6 +324,8 @@ TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
         {"SELECT CASE WHEN 1 = 1 THEN 'sim' ELSE 'não' END FROM DUAL", {}, {{"sim"}}},
         {"SELECT 8 / 3 * 3, 7 - 2 - 1, 2 * (3 + 1) FROM DUAL", {}, {{"8.0", "4", "8"}}},
         {"SELECT D.DUMMY FROM DUAL D", {}, {{"X"}}},
+        // USER is the pseudo-column only when it is not a column of a table
+        {"SELECT T.USER, T.\"USER\", USER FROM (SELECT 'x' \"USER\" FROM DUAL) T", {}, {{"x", "x", "ALICE"}}},
         // the company caption of the summary queries
         {"SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM ORVEN_FIS.EMPRESA"
          " WHERE CODIGO_EMPRESA = ?1 UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE ?1 = 0) P_EMPRESA FROM DUAL",
@@ -353,9 +355,9 @@ TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
         EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 }
 
-// Oracle compares a text column with a number by converting the text; the
-// product filter "V.CODIGO_PRODUTO = DECODE(:P, 0, V.CODIGO_PRODUTO, :P)"
-// must find code '10' for 10, and every row for 0.
+// The product filter "V.CODIGO_PRODUTO = DECODE(:P, 0, V.CODIGO_PRODUTO, :P)":
+// DECODE takes the type of its first result, the text column, so Oracle
+// compares texts: 10 finds '10' but not '010'; 0 finds every row.
 TEST_F(OracleTranslator, ProductCodeFilterComparesTextColumnsWithNumbers)
 {
     const char *filter = "SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V"

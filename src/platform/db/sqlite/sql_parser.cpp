@@ -213,11 +213,8 @@ Select SqlParser::parseSelect()
         select.items.push_back(std::move(item));
     } while (acceptSymbol(","));
 
-    if (!acceptWord("FROM")) {
-        if (!atEnd() && !peek().isSymbol(")") && !peek().isSymbol(";"))
-            throw DatabaseError(fromNotFound);
+    if (!acceptWord("FROM"))
         throw DatabaseError(fromNotFound);
-    }
     parseFromList(select);
     if (acceptWord("WHERE"))
         select.where = parseExpression();
