@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the main job on the embedded development
-# database: creates the demo database on first use and runs the stock
-# query by product line on it.
+# database: the host program loads the report library, hands over its
+# connection and opens EST03. Without a display it runs under Xvfb and
+# saves a picture of the window to build/est03.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-DB="${ORVEN_DEMO_DB:-build/demo.db}"
+
+# Settings: the application role's password is generated once, kept in a
+# file only the user can read, and never printed.
+export ORVEN_SETTINGS="${ORVEN_SETTINGS:-$PWD/build/orven.ini}"
+if [ ! -f "$ORVEN_SETTINGS" ]; then
+  umask 077
+  printf '[database]\nrole_password=%s\n' "$(head -c 24 /dev/urandom | base64 | tr -d '/+=')" \
+    > "$ORVEN_SETTINGS"
+fi
+
+DB="${ORVEN_DEMO_DB:-$PWD/build/demo.db}"
 if [ ! -f "$DB" ]; then
   build/bin/orven-devdb create "$DB" --boxes 10000
 fi
-build/bin/orven-sql --db "$DB" "SELECT COUNT(*) CAIXAS, SUM(PESO) PESO FROM ORVEN.V_POSICAO_ETIQUETA WHERE CANCELADO = 0 AND EXPEDIDO = 0"
+
+if [ -n "${DISPLAY:-}" ]; then
+  build/bin/orven-host --db "$DB" "$@"
+else
+  xvfb-run -a build/bin/orven-host --db "$DB" --screenshot build/est03.png "$@"
+fi

@@ -122,6 +122,8 @@ void exFREstoqueGeral(bool modal)
 
 void libExit()
 {
+    // The handler is code of this library, which the host unloads next.
+    app::Application::instance().setExceptionHandler({});
     if (data::TDataModule_Library *module = std::exchange(data::DataModule_Library, nullptr))
         delete module;
 }

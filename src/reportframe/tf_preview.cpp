@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -118,7 +119,9 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     connect(NumEdit1, &TNumEdit::exited, this, guardedSlot([this] { NumEdit1Exit(); }));
     NumEdit1->installEventFilter(this);
     // activated: a choice of the user; setting the item in code is silent.
-    connect(AdrockComboBox1, &QComboBox::activated, this,
+    // Any change of the choice by the user (mouse, arrow keys, Home/End);
+    // FormShow's own selection is made with the signal blocked.
+    connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
             guardedSlot([this] { AdrockComboBox1Change(); }));
     connect(ppViewer1, &report::PageViewer::statusChanged, this,
             guardedSlot([this] { ppViewer1StatusChange(); }));
@@ -236,7 +239,10 @@ void TF_Preview::showEvent(QShowEvent *event)
 void TF_Preview::FormShow()
 {
     Executed = false;
-    AdrockComboBox1->setCurrentIndex(0);   // the viewer starts at page width
+    {
+        const QSignalBlocker quiet(AdrockComboBox1);   // the viewer starts at page width
+        AdrockComboBox1->setCurrentIndex(0);
+    }
     // The page field is the window's first control: its entry, the first
     // since the window was shown, generates the report now.
     NumEdit1->setFocus(Qt::OtherFocusReason);

@@ -3,13 +3,17 @@
 // loads the report library and calls its three entry points in order.
 //
 //   orven-host [--db FILE] [--language 1|2|3] [--company N] [--modeless]
-//              [--user NAME] [--library PATH]
+//              [--user NAME] [--library PATH] [--screenshot PNG]
+//
+// --screenshot saves a picture of the report window once it is up and
+// closes it, for a run without a person at the screen.
 //
 // Without --db it uses the demo database (created on first use).
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/settings/settings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,6 +21,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
 
 #include <dlfcn.h>
 
@@ -67,6 +73,46 @@ void writeSessionRows(db::Connection &connection, const db::ParameterList &param
     }
 }
 
+// The host's own session set-up: the application role, whose password is a
+// setting (never part of the program).
+void setApplicationRole(db::Connection &connection)
+{
+    const std::string password = settings::value("database/role_password");
+    if (password.empty())
+        return;
+    db::Database login("ORVEN_ROLE");
+    login.attach(connection.handle());
+    db::Query q("ORVEN_ROLE");
+    q.setSql("SET ROLE ORVEN_USER IDENTIFIED BY " + password);
+    q.execute();
+}
+
+// Saves the report window once it is shown (inside the library's modal
+// loop) and closes it.
+void screenshotLater(const QString &path)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(300);
+    QObject::connect(timer, &QTimer::timeout, [timer, path, tries = 0]() mutable {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == "F_REstoqueGeral") {
+                QCoreApplication::processEvents();
+                w->grab().save(path);
+                std::cerr << "orven-host: saved " << path.toStdString() << "\n";
+                w->close();
+                timer->stop();
+                return;
+            }
+        }
+        if (++tries > 100) {
+            std::cerr << "orven-host: no report window to save\n";
+            timer->stop();
+            QCoreApplication::exit(1);
+        }
+    });
+    timer->start();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,6 +129,7 @@ int main(int argc, char **argv)
     parser.addOption({"user", "Database user name.", "name", "ORVEN"});
     parser.addOption({"modeless", "Open the report form modeless."});
     parser.addOption({"library", "Path of the report library.", "path"});
+    parser.addOption({"screenshot", "Save the report window to a PNG and close it.", "png"});
     parser.process(app);
 
     try {
@@ -112,7 +159,10 @@ int main(int argc, char **argv)
             q.setParam("empresa", db::Value::number(parser.value("company").toDouble()));
             q.execute();
         }
+        setApplicationRole(connection);
         writeSessionRows(connection, params);
+        if (parser.isSet("screenshot"))
+            screenshotLater(parser.value("screenshot"));
 
         const QString libraryPath = parser.isSet("library")
             ? parser.value("library")

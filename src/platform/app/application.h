@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,12 +50,18 @@ private:
 // Runs f, handing whatever escapes to the application's exception handler.
 void runGuarded(const std::function<void()> &f) noexcept;
 
-// Wraps a handler for connect(): the result runs it inside runGuarded.
+// Wraps a handler for connect(): the result runs it inside runGuarded. A
+// handler that takes none of the signal's arguments is called without them.
 template <typename F>
 auto guarded(F f)
 {
     return [f = std::move(f)](auto &&...args) {
-        runGuarded([&] { f(std::forward<decltype(args)>(args)...); });
+        runGuarded([&] {
+            if constexpr (std::is_invocable_v<F &, decltype(args)...>)
+                f(std::forward<decltype(args)>(args)...);
+            else
+                f();
+        });
     };
 }
 

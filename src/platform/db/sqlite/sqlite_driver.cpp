@@ -198,7 +198,16 @@ public:
         exec("CREATE TEMP TABLE IF NOT EXISTS \"ORVEN.CLAUSULA_IN\" (CHAVE INTEGER, NUMERO NUMBER,"
              " DATA DATE, CARACTER VARCHAR2(4000));"
              "CREATE INDEX IF NOT EXISTS temp.\"ORVEN.CLAUSULA_IN_CHAVE\" ON "
-             "\"ORVEN.CLAUSULA_IN\" (CHAVE);");
+             "\"ORVEN.CLAUSULA_IN\" (CHAVE);"
+             // Values arrive as texts in the session's formats (dd/mm/yyyy
+             // dates, "," decimals); the server converts them to the column's type.
+             "CREATE TEMP TRIGGER IF NOT EXISTS \"ORVEN.CLAUSULA_IN_TIPOS\" AFTER INSERT ON "
+             "\"ORVEN.CLAUSULA_IN\" WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text' "
+             "BEGIN UPDATE \"ORVEN.CLAUSULA_IN\" SET "
+             "NUMERO = CASE WHEN typeof(NUMERO) = 'text' THEN ora_to_number(NUMERO) ELSE NUMERO END, "
+             "DATA = CASE WHEN typeof(DATA) = 'text' THEN "
+             "ora_to_date(DATA, 'DD/MM/YYYY HH24:MI:SS') ELSE DATA END "
+             "WHERE rowid = NEW.rowid; END;");
     }
 
     ~SqliteConnection() override
