@@ -1,7 +1,7 @@
 // The error dialog and the exception translation.
 #include "errors/tf_erro.h"
 
-#include "errors/inconsistencias.h"
+#include "errors/tf_processarcontabilizacaoinconsistencia.h"
 #include "platform/app/application.h"
 #include "platform/db/query.h"
 
@@ -17,17 +17,13 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <memory>
+
 namespace orven::errors {
 
 TF_Erro *F_Erro = nullptr;
 
 namespace {
-
-std::function<void()> &inconsistencyViewer()
-{
-    static std::function<void()> viewer;
-    return viewer;
-}
 
 QPixmap backgroundPicture(QSize size)
 {
@@ -101,6 +97,9 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     Copiarinformaestcnicas1 = PopupMenu1->addAction(QString::fromUtf8("Copiar informações técnicas"));
     Fechar1 = PopupMenu1->addAction("Fechar");
     Fechar1->setShortcut(Qt::Key_Return);
+    // Enter closes the dialog whatever has the focus (the message, as a rule).
+    Fechar1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Fechar1);
 
     connect(SpeedButton1, &QToolButton::clicked, this, app::guarded([this] { SpeedButton1Click(); }));
     connect(Fechar1, &QAction::triggered, this, app::guarded([this] { SpeedButton1Click(); }));
@@ -108,21 +107,6 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
             app::guarded([this] { Copiarinformaestcnicas1Click(); }));
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(Memo1->mapToGlobal(pos)); });
-}
-
-void TF_Erro::setInconsistencyViewer(std::function<void()> viewer)
-{
-    inconsistencyViewer() = std::move(viewer);
-}
-
-void TF_Erro::keyPressEvent(QKeyEvent *event)
-{
-    // Enter is the shortcut of "Fechar"; the message is the only control with focus.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        SpeedButton1Click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TF_Erro::Translate(const std::exception &e) { Translate(std::string(e.what())); }
@@ -143,7 +127,9 @@ void TF_Erro::translateOrdinary(const std::string &message)
         q.setSql("select orven.pkg_erro.mensagem_erro(:1) mensagem from dual");
         q.setParam("1", db::Value::text(message));
         q.open();
-        Memo1->setPlainText(QString::fromStdString(q.fieldByName("mensagem").asString()));
+        QString text = QString::fromStdString(q.fieldByName("mensagem").asString());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        Memo1->setPlainText(text);
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -155,24 +141,25 @@ void TF_Erro::translateAccounting()
 {
     {
         db::Query q;
-        q.setSql("BEGIN  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+        q.setSql(std::string("BEGIN") + "  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"
+                 + "END;");
         q.execute();
     }
     // The list and the clean-up run even when one of them fails; the first
     // failure goes on after the clean-up.
     std::exception_ptr failure;
     try {
-        if (inconsistencyViewer())
-            inconsistencyViewer()();
-        else
-            MostraInconsistencias();
+        auto dialog = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>();
+        dialog->reabreInconsistencias();
+        if (dialog->Q_Inconsistencia.recordCount() > 0)
+            dialog->exec();
     } catch (...) {
         failure = std::current_exception();
     }
     try {
         db::Query q;
-        q.setSql("BEGIN  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-                 "ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+        q.setSql(std::string("BEGIN") + "  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+                 + "  DELETE ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;");
         q.execute();
     } catch (...) {
         if (!failure)

@@ -2,13 +2,14 @@
 // event handler reaches. An ordinary error is shown as the database's
 // translation of its raw text, and the raw text is kept for "Copiar
 // informações técnicas"; an error of the ERP's on-line accounting
-// ("CTB_ONLINE") lists the pending accounting inconsistencies instead.
+// ("CTB_ONLINE") has the database record the pending accounting
+// inconsistencies, lists them (TF_ProcessarContabilizacaoInconsistencia)
+// and clears them, also when the listing fails.
 #pragma once
 
 #include <QDialog>
 
 #include <exception>
-#include <functional>
 #include <string>
 
 class QLabel;
@@ -38,12 +39,6 @@ public:
     QLabel *Image2 = nullptr;
 
     const std::string &mensagemTecnica() const { return sMensagemTecnica; }
-
-    // Shows the accounting inconsistencies (the list dialog); tests replace it.
-    static void setInconsistencyViewer(std::function<void()> viewer);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void translateOrdinary(const std::string &message);

@@ -3,6 +3,11 @@
 
 #include "data/datamodule_library.h"
 #include "data/u_orven.h"
+#include "errors/tf_erro.h"
+#include "lookup/tf_pesquisaglobal.h"
+#include "lookup/tf_pesquisaglobal2.h"
+#include "lookup/tf_pesquisaglobal5.h"
+#include "lookup/tf_pesquisaglobal5report.h"
 #include "platform/app/application.h"
 #include "platform/db/errors.h"
 #include "platform/format/format_settings.h"
@@ -68,6 +73,18 @@ int activeLanguage()
 
 void libraryLoad()
 {
+    // The shared dialogs, the error dialog and the database module, in
+    // this order (LibExit frees them in the same order).
+    if (!lookup::F_PesquisaGlobal)
+        lookup::F_PesquisaGlobal = new lookup::TF_PesquisaGlobal();
+    if (!lookup::F_PesquisaGlobal2)
+        lookup::F_PesquisaGlobal2 = new lookup::TF_PesquisaGlobal2();
+    if (!lookup::F_PesquisaGlobal5)
+        lookup::F_PesquisaGlobal5 = new lookup::TF_PesquisaGlobal5();
+    if (!lookup::F_PesquisaGlobal5Report)
+        lookup::F_PesquisaGlobal5Report = new lookup::TF_PesquisaGlobal5Report();
+    if (!errors::F_Erro)
+        errors::F_Erro = new errors::TF_Erro();
     if (!data::DataModule_Library)
         data::DataModule_Library = new data::TDataModule_Library();
     format::settings().shortDateFormat = "dd/mm/yyyy";
@@ -78,7 +95,11 @@ void dbSync(db::ConnectionHandle handle)
     auto &module = *data::DataModule_Library;
     // From here on every error of a library form goes to the error dialog.
     app::Application::instance().setExceptionHandler([](const std::exception &e) {
-        ui::messageDlg(QString::fromStdString(e.what()), ui::MsgKind::Error, {ui::MsgButton::OK});
+        if (errors::F_Erro)
+            errors::F_Erro->Translate(e);
+        else   // after LibExit
+            ui::messageDlg(QString::fromStdString(e.what()), ui::MsgKind::Error,
+                           {ui::MsgButton::OK});
     });
     module.Database1.closeDataSets();
     module.Database1.close();
