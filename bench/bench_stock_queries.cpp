@@ -84,7 +84,8 @@ int main(int argc, char **argv)
              f.chkListarSomenteCaixasDisponivel = true;
          }},
     };
-    std::printf("%-22s %-10s %8s %10s %12s\n", "breakdown", "filters", "rows", "open s", "detail ms");
+    std::printf("%-22s %-10s %8s %10s %12s %12s\n", "breakdown", "filters", "rows", "open s",
+                "detail ms", "detail rows");
     for (const Quebra &q : kQuebras) {
         if (q.indice == 7 || q.indice == 8)
             continue;   // the same query as breakdown 4
@@ -102,13 +103,15 @@ int main(int argc, char **argv)
                 f = g;
             }, runs);
             double detalheMs = 0;
+            int detalheLinhas = 0;
             if (q.detalhe && resumo && !resumo->eof()) {
                 f.rgTipoRelatorio = 0;
                 resumo->first();
                 detalheMs = 1000 * segundos([&] { consultas.reabreDetalhe(q.detalhe); }, runs * 3);
+                detalheLinhas = consultas.consulta(q.detalhe).recordCount();
             }
-            std::printf("%-22s %-10s %8d %10.3f %12.2f\n", q.resumo, c.nome,
-                        resumo ? resumo->recordCount() : 0, s, detalheMs);
+            std::printf("%-22s %-10s %8d %10.3f %12.2f %12d\n", q.resumo, c.nome,
+                        resumo ? resumo->recordCount() : 0, s, detalheMs, detalheLinhas);
         }
     }
     return 0;

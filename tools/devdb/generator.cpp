@@ -22,6 +22,20 @@ namespace orven::devdb {
 
 namespace {
 
+// A plant's reference tables (companies, lines, chambers, carcass classes)
+// are small beside its stock, and the report reaches them by key from each
+// stock row. Left with their true row counts, SQLite's planner loops over
+// the tiny tables first and reaches the stock through a weak index once per
+// combination (qryLinhaAbate: minutes instead of a second); counting them
+// as large makes every join start from the stock, as the texts are written.
+void lookupTablesAsInAPlant(sqlite3 *db)
+{
+    exec(db, "UPDATE sqlite_stat1 SET stat = '1000000' || substr(stat, instr(stat || ' ', ' ')) "
+             "WHERE tbl NOT IN ('ORVEN.V_POSICAO_ETIQUETA', 'ORVEN_PCP.LOTE_ENTRADA') "
+             "AND CAST(stat AS INTEGER) < 1000000");
+    exec(db, "ANALYZE sqlite_schema");   // reload the statistics
+}
+
 // splitmix64: small, fast and the same on every platform.
 class Random {
 public:
@@ -162,6 +176,7 @@ public:
         refreshStockPosition(m_db);
         createIndexes(m_db);
         exec(m_db, "ANALYZE");
+        lookupTablesAsInAPlant(m_db);
     }
 
 private:
@@ -469,9 +484,12 @@ private:
                                                  : m_random.pick(m_otherProducts);
             const ProductDef &def = kProducts[product - 1];
             const int age = productionAge();
-            const double produced = age == 0 ? m_today + m_random.between(0.02, 0.30)
-                                             : m_today - age + m_random.between(0.25, 0.95);
-            double labelled = produced + m_random.between(0.0, 0.08);
+            const double producedAt = age == 0 ? m_today + m_random.between(0.02, 0.30)
+                                               : m_today - age + m_random.between(0.25, 0.95);
+            // A box carries its production day; a hanging carcass the moment
+            // it was hung (the age rule of the 'G' rows works on that time).
+            const double produced = hanging ? producedAt : std::floor(producedAt);
+            double labelled = producedAt + m_random.between(0.0, 0.08);
             if (age > 3 && m_random.chance(0.04))
                 labelled = produced + 1 + m_random.below(3);   // labelled days later (reprocess)
             if (labelled > m_today + 0.99)

@@ -4,11 +4,18 @@
 //   orven-sql --db FILE [--param NAME=VALUE]... (--file SQLFILE | SQL)
 //
 // Values: a number, d:YYYY-MM-DD[THH:MM:SS] for a date, s:text, or null.
+// --explain prints the embedded engine's translation and its query plan
+// instead of the rows.
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "devdb/routines.h"
+#include "platform/db/parameters.h"
+#include "platform/db/sqlite/oracle_translator.h"
+#include "platform/db/sqlite/sqlite_driver.h"
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
@@ -23,7 +30,7 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: orven-sql --db FILE [--param NAME=VALUE]... (--file SQLFILE | SQL)\n"
+    std::cerr << "usage: orven-sql --db FILE [--param NAME=VALUE]... [--explain] (--file SQLFILE | SQL)\n"
                  "  VALUE: a number, d:YYYY-MM-DD[THH:MM:SS], s:text or null\n";
     return 2;
 }
@@ -64,12 +71,36 @@ std::string cellText(const Field &field)
     return s;
 }
 
+// The statements the engine runs for text, and SQLite's plan of the last one.
+void explain(Connection &connection, const std::string &text)
+{
+    sqlite3 *db = sqlite::rawHandle(connection.driverConnection());
+    const sqlite::RoutineCatalog &catalog = sqlite::routineCatalog(connection.driverConnection());
+    const ParsedText parsed = parseParameters(text);
+    const sqlite::Translation translation = sqlite::translateOracle(parsed.driverText, catalog);
+    for (const std::string &statement : translation.statements)
+        std::cout << statement << ";\n";
+    const std::string plan = "EXPLAIN QUERY PLAN " + translation.statements.back();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, plan.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        std::cout << "-- no plan: " << sqlite3_errmsg(db) << "\n";
+        sqlite3_finalize(stmt);
+        return;
+    }
+    std::cout << "-- plan\n";
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        std::cout << "-- " << sqlite3_column_int(stmt, 0) << " " << sqlite3_column_int(stmt, 1)
+                  << " " << sqlite3_column_text(stmt, 3) << "\n";
+    sqlite3_finalize(stmt);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     std::string dbFile, sqlText;
     std::vector<std::pair<std::string, std::string>> params;
+    bool explainOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> std::string {
@@ -95,6 +126,8 @@ int main(int argc, char **argv)
                 std::ostringstream s;
                 s << in.rdbuf();
                 sqlText = s.str();
+            } else if (arg == "--explain") {
+                explainOnly = true;
             } else if (arg == "-h" || arg == "--help") {
                 usage();
                 return 0;
@@ -117,6 +150,10 @@ int main(int argc, char **argv)
         Connection connection("SQLITE", connectionParams);
         Database database("Data_Base");
         database.attach(connection.handle());
+        if (explainOnly) {
+            explain(connection, sqlText);
+            return 0;
+        }
         Query query;
         query.setSql(sqlText);
         for (const auto &[name, value] : params)

@@ -5,6 +5,8 @@
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 
+#include <cstdlib>
+
 namespace orven::db {
 
 const Value &Field::value() const { return m_query->currentValue(m_index); }
@@ -118,6 +120,15 @@ void Query::open()
         beforeOpen(*this);
     ResultSet result = runText();
     m_result = std::move(result);
+    // A bare parameter in the select list is named as the server names it:
+    // the parameter as written (":P_LINHA").
+    for (ColumnInfo &column : m_result.columns) {
+        if (column.name.size() > 1 && column.name[0] == '?') {
+            const size_t n = std::strtoul(column.name.c_str() + 1, nullptr, 10);
+            if (n >= 1 && n <= m_params.size())
+                column.name = ":" + upperAscii(m_params[n - 1].name);
+        }
+    }
     m_fields.clear();
     m_fields.reserve(m_result.columns.size());
     for (size_t i = 0; i < m_result.columns.size(); ++i)

@@ -233,6 +233,7 @@ public:
 
     std::string userName() const override { return m_session.user; }
     sqlite3 *handle() const { return m_session.db; }
+    const RoutineCatalog &catalog() const { return m_session.catalog; }
 
 private:
     void exec(const char *sql)
@@ -392,6 +393,14 @@ sqlite3 *rawHandle(DriverConnection &connection)
     if (!c)
         throw DatabaseError("not a connection of the embedded engine");
     return c->handle();
+}
+
+const RoutineCatalog &routineCatalog(DriverConnection &connection)
+{
+    auto *c = dynamic_cast<SqliteConnection *>(&connection);
+    if (!c)
+        throw DatabaseError("not a connection of the embedded engine");
+    return c->catalog();
 }
 
 } // namespace orven::db::sqlite

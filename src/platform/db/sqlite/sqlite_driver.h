@@ -39,5 +39,8 @@ std::unique_ptr<Driver> makeDriver();
 // The raw SQLite handle behind a connection of this driver (tools and the
 // development database's generator use it for bulk work).
 sqlite3 *rawHandle(DriverConnection &connection);
+// The routines a connection of this driver offers (for tools that translate
+// a text the way the connection would).
+const RoutineCatalog &routineCatalog(DriverConnection &connection);
 
 } // namespace orven::db::sqlite
