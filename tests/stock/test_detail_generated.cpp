@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 using namespace orven;
 using namespace orven::stock;
@@ -90,7 +92,9 @@ TEST_F(DetalhesGerados, ListsAddUpToTheirSummaryRowInEveryBreakdown)
 {
     // Not 11 and 12: the classification and the nomenclature of their rows
     // are no filter of the box lists, which hold the product's boxes of all.
-    for (int quebra : {1, 2, 3, 4, 5, 7, 8, 9, 10, 13})
+    // Not 3 and 13 either: their rows split a production date by packaging
+    // day or by separation lot, which are no filter of the list (next test).
+    for (int quebra : {1, 2, 4, 5, 7, 8, 9, 10})
         confere(quebra, semHoje);
     for (int quebra : {0, 15})
         confere(quebra, semGancho);
@@ -108,4 +112,34 @@ TEST_F(DetalhesGerados, ListsFollowTheFilterPanel)
             f.EdtDiasEstoqueFim = "90";
             f.edtEspecieMovimento = "PRD";
         });
+}
+
+// Under breakdowns 3 and 13 a row is one product and production date split
+// by packaging day or by separation lot; the list holds the product's boxes
+// of that production date whatever their day or lot, so it adds up to the
+// rows of that date together.
+TEST_F(DetalhesGerados, SplitRowsAddUpOverTheirProductionDate)
+{
+    for (const auto &[quebra, detalhe] : {std::pair{3, "Q_DataEmbalagemAna"},
+                                          std::pair{13, "Q_LoteSeparacaoAna"}}) {
+        Execucao x;
+        semHoje(x.f);
+        x.f.cmbQuebra = quebra;
+        x.f.rgTipoRelatorio = 0;
+        db::Query &resumo = x.roda();
+        auto chave = [&resumo] {
+            const db::Field *linha = resumo.findField("SEQUENCIAL_LINHA");
+            return std::tuple{linha ? linha->asFloat() : 0.0,
+                              resumo.fieldByName("SEQUENCIAL_PRODUTO").asFloat(),
+                              resumo.fieldByName("DATA_PRODUCAO").asFloat()};
+        };
+        std::map<std::tuple<double, double, double>, double> caixasPorData;
+        for (resumo.first(); !resumo.eof(); resumo.next())
+            caixasPorData[chave()] += resumo.fieldByName("CAIXAS").asFloat();
+        int conferidas = 0;
+        for (resumo.first(); !resumo.eof() && conferidas < 80; resumo.next(), ++conferidas)
+            EXPECT_EQ(lista(x.consultas.reabreDetalhe(detalhe)).ids.size(), caixasPorData[chave()])
+                << detalhe << " row " << conferidas;
+        EXPECT_GT(conferidas, 0) << detalhe;
+    }
 }
