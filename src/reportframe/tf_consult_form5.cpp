@@ -4,7 +4,7 @@
 #include "reportframe/tf_consult_form5.h"
 
 #include "platform/app/application.h"
-#include "reportframe/guarded_slot.h"
+#include "platform/app/application.h"
 #include "platform/db/query.h"
 #include "reportframe/query_model.h"
 
@@ -61,7 +61,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent)
     b_detalhe->setObjectName(QStringLiteral("b_detalhe"));
     b_imprime->setObjectName(QStringLiteral("b_imprime"));
     b_grafico->setObjectName(QStringLiteral("b_grafico"));
-    connect(B_Localiza, &QToolButton::clicked, this, guardedSlot([this] { B_LocalizaClick(); }));
+    connect(B_Localiza, &QToolButton::clicked, this, app::guarded([this] { B_LocalizaClick(); }));
 }
 
 TF_Consult_Form5::~TF_Consult_Form5() = default;

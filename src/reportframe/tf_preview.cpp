@@ -4,7 +4,7 @@
 #include "reportframe/tf_preview.h"
 
 #include "platform/app/application.h"
-#include "reportframe/guarded_slot.h"
+#include "platform/app/application.h"
 #include "platform/format/format_settings.h"
 #include "platform/report/page_viewer.h"
 #include "platform/report/report.h"
@@ -108,30 +108,30 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
 
-    connect(B_Sair, &QToolButton::clicked, this, guardedSlot([this] { B_SairClick(); }));
-    connect(B_Imprime, &QToolButton::clicked, this, guardedSlot([this] { B_ImprimeClick(); }));
+    connect(B_Sair, &QToolButton::clicked, this, app::guarded([this] { B_SairClick(); }));
+    connect(B_Imprime, &QToolButton::clicked, this, app::guarded([this] { B_ImprimeClick(); }));
     const auto click = &QToolButton::clicked;
-    connect(SpeedButton3, click, this, guardedSlot([this] { SpeedButton3Click(); }));
-    connect(SpeedButton4, click, this, guardedSlot([this] { SpeedButton4Click(); }));
-    connect(SpeedButton5, click, this, guardedSlot([this] { SpeedButton5Click(); }));
-    connect(SpeedButton6, click, this, guardedSlot([this] { SpeedButton6Click(); }));
-    connect(NumEdit1, &TNumEdit::entered, this, guardedSlot([this] { NumEdit1Enter(); }));
-    connect(NumEdit1, &TNumEdit::exited, this, guardedSlot([this] { NumEdit1Exit(); }));
+    connect(SpeedButton3, click, this, app::guarded([this] { SpeedButton3Click(); }));
+    connect(SpeedButton4, click, this, app::guarded([this] { SpeedButton4Click(); }));
+    connect(SpeedButton5, click, this, app::guarded([this] { SpeedButton5Click(); }));
+    connect(SpeedButton6, click, this, app::guarded([this] { SpeedButton6Click(); }));
+    connect(NumEdit1, &TNumEdit::entered, this, app::guarded([this] { NumEdit1Enter(); }));
+    connect(NumEdit1, &TNumEdit::exited, this, app::guarded([this] { NumEdit1Exit(); }));
     NumEdit1->installEventFilter(this);
     // activated: a choice of the user; setting the item in code is silent.
     // Any change of the choice by the user (mouse, arrow keys, Home/End);
     // FormShow's own selection is made with the signal blocked.
     connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
-            guardedSlot([this] { AdrockComboBox1Change(); }));
+            app::guarded([this] { AdrockComboBox1Change(); }));
     connect(ppViewer1, &report::PageViewer::statusChanged, this,
-            guardedSlot([this] { ppViewer1StatusChange(); }));
+            app::guarded([this] { ppViewer1StatusChange(); }));
     connect(ppViewer1, &report::PageViewer::pageChanged, this,
-            guardedSlot([this] { ppViewer1PageChange(); }));
-    connect(Imprime1, &QAction::triggered, this, guardedSlot([this] { Imprime1Click(); }));
+            app::guarded([this] { ppViewer1PageChange(); }));
+    connect(Imprime1, &QAction::triggered, this, app::guarded([this] { Imprime1Click(); }));
     connect(Irparapgina1, &QAction::triggered, this,
-            guardedSlot([this] { Irparapgina1Click(); }));
-    connect(Zoom1, &QAction::triggered, this, guardedSlot([this] { Zoom1Click(); }));
-    connect(Sair1, &QAction::triggered, this, guardedSlot([this] { Sair1Click(); }));
+            app::guarded([this] { Irparapgina1Click(); }));
+    connect(Zoom1, &QAction::triggered, this, app::guarded([this] { Zoom1Click(); }));
+    connect(Sair1, &QAction::triggered, this, app::guarded([this] { Sair1Click(); }));
 }
 
 TF_Preview::~TF_Preview()

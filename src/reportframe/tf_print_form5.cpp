@@ -7,7 +7,7 @@
 
 #include "data/datamodule_library.h"
 #include "platform/app/application.h"
-#include "reportframe/guarded_slot.h"
+#include "platform/app/application.h"
 #include "platform/lang/language_dispatcher.h"
 #include "platform/ui/message_box.h"
 #include "reportframe/form_look.h"
@@ -69,7 +69,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent, lang::LanguageDispatcher *dispat
     B_Exportar->setObjectName(QStringLiteral("B_Exportar"));
     B_Envia->setObjectName(QStringLiteral("B_Envia"));
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
-    connect(B_Sair, &QToolButton::clicked, this, guardedSlot([this] { B_SairClick(); }));
+    connect(B_Sair, &QToolButton::clicked, this, app::guarded([this] { B_SairClick(); }));
 
     m_keyPreview = new KeyPreview(this, [this](QKeyEvent *event) {
         bool swallowed = false;
@@ -90,9 +90,9 @@ void TF_Print_Form5::FormCreate()
     EventoVisualizaFilho = [this](QObject *) { B_VisualizaClick(); };
     EventoImprimeFilho = [this](QObject *) { B_ImprimeClick(); };
     connect(B_Visualiza, &QToolButton::clicked, this,
-            guardedSlot([this] { ExecutaVisualiza(B_Visualiza); }));
+            app::guarded([this] { ExecutaVisualiza(B_Visualiza); }));
     connect(B_Imprime, &QToolButton::clicked, this,
-            guardedSlot([this] { ExecutaImprime(B_Imprime); }));
+            app::guarded([this] { ExecutaImprime(B_Imprime); }));
     BotaoClicado = false;
 }
 

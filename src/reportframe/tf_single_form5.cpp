@@ -2,7 +2,7 @@
 #include "reportframe/tf_single_form5.h"
 
 #include "platform/app/application.h"
-#include "reportframe/guarded_slot.h"
+#include "platform/app/application.h"
 #include "reportframe/key_preview.h"
 
 #include <QAction>
@@ -26,14 +26,14 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     B_Sair = toolBarStrip().addButton(QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
                                       Glyph::Exit);
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
-    connect(B_Sair, &QToolButton::clicked, this, guardedSlot([this] { B_SairClick(); }));
+    connect(B_Sair, &QToolButton::clicked, this, app::guarded([this] { B_SairClick(); }));
 
     PopupMenu3 = new QMenu(this);
     Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);
     addAction(Sair1);   // the shortcut works while the menu is closed
-    connect(Sair1, &QAction::triggered, this, guardedSlot([this] { Sair1Click(); }));
+    connect(Sair1, &QAction::triggered, this, app::guarded([this] { Sair1Click(); }));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu3->popup(mapToGlobal(pos)); });
