@@ -83,6 +83,8 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     Memo1->setGeometry(84, 16, 379, 140);
     Memo1->setStyleSheet("QPlainTextEdit { color: navy; background: transparent; }");
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");

@@ -145,8 +145,14 @@ void libExit()
 {
     // The handler is code of this library, which the host unloads next.
     app::Application::instance().setExceptionHandler({});
-    if (data::TDataModule_Library *module = std::exchange(data::DataModule_Library, nullptr))
-        delete module;
+    // In creation order; each global is cleared before its object goes, so
+    // a second call finds only nulls.
+    delete std::exchange(lookup::F_PesquisaGlobal, nullptr);
+    delete std::exchange(lookup::F_PesquisaGlobal2, nullptr);
+    delete std::exchange(lookup::F_PesquisaGlobal5, nullptr);
+    delete std::exchange(lookup::F_PesquisaGlobal5Report, nullptr);
+    delete std::exchange(errors::F_Erro, nullptr);
+    delete std::exchange(data::DataModule_Library, nullptr);
 }
 
 void libraryUnload()

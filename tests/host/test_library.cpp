@@ -2,6 +2,11 @@
 // DBSync, the server-clock check of the modal report, LibExit twice, and
 // the guard that takes an event handler's error to the exception handler.
 #include "data/datamodule_library.h"
+#include "errors/tf_erro.h"
+#include "lookup/tf_pesquisaglobal.h"
+#include "lookup/tf_pesquisaglobal2.h"
+#include "lookup/tf_pesquisaglobal5.h"
+#include "lookup/tf_pesquisaglobal5report.h"
 #include "host/library.h"
 #include "platform/app/application.h"
 #include "platform/db/connection.h"
@@ -187,10 +192,31 @@ TEST_F(HostSession, ModelessReportSkipsTheClockAndStaysAlive)
 
 TEST_F(HostSession, LibExitTwiceFreesOnce)
 {
-    host::libExit();
-    EXPECT_EQ(data::DataModule_Library, nullptr);
-    host::libExit();
-    EXPECT_EQ(data::DataModule_Library, nullptr);
+    EXPECT_NE(lookup::F_PesquisaGlobal, nullptr);
+    EXPECT_NE(lookup::F_PesquisaGlobal2, nullptr);
+    EXPECT_NE(lookup::F_PesquisaGlobal5, nullptr);
+    EXPECT_NE(lookup::F_PesquisaGlobal5Report, nullptr);
+    EXPECT_NE(errors::F_Erro, nullptr);
+    for (int call = 0; call < 2; ++call) {
+        host::libExit();
+        EXPECT_EQ(lookup::F_PesquisaGlobal, nullptr);
+        EXPECT_EQ(lookup::F_PesquisaGlobal2, nullptr);
+        EXPECT_EQ(lookup::F_PesquisaGlobal5, nullptr);
+        EXPECT_EQ(lookup::F_PesquisaGlobal5Report, nullptr);
+        EXPECT_EQ(errors::F_Erro, nullptr);
+        EXPECT_EQ(data::DataModule_Library, nullptr);
+    }
+}
+
+TEST_F(HostSession, AfterDBSyncAnEscapedErrorReachesTheErrorDialog)
+{
+    host::dbSync(connection.handle());
+    app::runGuarded([] { throw std::runtime_error("ORA-00942: table or view does not exist"); });
+    // The error dialog took the raw text; this bare database has no
+    // translation routine, so its failure is what the fallback box shows.
+    EXPECT_EQ(errors::F_Erro->mensagemTecnica(), "ORA-00942: table or view does not exist");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text, "ORA-00942: table or view does not exist");
 }
 
 TEST(Guard, AnErrorReachesTheHandlerASilentAbortDoesNot)
