@@ -9,6 +9,7 @@
 #include "platform/format/format_settings.h"
 #include "platform/ui/message_box.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -46,6 +47,15 @@ std::string trim(std::string_view s)
     return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
 }
 
+// Whether a whole multi-line text is empty once trimmed as the platform
+// trims a text: blanks and control characters, line breaks included, so
+// a memo of blank lines only counts as empty.
+bool vazioAparado(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
 // The lines of a memo; only line breaks separate values.
 std::vector<std::string> linhas(const std::string &texto)
 {
@@ -72,7 +82,7 @@ Value data(const std::optional<double> &d) { return d ? Value::date(*d) : Value:
 void estagiaLista(const std::string &texto, int chave, bool comoTexto, double &flag,
                   std::string *cabecalho)
 {
-    if (trim(texto).empty()) {
+    if (vazioAparado(texto)) {
         if (cabecalho)
             *cabecalho = "<Todos>";
         return;
