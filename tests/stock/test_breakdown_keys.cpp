@@ -42,15 +42,15 @@ std::vector<Linha> onde(const std::vector<Linha> &ls, const std::string &coluna,
 }
 
 // Box n of weight 2^n; product and warehouse 1 unless said otherwise.
-void caixa(devdb::Fixture &f, int n, BoxSpec spec = {})
+void caixa(devdb::Fixture &f, int n, BoxSpec dados = {})
 {
-    spec.id = n + 100;
-    spec.weight = peso(n);
-    if (spec.product == 0)
-        spec.product = 1;
-    if (spec.warehouse == 0)
-        spec.warehouse = 1;
-    f.box(spec);
+    dados.id = n + 100;
+    dados.weight = peso(n);
+    if (dados.product == 0)
+        dados.product = 1;
+    if (dados.warehouse == 0)
+        dados.warehouse = 1;
+    f.box(dados);
 }
 
 // Company 1 with warehouse 1, line 1 and product 1.

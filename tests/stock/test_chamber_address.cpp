@@ -52,13 +52,13 @@ protected:
         a22 = f.address(1, 22, "R01- c -A1");
         a23 = f.address(2, 23, "B R01");
         a24 = f.address(2, 24, "C   B  ");
-        auto caixa = [&](int n, BoxSpec spec) {
-            spec.id = n + 100;
-            spec.weight = peso(n);
-            spec.pieces = n + 1;
-            if (spec.product == 0)
-                spec.product = 1;
-            f.box(spec);
+        auto caixa = [&](int n, BoxSpec dados) {
+            dados.id = n + 100;
+            dados.weight = peso(n);
+            dados.pieces = n + 1;
+            if (dados.product == 0)
+                dados.product = 1;
+            f.box(dados);
         };
         caixa(0, {.chamber = 1, .address = a21, .pallet = 7});
         caixa(1, {.chamber = 1, .address = a22});

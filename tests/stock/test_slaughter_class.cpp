@@ -54,12 +54,12 @@ protected:
                          (5, 105, 4, 1), (6, 106, 2, 1), (7, 110, 1, 1), (8, 111, 5, 2),
                          (9, 112, 1, 1), (10, 113, 1, NULL))");
         const double T = f.today();
-        auto caixa = [&](int n, BoxSpec spec) {
-            spec.id = n + 100;
-            spec.weight = peso(n);
-            if (spec.product == 0)
-                spec.product = 1;
-            f.box(spec);
+        auto caixa = [&](int n, BoxSpec dados) {
+            dados.id = n + 100;
+            dados.weight = peso(n);
+            if (dados.product == 0)
+                dados.product = 1;
+            f.box(dados);
         };
         caixa(0, {});                                  // side 1 of record 1
         caixa(1, {});                                  // side 2 of record 1, which has a side-B line
