@@ -9,7 +9,6 @@
 
 #include <map>
 #include <mutex>
-#include <set>
 
 namespace orven::db {
 
@@ -21,10 +20,18 @@ std::mutex &registryMutex()
     return m;
 }
 
-std::set<const Connection *> &liveConnections()
+// Handles are numbers never reused in the process, so a handle of a closed
+// connection cannot come to mean a new one that took its memory.
+std::map<ConnectionHandle, Connection *> &liveConnections()
 {
-    static std::set<const Connection *> s;
+    static std::map<ConnectionHandle, Connection *> s;
     return s;
+}
+
+ConnectionHandle nextHandle()
+{
+    static ConnectionHandle next = 0x4f52'0000;
+    return ++next;
 }
 
 std::map<std::string, std::unique_ptr<Driver>> &drivers()
@@ -64,24 +71,23 @@ Connection::Connection(std::string driverName, const ParameterList &params)
       m_driver(findDriver(m_driverName).connect(params))
 {
     std::lock_guard lock(registryMutex());
-    liveConnections().insert(this);
+    m_handle = nextHandle();
+    liveConnections()[m_handle] = this;
 }
 
 Connection::~Connection()
 {
     std::lock_guard lock(registryMutex());
-    liveConnections().erase(this);
+    liveConnections().erase(m_handle);
 }
 
-ConnectionHandle Connection::handle() const { return reinterpret_cast<ConnectionHandle>(this); }
+ConnectionHandle Connection::handle() const { return m_handle; }
 
 Connection *Connection::fromHandle(ConnectionHandle handle)
 {
     std::lock_guard lock(registryMutex());
-    for (const Connection *c : liveConnections())
-        if (reinterpret_cast<ConnectionHandle>(c) == handle)
-            return const_cast<Connection *>(c);
-    return nullptr;
+    const auto it = liveConnections().find(handle);
+    return it == liveConnections().end() ? nullptr : it->second;
 }
 
 ResultSet Connection::run(const std::string &driverText, const std::vector<Value> &params)

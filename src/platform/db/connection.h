@@ -34,6 +34,7 @@ public:
 private:
     std::string m_driverName;
     std::unique_ptr<DriverConnection> m_driver;
+    ConnectionHandle m_handle = 0;
 };
 
 } // namespace orven::db

@@ -50,13 +50,13 @@ void Database::attach(ConnectionHandle handle)
         throw DatabaseError("Invalid database handle: it is not an open connection of this "
                             "process");
     close();
-    m_attached = connection;
+    m_attached = connection->handle();
 }
 
 void Database::detach()
 {
     closeDataSets();
-    m_attached = nullptr;
+    m_attached = 0;
 }
 
 void Database::open()
@@ -71,20 +71,27 @@ void Database::open()
 void Database::close()
 {
     closeDataSets();
-    m_attached = nullptr;
+    m_attached = 0;
     m_own.reset();
 }
 
 Connection *Database::connectionOrNull() const
 {
-    return m_attached ? m_attached : m_own.get();
+    // The owner of an attached connection may have closed it since.
+    return m_attached ? Connection::fromHandle(m_attached) : m_own.get();
 }
 
 Connection &Database::connection()
 {
-    if (!isConnected())
+    if (m_attached) {
+        Connection *connection = Connection::fromHandle(m_attached);
+        if (!connection)
+            throw DatabaseError("ORA-03114: not connected to ORACLE", 3114);
+        return *connection;
+    }
+    if (!m_own)
         open();
-    return *connectionOrNull();
+    return *m_own;
 }
 
 void Database::closeDataSets()

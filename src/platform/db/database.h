@@ -35,7 +35,7 @@ public:
     // Attach to a live connection of this layer; a handle that is not one is refused.
     void attach(ConnectionHandle handle);
     void detach();
-    bool isAttached() const { return m_attached != nullptr; }
+    bool isAttached() const { return m_attached != 0; }
 
     // Open a connection from the parameter list, then run afterConnect.
     void open();
@@ -57,7 +57,7 @@ private:
     std::string m_name;
     std::string m_driverName;
     ParameterList m_params;
-    Connection *m_attached = nullptr;
+    ConnectionHandle m_attached = 0;   // a connection someone else owns
     std::unique_ptr<Connection> m_own;
     std::vector<Query *> m_openDataSets;
 };

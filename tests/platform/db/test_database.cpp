@@ -137,6 +137,26 @@ TEST_F(DatabaseTest, ErrorsCarryOracleTexts)
     }
 }
 
+TEST(DatabaseAttach, AConnectionClosedByItsOwnerIsNotUsedAgain)
+{
+    Database db("Attached");
+    Query q("Attached");
+    q.setSql("SELECT 1 X FROM DUAL");
+    {
+        Connection host("SQLITE", memoryParams());
+        db.attach(host.handle());
+        q.open();
+        q.close();
+    }
+    try {
+        q.open();
+        FAIL() << "used a closed connection";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.code(), 3114);
+    }
+    EXPECT_FALSE(db.isConnected());
+}
+
 TEST(DatabaseSelfConnect, OpensFromItsParametersAndRunsAfterConnect)
 {
     Database db("Self");
