@@ -478,6 +478,10 @@ TEST_F(OracleTranslator, ColumnsAreNamedAsOracleNamesThem)
     run("select 1 existe, TO_NUMBER('5'), V.ID, \"Data\".X from ORVEN.V_POSICAO_ETIQUETA V,"
         " (SELECT 1 X FROM DUAL) \"Data\" WHERE V.ID = 1");
     EXPECT_EQ(m_columnNames, (std::vector<std::string>{"EXISTE", "TO_NUMBER('5')", "ID", "X"}));
+    // Unquoted names written in lower case come out in upper case, through
+    // a subquery too; quoted ones keep their case.
+    run("select * from (select v.id, v.peso \"Peso\" from orven.v_posicao_etiqueta v where v.id = 1)");
+    EXPECT_EQ(m_columnNames, (std::vector<std::string>{"ID", "Peso"}));
 }
 
 } // namespace

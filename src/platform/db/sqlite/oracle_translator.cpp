@@ -403,6 +403,10 @@ QueryShape Translator::select(Select &s, Scope &scope)
         }
         if (!item.alias.quoted)
             item.alias.text = toUpper(item.alias.text);   // Oracle's column names are upper case
+        // An unquoted column written in lower case is named in upper case too.
+        if (item.alias.text.empty() && e.kind == ExprKind::Column && !e.chain.empty()
+            && !e.chain.back().quoted && toUpper(e.chain.back().text) != e.chain.back().text)
+            item.alias = Name{toUpper(e.chain.back().text), false};
         if (item.alias.text.empty() && e.kind != ExprKind::Column && e.kind != ExprKind::Param
             && !item.heading.empty())
             item.alias = Name{item.heading, true};
