@@ -46,7 +46,11 @@ void createDemoDatabase(const QString &path)
 {
     const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath("orven-devdb");
     std::cerr << "orven-host: creating the demo database " << path.toStdString() << "\n";
-    const int rc = QProcess::execute(tool, {"create", path, "--boxes", "10000"});
+    QStringList arguments{"create", path, "--boxes", "10000"};
+    // Without a role password in the settings the demo has no role to set.
+    if (settings::value("database/role_password").empty())
+        arguments << "--no-role";
+    const int rc = QProcess::execute(tool, arguments);
     if (rc != 0)
         throw std::runtime_error("could not create the demo database (orven-devdb exit code " +
                                  std::to_string(rc) + ")");
