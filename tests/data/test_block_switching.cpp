@@ -79,8 +79,9 @@ TEST(AtivaBlocos, MalformedTextsNeitherLoopNorLoseText)
         const std::string off = AtivaBlocosTexto(text, {"N", "A", "B"}, false);
         const std::string back = AtivaBlocosTexto(off, {"N", "A", "B"}, true);
         for (const char *word : {"x", "y", "z", "start", "nested"})
-            if (std::string(text).find(word) != std::string::npos)
+            if (std::string(text).find(word) != std::string::npos) {
                 EXPECT_NE(back.find(word), std::string::npos) << text;
+            }
     }
 }
 

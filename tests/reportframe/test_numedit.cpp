@@ -141,8 +141,9 @@ TEST_F(NumEditTest, FiltersTypedCharacters)
         else
             QTest::keyClick(edit, c.key);
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.after));
-        if (c.caretAfter >= 0)
+        if (c.caretAfter >= 0) {
             EXPECT_EQ(edit->cursorPosition(), c.caretAfter);
+        }
         EXPECT_EQ(beeps, c.beeps);
     }
 }
@@ -200,8 +201,9 @@ TEST_F(NumEditTest, RangeCheckOnExit)
         EXPECT_EQ(edit->hasFocus(), !c.leaves);
         EXPECT_EQ(exited.count(), c.leaves ? 1 : 0);
         EXPECT_EQ(beeps, c.leaves ? 0 : 1);
-        if (!c.leaves)
+        if (!c.leaves) {
             EXPECT_EQ(edit->selectedText(), edit->text());
+        }
         next->setFocus();   // leaves for real: an in-range value first
         edit->setMinValue(0);
         edit->setMaxValue(0);

@@ -148,8 +148,9 @@ TEST_F(PreviewTest, HomeEndAndArrows)
             preview.NumEdit1->setFocus();
             key(c.key, c.modifiers);
             EXPECT_EQ(viewer.currentPage(), c.page);
-            if (c.position != -1)
+            if (c.position != -1) {
                 EXPECT_EQ(viewer.verticalPosition(), c.position == -2 ? bottom() : c.position);
+            }
             EXPECT_EQ(preview.NumEdit1->Value(), c.page);
         }
         viewer.setVerticalPosition(100);
@@ -226,8 +227,9 @@ TEST_F(PreviewTest, ZoomChoicesFromTheKeyboard)
             key(Qt::Key_Down);                     // the next choice
             EXPECT_EQ(preview.AdrockComboBox1->currentText(), QString::fromUtf8(c.item));
             EXPECT_EQ(viewer.zoomSetting(), c.setting);
-            if (c.percent)
+            if (c.percent) {
                 EXPECT_EQ(viewer.zoomPercentage(), c.percent);
+            }
             EXPECT_TRUE(preview.NumEdit1->hasFocus());   // back to the page field
         }
         key(Qt::Key_Z, Qt::ControlModifier);

@@ -159,8 +159,9 @@ TEST_F(ExecucaoRelatorio, RefusalsShowTheirMessageThenAbortSilently)
         EXPECT_EQ(mensagens, std::vector<Mensagem>{c.mensagem}) << c.nome;
         ASSERT_FALSE(focos.empty()) << c.nome;
         EXPECT_EQ(focos.front(), "edtEspecieMovimento") << c.nome;
-        if (c.foco)
+        if (c.foco) {
             EXPECT_EQ(focos.back(), c.foco) << c.nome;
+        }
     }
 }
 
@@ -410,8 +411,9 @@ TEST_F(ExecucaoRelatorio, ParametersBoundPerBreakdown)
         db::Query &q = *roda(e).resumo;
         EXPECT_EQ(q.param("FILTRA_DATA_BASE").value.toNumber(), b.filtra);
         EXPECT_EQ(q.param("DATA_BASE").value.isNull(), b.nulo);
-        if (b.data)
+        if (b.data) {
             EXPECT_DOUBLE_EQ(q.param("DATA_BASE").value.toDateTime(), *b.data);
+        }
     }
 }
 
