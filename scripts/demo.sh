@@ -11,9 +11,11 @@ bash scripts/setup.sh
 # file only the user can read, and never printed.
 export ORVEN_SETTINGS="${ORVEN_SETTINGS:-$PWD/build/orven.ini}"
 if [ ! -f "$ORVEN_SETTINGS" ]; then
-  umask 077
-  printf '[database]\nrole_password=%s\n' "$(head -c 24 /dev/urandom | base64 | tr -d '/+=')" \
-    > "$ORVEN_SETTINGS"
+  (
+    umask 077
+    printf '[database]\nrole_password=%s\n' "$(head -c 24 /dev/urandom | base64 | tr -d '/+=')" \
+      > "$ORVEN_SETTINGS"
+  )
 fi
 
 DB="${ORVEN_DEMO_DB:-$PWD/build/demo.db}"
