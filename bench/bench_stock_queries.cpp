@@ -97,11 +97,9 @@ int main(int argc, char **argv)
                 f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
             ConsultasEstoque consultas([&f] { return f; });
             db::Query *resumo = nullptr;
-            const double s = segundos([&] {
-                FiltroEstoque g = f;
-                resumo = executaRelatorio(g, consultas).resumo;
-                f = g;
-            }, runs);
+            // The handlers read the panel the run has just set (its flags),
+            // so the run works on the same value the queries read.
+            const double s = segundos([&] { resumo = executaRelatorio(f, consultas).resumo; }, runs);
             double detalheMs = 0;
             int detalheLinhas = 0;
             if (q.detalhe && resumo && !resumo->eof()) {
