@@ -4,6 +4,8 @@
 
 #include "host/library.h"
 
+#include <QApplication>
+
 extern "C" {
 
 void DBSync(std::int32_t, std::uintptr_t connectionHandle, std::int32_t)
@@ -22,7 +24,14 @@ void LibExit() { orven::host::libExit(); }
 namespace {
 
 // Runs when the host loads the library, after the library's own static objects.
-__attribute__((constructor)) void onLoad() { orven::host::libraryLoad(); }
+// The library's forms live in the host's application object. A process
+// without one (a tool that only inspects the exports) gets no forms, and
+// the entry points refuse with a clear error instead of aborting the load.
+__attribute__((constructor)) void onLoad()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        orven::host::libraryLoad();
+}
 
 __attribute__((destructor)) void onUnload() { orven::host::libraryUnload(); }
 

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace orven::host {
@@ -90,8 +91,18 @@ void libraryLoad()
     format::settings().shortDateFormat = "dd/mm/yyyy";
 }
 
+namespace {
+void requireLoaded()
+{
+    if (!data::DataModule_Library)
+        throw std::runtime_error("The report library was loaded without the host's application "
+                                 "object, or after LibExit");
+}
+} // namespace
+
 void dbSync(db::ConnectionHandle handle)
 {
+    requireLoaded();
     auto &module = *data::DataModule_Library;
     // From here on every error of a library form goes to the error dialog.
     app::Application::instance().setExceptionHandler([](const std::exception &e) {
@@ -122,6 +133,7 @@ void dbSync(db::ConnectionHandle handle)
 
 void exFREstoqueGeral(bool modal)
 {
+    requireLoaded();
     auto form = std::make_unique<stock::TF_REstoqueGeral>();
     reportForm = form.get();
     if (!modal) {
