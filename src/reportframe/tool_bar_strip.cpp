@@ -36,6 +36,9 @@ QToolButton *makeToolButton(QWidget *parent, const QString &caption, const QStri
     button->setFocusPolicy(Qt::NoFocus);   // speed buttons never take the focus
     QFont font = button->font();
     font.setBold(true);
+    // Glyph over caption in 26 pixels: the caption gets the 8-point size of
+    // the original's font, not the larger metrics of the fallback font.
+    font.setPixelSize(10);
     button->setFont(font);
     QPalette pal = button->palette();
     pal.setColor(QPalette::ButtonText, QColor(0, 0, 128));

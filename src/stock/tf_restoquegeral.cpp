@@ -1,4 +1,5 @@
-// The EST03 report form.
+// The EST03 report form. Its filter panel takes the client area under the
+// printable form's tool bar.
 #include "stock/tf_restoquegeral.h"
 
 #include <QLabel>
@@ -6,13 +7,16 @@
 
 namespace orven::stock {
 
-TF_REstoqueGeral::TF_REstoqueGeral(QWidget *parent) : QDialog(parent)
+TF_REstoqueGeral::TF_REstoqueGeral(QWidget *parent) : TF_Print_Form5(parent)
 {
     setObjectName("F_REstoqueGeral");
-    setWindowTitle(QString::fromUtf8("EST03 - Estoque Físico de Produto Acabado"));
-    resize(760, 560);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString::fromUtf8("Estoque Físico de Produto Acabado"), this));
+    const QString caption = QString::fromUtf8("EST03 - Estoque Físico de Produto Acabado");
+    setCaptionTranslations({caption, caption, caption});
+    auto *layout = new QVBoxLayout(clientArea());
+    auto *title = new QLabel(QString::fromUtf8("Estoque Físico de Produto Acabado"), clientArea());
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    clientArea()->setMinimumSize(626, 420);
 }
 
 } // namespace orven::stock
