@@ -10,6 +10,7 @@
 #include "lookup/tf_pesquisaglobal5report.h"
 #include "platform/app/application.h"
 #include "platform/db/errors.h"
+#include "platform/db/value.h"
 #include "platform/format/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "stock/tf_restoquegeral.h"
@@ -17,8 +18,6 @@
 #include <QApplication>
 #include <QPointer>
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -37,15 +36,6 @@ std::function<void(stock::TF_REstoqueGeral &)> &beforeModalShow()
 {
     static std::function<void(stock::TF_REstoqueGeral &)> hook;
     return hook;
-}
-
-double machineLocalNow()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return db::encodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                              local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 // F_REstoqueGeral: the last form created; it is not cleared when freed.
@@ -142,7 +132,7 @@ void exFREstoqueGeral(bool modal)
         return;
     }
     const double server = data::DataHoraServidor();
-    const double local = localClock() ? localClock()() : machineLocalNow();
+    const double local = localClock() ? localClock()() : db::localNow();
     if (server - 0.125 > local || server + 0.125 < local) {
         ui::messageDlg(QString::fromUtf8("Data/hora do servidor é muito diferente do computador local."),
                        ui::MsgKind::Warning, {ui::MsgButton::OK});

@@ -4,7 +4,6 @@
 #include "reportframe/form_look.h"
 
 #include <QFrame>
-#include <QVBoxLayout>
 
 namespace orven::reportframe {
 
@@ -15,19 +14,13 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     applyFormFont(this);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_strip = buildToolBarStrip(this);
     Panel_ToolBar = m_strip.Panel_ToolBar;
     Panel_TopToolBar = m_strip.Panel_TopToolBar;
     ToolBar1 = m_strip.ToolBar1;
     Panel_Separator_1 = m_strip.Panel_Separator_1;
     Bevel_Panel = m_strip.Bevel_Panel;
-    column->addWidget(Panel_ToolBar);
-    m_client = new QWidget(this);
-    m_client->setObjectName(QStringLiteral("ClientArea"));
-    column->addWidget(m_client, 1);
+    m_client = placeUnderStrip(this, m_strip);
 }
 
 void TF_Global_Form5::showEvent(QShowEvent *event)

@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -37,18 +36,12 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent, lang::LanguageDispatcher *dispat
     setWindowTitle(m_captions.front());
     applyFormFont(this);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_strip = buildToolBarStrip(this);
     Panel_ToolBar = m_strip.Panel_ToolBar;
     Panel_TopToolBar = m_strip.Panel_TopToolBar;
     ToolBar1 = m_strip.ToolBar1;
     Bevel_Panel = m_strip.Bevel_Panel;
-    column->addWidget(Panel_ToolBar);
-    m_client = new QWidget(this);
-    m_client->setObjectName(QStringLiteral("ClientArea"));
-    column->addWidget(m_client, 1);
+    m_client = placeUnderStrip(this, m_strip);
 
     B_Visualiza = m_strip.addButton(QStringLiteral("&Visualiza"),
                                     QStringLiteral("Exibir o relatório em vídeo"),

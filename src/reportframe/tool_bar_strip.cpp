@@ -56,6 +56,18 @@ QFrame *makeDivider(QWidget *parent)
     return divider;
 }
 
+QWidget *placeUnderStrip(QWidget *form, const ToolBarStrip &strip)
+{
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(strip.Panel_ToolBar);
+    auto *client = new QWidget(form);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    column->addWidget(client, 1);
+    return client;
+}
+
 ToolBarStrip buildToolBarStrip(QWidget *parent)
 {
     ToolBarStrip s;

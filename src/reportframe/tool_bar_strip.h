@@ -30,6 +30,10 @@ struct ToolBarStrip {
 
 ToolBarStrip buildToolBarStrip(QWidget *parent);
 
+// Lays the form out as the strip across the top and a client area (named
+// "ClientArea") filling the rest; returns the client area.
+QWidget *placeUnderStrip(QWidget *form, const ToolBarStrip &strip);
+
 // A flat button with the glyph over the caption, bold navy text and a hint.
 QToolButton *makeToolButton(QWidget *parent, const QString &caption, const QString &hint,
                             Glyph glyph, QSize size, int glyphSize);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ namespace orven::stock::testing {
 
 // Weights 2^n make a weight total name the exact set of boxes behind it.
 inline double peso(int n) { return static_cast<double>(1LL << n); }
+
+// The boxes behind a weight total of such weights.
+inline std::set<int> caixas(double total)
+{
+    std::set<int> ns;
+    const auto bits = static_cast<long long>(total);
+    for (int n = 0; n < 62; ++n)
+        if (bits & (1LL << n))
+            ns.insert(n);
+    return ns;
+}
 
 class BancoTeste {
 public:

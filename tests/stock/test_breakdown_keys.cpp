@@ -17,17 +17,7 @@ using devdb::BoxSpec;
 
 namespace {
 
-// The boxes behind a weight total.
-std::set<int> caixas(double total)
-{
-    std::set<int> ns;
-    const auto bits = static_cast<long long>(total);
-    for (int n = 0; n < 62; ++n)
-        if (bits & (1LL << n))
-            ns.insert(n);
-    return ns;
-}
-
+using orven::stock::testing::caixas;
 std::set<int> caixas(const std::vector<Linha> &ls) { return caixas(soma(ls, "PESO")); }
 
 // The rows whose column reads the text (null reads as the empty text).

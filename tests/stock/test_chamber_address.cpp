@@ -21,16 +21,6 @@ using devdb::BoxSpec;
 
 namespace {
 
-std::set<int> caixas(double total)
-{
-    std::set<int> ns;
-    const auto bits = static_cast<long long>(total);
-    for (int n = 0; n < 62; ++n)
-        if (bits & (1LL << n))
-            ns.insert(n);
-    return ns;
-}
-
 // Chamber 11 (number 3, "TUNEL") keeps the level at 5, three long; chamber
 // 12 (no number, "ANTECAMARA") at 1, two long. Address 21 of chamber 11 has
 // level " b ", 22 level " c "; address 23 of chamber 12 has level "B ", and

@@ -16,16 +16,6 @@ using devdb::BoxSpec;
 
 namespace {
 
-std::set<int> caixas(double total)
-{
-    std::set<int> ns;
-    const auto bits = static_cast<long long>(total);
-    for (int n = 0; n < 62; ++n)
-        if (bits & (1LL << n))
-            ns.insert(n);
-    return ns;
-}
-
 // Qualities 1 "BOA" and 2 (a single blank: not identified). Weighings 1, 2
 // and 3 of quality 1, 2 and 9 (no such quality). Slaughter records:
 //   1: weighing 1, line 1, side-B line 2     2: weighing 2, line 1, no side-B line

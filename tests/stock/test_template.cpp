@@ -82,17 +82,6 @@ protected:
         return soma(e.resumo(), "PESO");
     }
 
-    // The boxes behind a weight total.
-    static std::set<int> caixas(double total)
-    {
-        std::set<int> ns;
-        const auto bits = static_cast<long long>(total);
-        for (int n = 0; n < 62; ++n)
-            if (bits & (1LL << n))
-                ns.insert(n);
-        return ns;
-    }
-
     BancoTeste banco;
     // In stock with the default panel: not cancelled, shipped or unreleased;
     // 'G' rows of today after midnight (age form B) out.

@@ -1,40 +1,20 @@
 // Day numbers since 1899-12-30 (see day_number.h).
 #include "devdb/day_number.h"
 
+#include "platform/db/value.h"
+
 #include <charconv>
 #include <cmath>
-#include <ctime>
 
 namespace orven::devdb {
 
-// Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm).
-static long daysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153L * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 CivilDate civilDate(double day)
 {
-    long z = long(std::floor(day)) - 25569 + 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const int d = int(doy - (153 * mp + 2) / 5 + 1);
-    const int m = int(mp < 10 ? mp + 3 : mp - 9);
-    return {int(yoe + era * 400 + (m <= 2)), m, d};
+    const db::CalendarDate c = db::decodeDateTime(std::floor(day));
+    return {c.year, c.month, c.day};
 }
 
-double dayNumber(int year, int month, int day)
-{
-    return double(daysFromCivil(year, month, day) + 25569);   // 1970-01-01 is day 25569
-}
+double dayNumber(int year, int month, int day) { return db::encodeDate(year, month, day); }
 
 std::optional<double> parseIsoDay(std::string_view text)
 {
@@ -56,12 +36,6 @@ std::optional<double> parseIsoDay(std::string_view text)
     return dayNumber(y, m, d);
 }
 
-double localToday()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return dayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
+double localToday() { return std::floor(db::localNow()); }
 
 } // namespace orven::devdb

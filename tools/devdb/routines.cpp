@@ -4,15 +4,15 @@
 // function holds a reference, so it lives exactly as long as the connection.
 #include "devdb/routines.h"
 
+#include "platform/db/value.h"
+
 #include "devdb/day_number.h"
 #include "devdb/role_secret.h"
 #include "devdb/sqlite_util.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,13 +51,7 @@ SessionState &state(sqlite3_context *ctx)
 
 double now(const SessionState &s)
 {
-    if (s.context.clock)
-        return s.context.clock();
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return dayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-           (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+    return s.context.clock ? s.context.clock() : db::localNow();
 }
 
 std::optional<std::string> textArg(sqlite3_value *v)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace orven::db {
 
@@ -169,6 +170,15 @@ std::string formatDateTime(double days, bool withTime)
     else
         std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", c.day, c.month, c.year);
     return buf;
+}
+
+double localNow()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return encodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min, local.tm_sec);
 }
 
 } // namespace orven::db

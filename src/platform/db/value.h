@@ -52,5 +52,7 @@ double encodeDateTime(int year, int month, int day, int hour, int minute, double
 struct CalendarDate { int year, month, day, hour, minute, second, millisecond; };
 CalendarDate decodeDateTime(double days);
 std::string formatDateTime(double days, bool withTime);   // dd/mm/yyyy[ hh:nn:ss]
+// The machine's local clock as a day number, to the second (as SYSDATE reads it).
+double localNow();
 
 } // namespace orven::db

@@ -103,13 +103,7 @@ std::string dateToStr(double days) { return db::formatDateTime(days, false); }
 
 std::string dateTimeToStr(double days)
 {
-    const bool midnight = days == std::floor(days);
-    if (midnight)
-        return dateToStr(days);
-    const db::CalendarDate c = db::decodeDateTime(days);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", c.hour, c.minute, c.second);
-    return dateToStr(days) + buf;
+    return db::formatDateTime(days, days != std::floor(days));
 }
 
 } // namespace orven::format

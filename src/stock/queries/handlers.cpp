@@ -61,6 +61,22 @@ std::string trim(const std::string &s)
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+// A code field of the panel where "-1" means "without": a code of 1 or
+// more switches on its block (and binds the code when a parameter is
+// named), -1 switches on the "without" block, anything else neither.
+void filtroCodigo(Query &q, const std::string &texto, const char *bloco, const char *blocoSem,
+                  const char *parametro = nullptr)
+{
+    const std::int64_t codigo = strToInt(texto);
+    if (codigo >= 1) {
+        liga(q, bloco);
+        if (parametro)
+            q.setParam(parametro, numeroDe(texto));
+    }
+    if (codigo == -1)
+        liga(q, blocoSem);
+}
+
 void ordenacao(Query &q, const FiltroEstoque &f)
 {
     liga(q, f.rgOrdenacao != 0 ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
@@ -83,16 +99,8 @@ void regraResumo(Query &q, const FiltroEstoque &f, bool bindProdBloq, bool ordem
         liga(q, "P_CODIGO_EMPRESA");
     if (strToInt(f.edLinha) > 0)
         liga(q, "P_LINHA");
-    const std::int64_t contrato = strToInt(f.edContrato);
-    if (contrato >= 1)
-        liga(q, "P_CONTRATO");
-    if (contrato == -1)
-        liga(q, "SEM_CONTRATO");
-    const std::int64_t camara = strToInt(f.edCamara);
-    if (camara >= 1)
-        liga(q, "P_CAMARA");
-    if (camara == -1)
-        liga(q, "P_SEM_CAMARA");
+    filtroCodigo(q, f.edContrato, "P_CONTRATO", "SEM_CONTRATO");
+    filtroCodigo(q, f.edCamara, "P_CAMARA", "P_SEM_CAMARA");
     if (f.Chk_Periodo)
         liga(q, "P_DATA");
     if (f.chk_dataEmbalagem) {
@@ -164,20 +172,8 @@ void Q_CamaraEnderecoBeforeOpen(Query &q, const FiltroEstoque &f)
         liga(q, "P_LINHA");
         q.setParam("P_LINHA", numero(f.v_sequencialLinha));
     }
-    const std::int64_t contrato = strToInt(f.edContrato);
-    if (contrato >= 1) {
-        liga(q, "P_CONTRATO");
-        q.setParam("P_CONTRATO", numeroDe(f.edContrato));
-    }
-    if (contrato == -1)
-        liga(q, "SEM_CONTRATO");
-    const std::int64_t camara = strToInt(f.edCamara);
-    if (camara >= 1) {
-        liga(q, "P_CAMARA");
-        q.setParam("P_CAMARA", numeroDe(f.edCamara));
-    }
-    if (camara == -1)
-        liga(q, "P_SEM_CAMARA");
+    filtroCodigo(q, f.edContrato, "P_CONTRATO", "SEM_CONTRATO", "P_CONTRATO");
+    filtroCodigo(q, f.edCamara, "P_CAMARA", "P_SEM_CAMARA", "P_CAMARA");
     if (f.Chk_Periodo) {
         liga(q, "P_DATA");
         q.setParam("P_DATA_INICIAL", data(f.DT_Inicial));
@@ -330,13 +326,7 @@ void detalheBeforeOpen(Query &q, const FiltroEstoque &f, const Query &mestre,
             liga(q, "SEM_CONTRATO");
         }
     } else {
-        const std::int64_t contrato = strToInt(f.edContrato);
-        if (contrato >= 1) {
-            liga(q, "P_CONTRATO");
-            q.setParam("P_CONTRATO", numeroDe(f.edContrato));
-        }
-        if (contrato == -1)
-            liga(q, "SEM_CONTRATO");
+        filtroCodigo(q, f.edContrato, "P_CONTRATO", "SEM_CONTRATO", "P_CONTRATO");
     }
 
     if (membro.valor == V::Camara) {
@@ -349,13 +339,7 @@ void detalheBeforeOpen(Query &q, const FiltroEstoque &f, const Query &mestre,
             liga(q, "P_SEM_CAMARA");
         }
     } else {
-        const std::int64_t camara = strToInt(f.edCamara);
-        if (camara >= 1) {
-            liga(q, "P_CAMARA");
-            q.setParam("P_CAMARA", numeroDe(f.edCamara));
-        }
-        if (camara == -1)
-            liga(q, "P_SEM_CAMARA");
+        filtroCodigo(q, f.edCamara, "P_CAMARA", "P_SEM_CAMARA", "P_CAMARA");
     }
 
     if (membro.valor == V::Rastreabilidade) {

@@ -16,13 +16,13 @@ SQLITE_EXTENSION_INIT3
 
 #include "platform/db/sqlite/oracle_builtins.h"
 
-#include <chrono>
+#include "platform/db/value.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -312,31 +312,6 @@ void mapCase(sqlite3_context *ctx, sqlite3_value *v, Map map)
 
 // ----- dates -------------------------------------------------------------
 
-constexpr long epochOffset = 25569;   // days from 1899-12-30 to 1970-01-01
-
-long daysFromCivil(long y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + long(doe) - 719468;
-}
-
-void civilFromDays(long z, int &y, int &m, int &d)
-{
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = int(doy - (153 * mp + 2) / 5 + 1);
-    m = int(mp < 10 ? mp + 3 : mp - 9);
-    y = int(yoe + era * 400 + (m <= 2));
-}
-
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 int daysInMonth(int y, int m)
@@ -351,24 +326,15 @@ struct DateParts {
 
 DateParts splitDate(double serial)
 {
-    double dayNumber = std::floor(serial);
-    long seconds = std::lround((serial - dayNumber) * 86400.0);
-    if (seconds >= 86400) {
-        dayNumber += 1;
-        seconds -= 86400;
-    }
-    DateParts p;
-    civilFromDays(long(dayNumber) - epochOffset, p.year, p.month, p.day);
-    p.hour = int(seconds / 3600);
-    p.minute = int(seconds / 60 % 60);
-    p.second = int(seconds % 60);
-    return p;
+    // Oracle's dates hold whole seconds: round the fraction to the second first.
+    const double day = std::floor(serial);
+    const db::CalendarDate c = db::decodeDateTime(day + std::round((serial - day) * 86400.0) / 86400.0);
+    return {c.year, c.month, c.day, c.hour, c.minute, c.second};
 }
 
 double joinDate(const DateParts &p)
 {
-    return double(daysFromCivil(p.year, unsigned(p.month), unsigned(p.day)) + epochOffset)
-        + (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
+    return db::encodeDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second);
 }
 
 constexpr const char *monthNames[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
@@ -542,7 +508,7 @@ const char *parseDate(std::string_view text, std::string_view format, double &se
         return "ORA-01830: date format picture ends before converting entire input string";
     if (!haveYear || !haveMonth || !haveDay) {
         // Oracle fills a missing year or month from the current date.
-        DateParts today = splitDate(machineLocalNow());
+        DateParts today = splitDate(db::localNow());
         if (!haveYear)
             p.year = today.year;
         if (!haveMonth)
@@ -1289,7 +1255,7 @@ struct Hooks {
 void sysdateFn(sqlite3_context *ctx, int, sqlite3_value **)
 {
     const auto *hooks = static_cast<const Hooks *>(sqlite3_user_data(ctx));
-    sqlite3_result_double(ctx, hooks->session.now ? hooks->session.now() : machineLocalNow());
+    sqlite3_result_double(ctx, hooks->session.now ? hooks->session.now() : db::localNow());
 }
 
 void userFn(sqlite3_context *ctx, int, sqlite3_value **)
@@ -1315,23 +1281,6 @@ void setRoleFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 void destroyHooks(void *p) { delete static_cast<Hooks *>(p); }
 
 } // namespace
-
-double encodeDate(int year, int month, int day, int hour, int minute, double second)
-{
-    return double(daysFromCivil(year, unsigned(month), unsigned(day)) + epochOffset)
-        + (hour * 3600 + minute * 60 + second) / 86400.0;
-}
-
-double machineLocalNow()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                      local.tm_sec);
-}
 
 int addOracleBuiltins(sqlite3 *db, SessionHooks hooks)
 {

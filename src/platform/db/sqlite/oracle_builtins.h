@@ -20,8 +20,4 @@ struct SessionHooks {
 // refuses every role; an extension may replace it.
 int addOracleBuiltins(sqlite3 *db, SessionHooks hooks);
 
-// Date parts of a day number, and back (Oracle's calendar: proleptic Gregorian).
-double encodeDate(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);
-double machineLocalNow();
-
 } // namespace orven::db::sqlite

@@ -6,6 +6,7 @@
 SQLITE_EXTENSION_INIT1
 
 #include "platform/db/sqlite/oracle_builtins.h"
+#include "platform/db/value.h"
 
 #include <cstdlib>
 #include <string>
@@ -31,7 +32,7 @@ extern "C" int sqlite3_extension_init(sqlite3 *db, char **errorMessage, const sq
 {
     SQLITE_EXTENSION_INIT2(api);
     orven::db::sqlite::SessionHooks hooks;
-    hooks.now = &orven::db::sqlite::machineLocalNow;
+    hooks.now = &orven::db::localNow;
     hooks.user = &shellUser();
     const int rc = orven::db::sqlite::addOracleBuiltins(db, hooks);
     if (rc != SQLITE_OK && errorMessage)

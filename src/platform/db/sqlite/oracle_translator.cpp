@@ -27,6 +27,8 @@
 // A "*" over a table ends the list: entries past it are unknown (false).
 #include "platform/db/sqlite/oracle_translator.h"
 
+#include "platform/db/parameters.h"
+
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/outer_joins.h"
 #include "platform/db/sqlite/sql_lexer.h"
@@ -80,15 +82,6 @@ std::string joinChain(const NameChain &chain)
 
 std::string nameKey(const Name &name) { return name.quoted ? name.text : toUpper(name.text); }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper((unsigned char)a[i]) != std::toupper((unsigned char)b[i]))
-            return false;
-    return true;
-}
 
 bool looksLikeDateColumn(std::string_view upperName)
 {
@@ -208,9 +201,9 @@ ExprPtr scalarSubquery(ExprPtr inner)
 
 bool isAggregateName(std::string_view name, size_t argCount)
 {
-    return equalsIgnoreCase(name, "count") || equalsIgnoreCase(name, "sum") || equalsIgnoreCase(name, "avg")
-        || equalsIgnoreCase(name, "total") || equalsIgnoreCase(name, "group_concat")
-        || ((equalsIgnoreCase(name, "min") || equalsIgnoreCase(name, "max")) && argCount == 1);
+    return sameName(name, "count") || sameName(name, "sum") || sameName(name, "avg")
+        || sameName(name, "total") || sameName(name, "group_concat")
+        || ((sameName(name, "min") || sameName(name, "max")) && argCount == 1);
 }
 
 // Oracle sorts nulls as the largest values: last going up, first going down.
@@ -284,7 +277,7 @@ void Translator::extractRownum(Query &q)
 {
     auto isRownum = [](const Expr &e) {
         return e.kind == ExprKind::Column && e.chain.size() == 1 && !e.chain[0].quoted
-            && equalsIgnoreCase(e.chain[0].text, "ROWNUM");
+            && sameName(e.chain[0].text, "ROWNUM");
     };
     if (q.selects.size() != 1 || !q.selects[0].where)
         return;
@@ -332,7 +325,7 @@ QueryShape Translator::select(Select &s, Scope &scope)
         return query(*s.nested);
 
     auto isDual = [](const FromItem &item) {
-        return item.table.size() == 1 && !item.table[0].quoted && equalsIgnoreCase(item.table[0].text, "DUAL");
+        return item.table.size() == 1 && !item.table[0].quoted && sameName(item.table[0].text, "DUAL");
     };
     if (s.from.size() == 1 && isDual(s.from[0]) && s.from[0].alias.text.empty())
         s.from.clear();   // SELECT ... FROM DUAL: SQLite needs no FROM

@@ -2,20 +2,9 @@
 // see routine_catalog.h.
 #include "platform/db/sqlite/routine_catalog.h"
 
+#include "platform/db/parameters.h"
+
 namespace orven::db::sqlite {
-
-namespace {
-
-std::string upperAscii(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return out;
-}
-
-} // namespace
 
 void RoutineCatalog::add(std::string_view qualifiedName, std::string_view sqliteName)
 {

@@ -1,6 +1,8 @@
 // Tokenizer of the Oracle dialect adapter; see sql_lexer.h.
 #include "platform/db/sqlite/sql_lexer.h"
 
+#include "platform/db/parameters.h"
+
 #include "platform/db/errors.h"
 
 namespace orven::db::sqlite {
@@ -35,14 +37,7 @@ bool Token::isWord(std::string_view upperWord) const
     return true;
 }
 
-std::string toUpper(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return out;
-}
+std::string toUpper(std::string_view text) { return upperAscii(text); }
 
 std::vector<Token> tokenize(std::string_view text)
 {

@@ -11,10 +11,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -41,18 +39,6 @@ std::function<double()> &clockSource()
     return clock;
 }
 
-double machineNow()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const double ms = static_cast<double>(
-        duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    return encodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                          local.tm_min, local.tm_sec + ms / 1000.0);
-}
 
 int oracleCode(const std::string &message)
 {
@@ -382,7 +368,7 @@ void setClock(std::function<double()> clock) { clockSource() = std::move(clock);
 double clockNow()
 {
     const auto &clock = clockSource();
-    return clock ? clock() : machineNow();
+    return clock ? clock() : localNow();
 }
 
 std::unique_ptr<Driver> makeDriver() { return std::make_unique<SqliteDriver>(); }
