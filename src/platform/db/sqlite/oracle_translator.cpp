@@ -8,63 +8,30 @@
 // ora_* functions of oracle_functions.h or plain SQLite where it agrees
 // (NVL -> coalesce, DECODE -> CASE with IS so that null matches null);
 // "||" becomes ora_concat (a null part counts as empty text); the literal ''
-// becomes NULL; ORDER BY sorts nulls as Oracle does (last going up); SYSDATE and USER become ora_sysdate() and ora_user(), and
-// every constant subexpression around them is wrapped in a scalar subquery
-// "(SELECT ...)", which SQLite evaluates once per statement: one clock
-// reading per statement as on Oracle, and no function call per row.
+// becomes NULL; ORDER BY sorts nulls as Oracle does (last going up);
+// SYSDATE and USER become ora_sysdate() and ora_user(), read once per
+// statement (hoisting.h).
 //
 // Result column names follow Oracle: an unaliased expression gets its text,
 // upper-cased and without blanks, as alias ("TO_NUMBER(CODIGO_PRODUTO)").
 //
-// Date typing (Translation::dateColumns): a result column is a date when its
-// expression is SYSDATE, TO_DATE, ADD_MONTHS, LAST_DAY, TRUNC/ROUND of a
-// date, NVL/DECODE/CASE/MIN/MAX/GREATEST/LEAST whose first typed operand is
-// a date, date +/- number, or a column of a FROM subquery that is one of
-// these. A plain reference to a table column is left to the driver (SQLite
-// knows its declared type, also through subqueries). Inside expressions a
-// table column counts as a date when its name says so by the ERP's naming
-// (DATA, DATA_*, DT_*, *_DATA), since the adapter does not read the schema.
-// A "*" over a table ends the list: entries past it are unknown (false).
-#include "platform/db/sqlite/oracle_translator.h"
-
-#include "platform/db/parameters.h"
+// Types and date columns: typing.h. The statement kinds (queries, DML,
+// blocks, DDL, SET ROLE) are told apart in statement_kinds.cpp.
+#include "platform/db/sqlite/query_translator.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/parameters.h"
+#include "platform/db/sqlite/ast_clone.h"
+#include "platform/db/sqlite/hoisting.h"
 #include "platform/db/sqlite/outer_joins.h"
 #include "platform/db/sqlite/sql_lexer.h"
-#include "platform/db/sqlite/sql_parser.h"
 #include "platform/db/sqlite/sql_printer.h"
 
-#include <cctype>
 #include <cstdlib>
 
 namespace orven::db::sqlite {
 
-namespace {
-
-enum class ValueType { Unknown, Number, Text, Date };
-
-struct ColumnShape {
-    std::string name;   // upper case unless quoted
-    ValueType type = ValueType::Unknown;
-    bool date = false;  // what dateColumns reports
-};
-
-struct QueryShape {
-    std::vector<ColumnShape> columns;
-    bool complete = true;   // false after a "*" over a table
-};
-
-struct Source {
-    std::string alias;      // upper case
-    bool isTable = true;
-    QueryShape shape;       // subqueries only
-};
-using Scope = std::vector<Source>;
-
-constexpr const char *sessionDateFormat = "DD/MM/YYYY";
-
-[[noreturn]] void invalidStatement()
+void invalidStatement()
 {
     throw DatabaseError("ORA-00900: invalid SQL statement");
 }
@@ -80,17 +47,9 @@ std::string joinChain(const NameChain &chain)
     return out;
 }
 
-std::string nameKey(const Name &name) { return name.quoted ? name.text : toUpper(name.text); }
+namespace {
 
-
-bool looksLikeDateColumn(std::string_view upperName)
-{
-    auto startsWith = [&](std::string_view p) { return upperName.substr(0, p.size()) == p; };
-    auto endsWith = [&](std::string_view s) {
-        return upperName.size() >= s.size() && upperName.substr(upperName.size() - s.size()) == s;
-    };
-    return upperName == "DATA" || startsWith("DATA_") || startsWith("DT_") || endsWith("_DATA");
-}
+constexpr const char *sessionDateFormat = "DD/MM/YYYY";
 
 bool isNumberText(std::string_view text)
 {
@@ -108,76 +67,6 @@ ExprPtr makeCall(std::string name, std::vector<ExprPtr> args = {})
     call->args = std::move(args);
     return call;
 }
-
-std::unique_ptr<Query> cloneQuery(const Query &query);
-
-ExprPtr cloneExpr(const Expr &e)
-{
-    auto copy = Expr::make(e.kind, e.text);
-    copy->chain = e.chain;
-    copy->outerJoin = e.outerJoin;
-    copy->negated = e.negated;
-    copy->distinct = e.distinct;
-    copy->hasOperand = e.hasOperand;
-    copy->hasElse = e.hasElse;
-    for (const ExprPtr &arg : e.args)
-        copy->args.push_back(arg ? cloneExpr(*arg) : nullptr);
-    if (e.query)
-        copy->query = cloneQuery(*e.query);
-    if (e.over) {
-        copy->over = std::make_unique<WindowSpec>();
-        for (const ExprPtr &p : e.over->partitionBy)
-            copy->over->partitionBy.push_back(cloneExpr(*p));
-        for (const OrderItem &item : e.over->orderBy)
-            copy->over->orderBy.push_back(OrderItem{cloneExpr(*item.expr), item.direction, item.nulls});
-        copy->over->frame = e.over->frame;
-    }
-    return copy;
-}
-
-std::vector<OrderItem> cloneOrder(const std::vector<OrderItem> &items)
-{
-    std::vector<OrderItem> out;
-    for (const OrderItem &item : items)
-        out.push_back(OrderItem{cloneExpr(*item.expr), item.direction, item.nulls});
-    return out;
-}
-
-ExprPtr cloneOptional(const ExprPtr &e) { return e ? cloneExpr(*e) : nullptr; }
-
-std::unique_ptr<Query> cloneQuery(const Query &query)
-{
-    auto copy = std::make_unique<Query>();
-    for (const CommonTable &table : query.with)
-        copy->with.push_back(CommonTable{table.name, table.columns, cloneQuery(*table.query)});
-    for (const Select &s : query.selects) {
-        Select c;
-        c.distinct = s.distinct;
-        for (const SelectItem &item : s.items)
-            c.items.push_back(SelectItem{cloneExpr(*item.expr), item.alias, item.heading});
-        for (const FromItem &f : s.from) {
-            FromItem fc;
-            fc.table = f.table;
-            fc.subquery = f.subquery ? cloneQuery(*f.subquery) : nullptr;
-            fc.alias = f.alias;
-            fc.join = f.join;
-            fc.on = cloneOptional(f.on);
-            fc.usingColumns = f.usingColumns;
-            c.from.push_back(std::move(fc));
-        }
-        c.where = cloneOptional(s.where);
-        for (const ExprPtr &g : s.groupBy)
-            c.groupBy.push_back(cloneExpr(*g));
-        c.having = cloneOptional(s.having);
-        c.nested = s.nested ? cloneQuery(*s.nested) : nullptr;
-        copy->selects.push_back(std::move(c));
-    }
-    copy->operators = query.operators;
-    copy->orderBy = cloneOrder(query.orderBy);
-    copy->limit = query.limit;
-    return copy;
-}
-
 // A one-row source standing in for DUAL next to other tables.
 std::unique_ptr<Query> dualQuery()
 {
@@ -188,24 +77,6 @@ std::unique_ptr<Query> dualQuery()
     return query;
 }
 
-ExprPtr scalarSubquery(ExprPtr inner)
-{
-    auto query = std::make_unique<Query>();
-    Select select;
-    select.items.push_back(SelectItem{std::move(inner), {}, {}});
-    query->selects.push_back(std::move(select));
-    auto node = Expr::make(ExprKind::Subquery);
-    node->query = std::move(query);
-    return node;
-}
-
-bool isAggregateName(std::string_view name, size_t argCount)
-{
-    return sameName(name, "count") || sameName(name, "sum") || sameName(name, "avg")
-        || sameName(name, "total") || sameName(name, "group_concat")
-        || ((sameName(name, "min") || sameName(name, "max")) && argCount == 1);
-}
-
 // Oracle sorts nulls as the largest values: last going up, first going down.
 // SQLite sorts them first going up.
 void oracleNullOrder(OrderItem &item)
@@ -214,30 +85,8 @@ void oracleNullOrder(OrderItem &item)
         item.nulls = item.direction == "DESC" ? "NULLS FIRST" : "NULLS LAST";
 }
 
-class Translator {
-public:
-    explicit Translator(const RoutineCatalog &catalog) : m_catalog(catalog) {}
 
-    QueryShape query(Query &q);
-    void dml(DmlStatement &statement);
-    std::string procedureCall(ExprPtr call);
-
-private:
-    QueryShape select(Select &s, Scope &scope);
-    void extractRownum(Query &q);
-    void rewrite(ExprPtr &e, const Scope &scope);
-    void rewriteColumn(ExprPtr &e);
-    void rewriteCall(ExprPtr &e, const Scope &scope);
-    void rewriteConcat(ExprPtr &e, const Scope &scope);
-    ExprPtr decodeToCase(Expr &decode);
-    void hoistRoot(ExprPtr &e);
-    void tableName(NameChain &table, Name &alias, bool giveAlias);
-
-    ValueType typeOf(const Expr &e, const Scope &scope) const;
-    const ColumnShape *resolveColumn(const Expr &column, const Scope &scope) const;
-
-    const RoutineCatalog &m_catalog;
-};
+} // namespace
 
 // ----- queries -----------------------------------------------------------
 
@@ -266,7 +115,7 @@ QueryShape Translator::query(Query &q)
     const Scope &orderScope = q.selects.size() == 1 ? firstScope : Scope();
     for (OrderItem &item : q.orderBy) {
         rewrite(item.expr, orderScope);
-        hoistRoot(item.expr);
+        hoistSessionValues(item.expr);
         oracleNullOrder(item);
     }
     return result;
@@ -367,14 +216,14 @@ QueryShape Translator::select(Select &s, Scope &scope)
 
     if (!s.from.empty()) {
         for (SelectItem &item : s.items)
-            hoistRoot(item.expr);
+            hoistSessionValues(item.expr);
         for (FromItem &item : s.from)
             if (item.on)
-                hoistRoot(item.on);
+                hoistSessionValues(item.on);
         if (s.where)
-            hoistRoot(s.where);
+            hoistSessionValues(s.where);
         if (s.having)
-            hoistRoot(s.having);
+            hoistSessionValues(s.having);
     }
 
     QueryShape shape;
@@ -700,174 +549,6 @@ void Translator::rewriteConcat(ExprPtr &e, const Scope &scope)
 
 // Wraps each largest constant subexpression that reads the clock or the
 // session user in "(SELECT ...)" (see the file comment).
-namespace hoisting {
-
-struct Constness {
-    bool constant = false;
-    bool sessionValue = false;   // reads SYSDATE or USER
-};
-
-Constness analyze(ExprPtr &e);
-
-void wrapChildren(Expr &e, const std::vector<Constness> &children)
-{
-    for (size_t i = 0; i < e.args.size(); ++i)
-        if (children[i].constant && children[i].sessionValue)
-            e.args[i] = scalarSubquery(std::move(e.args[i]));
-}
-
-Constness analyze(ExprPtr &e)
-{
-    switch (e->kind) {
-    case ExprKind::String:
-    case ExprKind::Number:
-    case ExprKind::Null:
-    case ExprKind::Param:
-        return {true, false};
-    case ExprKind::Column:
-    case ExprKind::Star:
-    case ExprKind::Raw:
-    case ExprKind::Subquery:
-    case ExprKind::Exists:
-        return {false, false};
-    default:
-        break;
-    }
-    std::vector<Constness> children;
-    bool allConstant = !e->query;
-    bool session = false;
-    for (ExprPtr &arg : e->args) {
-        Constness c = arg ? analyze(arg) : Constness{true, false};
-        allConstant = allConstant && c.constant;
-        session = session || c.sessionValue;
-        children.push_back(c);
-    }
-    Constness self{allConstant, session};
-    if (e->kind == ExprKind::Call) {
-        if (e->text == "ora_sysdate" || e->text == "ora_user")
-            return {true, true};
-        // Aggregates and windows vary per row; ERP routines may have effects.
-        if (e->over || isAggregateName(e->text, e->args.size()) || e->text.find("__") != std::string::npos)
-            self.constant = false;
-        if (e->over) {
-            for (ExprPtr &p : e->over->partitionBy) {
-                Constness c = analyze(p);
-                if (c.constant && c.sessionValue)
-                    p = scalarSubquery(std::move(p));
-            }
-        }
-    }
-    if (!self.constant)
-        wrapChildren(*e, children);
-    return self;
-}
-
-} // namespace hoisting
-
-void Translator::hoistRoot(ExprPtr &e)
-{
-    hoisting::Constness c = hoisting::analyze(e);
-    if (c.constant && c.sessionValue)
-        e = scalarSubquery(std::move(e));
-}
-
-// ----- types -------------------------------------------------------------
-
-const ColumnShape *Translator::resolveColumn(const Expr &column, const Scope &scope) const
-{
-    const std::string name = nameKey(column.chain.back());
-    const std::string qualifier = column.chain.size() >= 2 ? nameKey(column.chain[column.chain.size() - 2]) : "";
-    for (const Source &source : scope) {
-        if (!qualifier.empty() && source.alias != qualifier)
-            continue;
-        if (source.isTable)
-            continue;
-        for (const ColumnShape &shape : source.shape.columns)
-            if (shape.name == name)
-                return &shape;
-    }
-    return nullptr;
-}
-
-ValueType Translator::typeOf(const Expr &e, const Scope &scope) const
-{
-    auto firstKnown = [&](size_t from, size_t step, size_t end) {
-        for (size_t i = from; i < end && i < e.args.size(); i += step)
-            if (ValueType t = typeOf(*e.args[i], scope); t != ValueType::Unknown)
-                return t;
-        return ValueType::Unknown;
-    };
-    switch (e.kind) {
-    case ExprKind::String:
-        return ValueType::Text;
-    case ExprKind::Number:
-        return ValueType::Number;
-    case ExprKind::Column: {
-        if (const ColumnShape *inner = resolveColumn(e, scope))
-            return inner->type;
-        return looksLikeDateColumn(toUpper(e.chain.back().text)) ? ValueType::Date : ValueType::Unknown;
-    }
-    case ExprKind::Paren:
-        return e.args.size() == 1 ? typeOf(*e.args[0], scope) : ValueType::Unknown;
-    case ExprKind::Subquery: {
-        const Query &q = *e.query;
-        if (q.selects.empty() || q.selects[0].items.empty() || q.selects[0].nested)
-            return ValueType::Unknown;
-        return typeOf(*q.selects[0].items[0].expr, Scope());
-    }
-    case ExprKind::Case: {
-        const size_t start = e.hasOperand ? 2 : 1;
-        ValueType t = firstKnown(start, 2, e.args.size() - (e.hasElse ? 1 : 0));
-        if (t == ValueType::Unknown && e.hasElse)
-            t = typeOf(*e.args.back(), scope);
-        return t;
-    }
-    case ExprKind::Unary:
-        return e.text == "NOT" ? ValueType::Number : typeOf(*e.args[0], scope);
-    case ExprKind::Binary: {
-        if (e.text != "+" && e.text != "-")
-            return ValueType::Number;   // arithmetic and truth values
-        const ValueType left = typeOf(*e.args[0], scope);
-        const ValueType right = typeOf(*e.args[1], scope);
-        if (e.text == "+")
-            return (left == ValueType::Date) != (right == ValueType::Date) ? ValueType::Date : ValueType::Number;
-        if (left != ValueType::Date)
-            return ValueType::Number;
-        if (right == ValueType::Date)
-            return ValueType::Number;   // days between two dates
-        if (right == ValueType::Number || e.args[1]->kind == ExprKind::Param)
-            return ValueType::Date;
-        return ValueType::Unknown;
-    }
-    case ExprKind::Call: {
-        const std::string &f = e.text;
-        if (f == "ora_sysdate" || f == "ora_to_date" || f == "ora_add_months" || f == "ora_last_day")
-            return ValueType::Date;
-        if (f == "ora_trunc" || f == "ora_round") {
-            if (e.args.size() >= 2 && e.args[1]->kind == ExprKind::String)
-                return ValueType::Date;
-            const ValueType t = typeOf(*e.args[0], scope);
-            return e.args.size() == 1 && (t == ValueType::Date || t == ValueType::Unknown) ? t : ValueType::Number;
-        }
-        if (f == "coalesce" || f == "min" || f == "max" || f == "MIN" || f == "MAX" || f == "lag"
-            || f == "lead" || f == "first_value" || f == "last_value")
-            return firstKnown(0, 1, e.args.size());
-        if (f == "nullif" || f == "CAST")
-            return f == "CAST" ? (e.chain.back().text == "REAL" ? ValueType::Date : ValueType::Unknown)
-                               : typeOf(*e.args[0], scope);
-        if (f == "ora_to_number" || f == "COUNT" || f == "SUM" || f == "AVG" || f == "abs"
-            || f == "ora_length" || f == "ora_instr" || f == "ora_mod" || f == "ora_floor"
-            || f == "ora_ceil" || f == "ora_sign" || f == "ora_power" || f == "unicode"
-            || f == "row_number" || f == "rank" || f == "dense_rank")
-            return ValueType::Number;
-        if (f.rfind("ora_", 0) == 0 || f == "char")
-            return ValueType::Text;
-        return ValueType::Unknown;
-    }
-    default:
-        return ValueType::Unknown;
-    }
-}
 
 // ----- other statements --------------------------------------------------
 
@@ -878,17 +559,17 @@ void Translator::dml(DmlStatement &statement)
     const Scope scope;
     for (ExprPtr &value : statement.values) {
         rewrite(value, scope);
-        hoistRoot(value);
+        hoistSessionValues(value);
     }
     if (statement.query)
         query(*statement.query);
     for (auto &assignment : statement.assignments) {
         rewrite(assignment.second, scope);
-        hoistRoot(assignment.second);
+        hoistSessionValues(assignment.second);
     }
     if (statement.where) {
         rewrite(statement.where, scope);
-        hoistRoot(statement.where);
+        hoistSessionValues(statement.where);
     }
 }
 
@@ -907,240 +588,4 @@ std::string Translator::procedureCall(ExprPtr call)
         rewrite(arg, scope);
     return "SELECT " + printExpr(*node);
 }
-
-// ----- statement kinds ---------------------------------------------------
-
-bool matchesWordAt(std::string_view text, size_t &pos, std::string_view upperWord)
-{
-    while (pos < text.size() && std::isspace((unsigned char)text[pos]))
-        ++pos;
-    if (text.size() - pos < upperWord.size())
-        return false;
-    for (size_t i = 0; i < upperWord.size(); ++i)
-        if (std::toupper((unsigned char)text[pos + i]) != upperWord[i])
-            return false;
-    const size_t end = pos + upperWord.size();
-    if (end < text.size() && !std::isspace((unsigned char)text[end]))
-        return false;
-    pos = end;
-    return true;
-}
-
-std::string nextWord(std::string_view text, size_t &pos)
-{
-    while (pos < text.size() && std::isspace((unsigned char)text[pos]))
-        ++pos;
-    const size_t start = pos;
-    if (pos < text.size() && text[pos] == '"') {
-        size_t end = text.find('"', pos + 1);
-        if (end == std::string_view::npos)
-            throw DatabaseError("ORA-01740: missing double quote in identifier");
-        pos = end + 1;
-        return std::string(text.substr(start, pos - start));
-    }
-    while (pos < text.size() && !std::isspace((unsigned char)text[pos]) && text[pos] != ';')
-        ++pos;
-    return std::string(text.substr(start, pos - start));
-}
-
-std::string unquoteOrUpper(const std::string &word)
-{
-    if (word.size() >= 2 && word.front() == '"')
-        return word.substr(1, word.size() - 2);
-    return toUpper(word);
-}
-
-// SET ROLE r IDENTIFIED BY p -> SELECT ora_set_role('R', 'p'). Read from the
-// raw text, since a password need not be a valid token.
-bool translateSetRole(std::string_view text, Translation &out)
-{
-    size_t pos = 0;
-    if (!matchesWordAt(text, pos, "SET") || !matchesWordAt(text, pos, "ROLE"))
-        return false;
-    const std::string role = unquoteOrUpper(nextWord(text, pos));
-    if (role.empty())
-        throw DatabaseError("ORA-01919: role does not exist");
-    std::string password = "NULL";
-    if (matchesWordAt(text, pos, "IDENTIFIED")) {
-        if (!matchesWordAt(text, pos, "BY"))
-            invalidStatement();
-        std::string word = nextWord(text, pos);
-        if (word.size() >= 2 && word.front() == '"')
-            word = word.substr(1, word.size() - 2);
-        password = quoteString(word);
-    }
-    while (pos < text.size() && (std::isspace((unsigned char)text[pos]) || text[pos] == ';'))
-        ++pos;
-    if (pos != text.size())
-        throw DatabaseError("ORA-00933: SQL command not properly ended");
-    out.statements.push_back("SELECT ora_set_role(" + quoteString(role) + ", " + password + ")");
-    return true;
-}
-
-std::vector<Token> slice(const std::vector<Token> &tokens, size_t begin, size_t end)
-{
-    std::vector<Token> piece(tokens.begin() + long(begin), tokens.begin() + long(end));
-    piece.push_back(Token{TokenKind::End, {}, end < tokens.size() ? tokens[end].offset : 0});
-    return piece;
-}
-
-std::string translateSimpleStatement(std::vector<Token> tokens, Translator &translator)
-{
-    const Token &first = tokens.front();
-    SqlParser parser(std::move(tokens));
-    if (first.isWord("DELETE") || first.isWord("INSERT") || first.isWord("UPDATE")) {
-        DmlStatement statement = parser.parseDml();
-        parser.expectEnd();
-        translator.dml(statement);
-        return printDml(statement);
-    }
-    if (first.isWord("SELECT") || first.isWord("WITH"))
-        invalidStatement();   // a SELECT inside a block needs INTO: not offered
-    ExprPtr call = parser.parseExpression();
-    parser.expectEnd();
-    return translator.procedureCall(std::move(call));
-}
-
-// BEGIN stmt; stmt; END; -> one statement each.
-void translateBlock(const std::vector<Token> &tokens, Translator &translator, Translation &out)
-{
-    size_t end = tokens.size() - 1;   // the End token
-    while (end > 0 && tokens[end - 1].isSymbol(";"))
-        --end;
-    if (end > 0 && tokens[end - 1].kind == TokenKind::Identifier && !tokens[end - 1].isWord("END")
-        && end > 1 && tokens[end - 2].isWord("END"))
-        --end;   // END block_name;
-    if (end == 0 || !tokens[end - 1].isWord("END"))
-        throw DatabaseError("ORA-06550: line 1, column 1:\nPLS-00103: Encountered the symbol \"end-of-file\"");
-    --end;
-    size_t start = 1;
-    int depth = 0;
-    for (size_t i = 1; i <= end; ++i) {
-        const bool atEnd = i == end;
-        if (!atEnd) {
-            const Token &t = tokens[i];
-            if (t.isSymbol("("))
-                ++depth;
-            else if (t.isSymbol(")"))
-                --depth;
-            if (t.isWord("BEGIN") || t.isWord("DECLARE") || t.isWord("IF") || t.isWord("LOOP"))
-                invalidStatement();
-            if (!(t.isSymbol(";") && depth == 0))
-                continue;
-        }
-        const bool nullStatement = i == start + 1 && tokens[start].isWord("NULL");
-        if (i > start && !nullStatement)
-            out.statements.push_back(translateSimpleStatement(slice(tokens, start, i), translator));
-        start = i + 1;
-    }
-    if (out.statements.empty())
-        out.statements.push_back("SELECT NULL WHERE 0");   // BEGIN NULL; END;
-}
-
-// Schema DDL and transaction control pass through; a schema-qualified name
-// after TABLE, VIEW, INDEX, ON, EXISTS, REFERENCES becomes the quoted table
-// name, and the query of CREATE [OR REPLACE] VIEW is translated like any query.
-bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Translation &out)
-{
-    static constexpr const char *verbs[] = {"CREATE", "DROP", "ALTER", "COMMIT", "ROLLBACK", "SAVEPOINT",
-                                            "RELEASE", "PRAGMA", "ANALYZE", "VACUUM", "REINDEX"};
-    bool ddl = false;
-    for (const char *verb : verbs)
-        ddl = ddl || tokens.front().isWord(verb);
-    if (!ddl)
-        return false;
-
-    size_t end = tokens.size() - 1;
-    while (end > 0 && tokens[end - 1].isSymbol(";"))
-        --end;
-    std::string text;
-    bool replaceView = false;
-    std::string viewName;
-    for (size_t i = 0; i < end; ++i) {
-        const Token &t = tokens[i];
-        if (t.isWord("OR") && i + 1 < end && tokens[i + 1].isWord("REPLACE") && i + 2 < end
-            && tokens[i + 2].isWord("VIEW") && tokens.front().isWord("CREATE")) {
-            replaceView = true;
-            ++i;
-            continue;
-        }
-        const bool isName = t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier;
-        const bool afterObjectWord = i > 0
-            && (tokens[i - 1].isWord("TABLE") || tokens[i - 1].isWord("VIEW") || tokens[i - 1].isWord("INDEX")
-                || tokens[i - 1].isWord("ON") || tokens[i - 1].isWord("EXISTS") || tokens[i - 1].isWord("REFERENCES"));
-        if (!text.empty())
-            text += ' ';
-        if (isName && afterObjectWord) {
-            NameChain chain{Name{t.text, t.kind == TokenKind::QuotedIdentifier}};
-            while (i + 2 < end && tokens[i + 1].isSymbol(".")
-                   && (tokens[i + 2].kind == TokenKind::Identifier || tokens[i + 2].kind == TokenKind::QuotedIdentifier)) {
-                chain.push_back(Name{tokens[i + 2].text, tokens[i + 2].kind == TokenKind::QuotedIdentifier});
-                i += 2;
-            }
-            const Name name = chain.size() == 1 ? chain[0] : Name{joinChain(chain), true};
-            text += printName(name);
-            if (tokens[i - (chain.size() - 1) * 2 - 1].isWord("VIEW"))
-                viewName = printName(name);
-            continue;
-        }
-        if (t.isWord("AS") && !viewName.empty() && i + 1 < end) {   // the view's query
-            SqlParser parser(slice(tokens, i + 1, end));
-            std::unique_ptr<Query> query = parser.parseQuery();
-            parser.expectEnd();
-            translator.query(*query);
-            text += "AS " + printQuery(*query);
-            break;
-        }
-        switch (t.kind) {
-        case TokenKind::String: text += quoteString(t.text); break;
-        case TokenKind::QuotedIdentifier: text += printName(Name{t.text, true}); break;
-        default: text += t.text;
-        }
-    }
-    if (replaceView)
-        out.statements.push_back("DROP VIEW IF EXISTS " + viewName);
-    out.statements.push_back(text);
-    return true;
-}
-
-} // namespace
-
-Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog)
-{
-    Translation out;
-    if (translateSetRole(oracleText, out))
-        return out;
-
-    std::vector<Token> tokens = tokenize(oracleText);
-    const Token &first = tokens.front();
-    Translator translator(catalog);
-
-    if (translateDdl(tokens, translator, out))
-        return out;
-    if (first.isWord("BEGIN")) {
-        translateBlock(tokens, translator, out);
-        return out;
-    }
-    if (first.isWord("CALL")) {
-        tokens.erase(tokens.begin());
-        out.statements.push_back(translateSimpleStatement(std::move(tokens), translator));
-        return out;
-    }
-    if (first.isWord("DELETE") || first.isWord("INSERT") || first.isWord("UPDATE")) {
-        out.statements.push_back(translateSimpleStatement(std::move(tokens), translator));
-        return out;
-    }
-    if (first.isWord("SELECT") || first.isWord("WITH") || first.isSymbol("(")) {
-        SqlParser parser(std::move(tokens));
-        std::unique_ptr<Query> query = parser.parseQuery();
-        parser.expectEnd();
-        QueryShape shape = translator.query(*query);
-        out.statements.push_back(printQuery(*query));
-        for (const ColumnShape &column : shape.columns)
-            out.dateColumns.push_back(column.date);
-        return out;
-    }
-    invalidStatement();
-}
-
 } // namespace orven::db::sqlite
