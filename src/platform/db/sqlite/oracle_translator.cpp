@@ -22,6 +22,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
 #include "platform/db/sqlite/ast_clone.h"
+#include "platform/db/sqlite/builtin_registry.h"
 #include "platform/db/sqlite/hoisting.h"
 #include "platform/db/sqlite/outer_joins.h"
 #include "platform/db/sqlite/sql_lexer.h"
@@ -449,35 +450,9 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
         }
     }
 
-    struct Mapping {
-        const char *oracle;
-        const char *sqlite;
-        size_t minArgs;
-        size_t maxArgs;
-    };
-    static constexpr Mapping mappings[] = {
-        {"NVL", "coalesce", 2, 2},           {"TO_NUMBER", "ora_to_number", 1, 3},
-        {"TO_CHAR", "ora_to_char", 1, 3},    {"TO_DATE", "ora_to_date", 1, 3},
-        {"TRUNC", "ora_trunc", 1, 2},        {"ROUND", "ora_round", 1, 2},
-        {"LPAD", "ora_lpad", 2, 3},          {"RPAD", "ora_rpad", 2, 3},
-        {"SUBSTR", "ora_substr", 2, 3},      {"TRIM", "ora_trim", 1, 2},
-        {"LTRIM", "ora_ltrim", 1, 2},        {"RTRIM", "ora_rtrim", 1, 2},
-        {"UPPER", "ora_upper", 1, 1},        {"LOWER", "ora_lower", 1, 1},
-        {"INITCAP", "ora_initcap", 1, 1},    {"INSTR", "ora_instr", 2, 4},
-        {"LENGTH", "ora_length", 1, 1},      {"MOD", "ora_mod", 2, 2},
-        {"FLOOR", "ora_floor", 1, 1},        {"CEIL", "ora_ceil", 1, 1},
-        {"ADD_MONTHS", "ora_add_months", 2, 2}, {"LAST_DAY", "ora_last_day", 1, 1},
-        {"REPLACE", "ora_replace", 2, 3},    {"SIGN", "ora_sign", 1, 1},
-        {"POWER", "ora_power", 2, 2},        {"CONCAT", "ora_concat", 2, 2},
-        {"CHR", "char", 1, 1},               {"ASCII", "unicode", 1, 1},
-        {"ABS", "abs", 1, 1},                {"COALESCE", "coalesce", 2, 255},
-        {"NULLIF", "nullif", 2, 2},
-    };
-    for (const Mapping &m : mappings) {
-        if (upper != m.oracle)
-            continue;
-        argCount(m.minArgs, m.maxArgs);
-        e->text = m.sqlite;
+    if (const Builtin *builtin = findBuiltin(upper)) {
+        argCount(size_t(builtin->minArgs), size_t(builtin->maxArgs));
+        e->text = std::string(builtin->sqliteName);
         chain.clear();
         if (upper == "TO_CHAR" && e->args.size() == 1 && typeOf(*e->args[0], scope) == ValueType::Date)
             e->args.push_back(Expr::make(ExprKind::String, sessionDateFormat));
