@@ -12,6 +12,7 @@ ExprPtr cloneExpr(const Expr &e)
     copy->distinct = e.distinct;
     copy->hasOperand = e.hasOperand;
     copy->hasElse = e.hasElse;
+    copy->valueType = e.valueType;
     for (const ExprPtr &arg : e.args)
         copy->args.push_back(arg ? cloneExpr(*arg) : nullptr);
     if (e.query)
@@ -46,7 +47,7 @@ std::unique_ptr<Query> cloneQuery(const Query &query)
         Select c;
         c.distinct = s.distinct;
         for (const SelectItem &item : s.items)
-            c.items.push_back(SelectItem{cloneExpr(*item.expr), item.alias, item.heading});
+            c.items.push_back(SelectItem{cloneExpr(*item.expr), item.alias, item.textBegin, item.textEnd});
         for (const FromItem &f : s.from) {
             FromItem fc;
             fc.table = f.table;

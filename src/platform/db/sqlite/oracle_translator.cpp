@@ -52,6 +52,15 @@ namespace {
 
 constexpr const char *sessionDateFormat = "DD/MM/YYYY";
 
+size_t nodeCount(const Expr &e)
+{
+    size_t count = 1;
+    for (const ExprPtr &arg : e.args)
+        if (arg)
+            count += nodeCount(*arg);
+    return count;
+}
+
 bool isNumberText(std::string_view text)
 {
     if (text.empty())
@@ -91,7 +100,7 @@ void oracleNullOrder(OrderItem &item)
 
 // ----- queries -----------------------------------------------------------
 
-QueryShape Translator::query(Query &q)
+QueryShape Translator::query(Query &q, bool namesVisible)
 {
     for (CommonTable &table : q.with)
         query(*table.query);
@@ -100,7 +109,7 @@ QueryShape Translator::query(Query &q)
     Scope firstScope;
     for (size_t i = 0; i < q.selects.size(); ++i) {
         Scope scope;
-        QueryShape shape = select(q.selects[i], scope);
+        QueryShape shape = select(q.selects[i], scope, namesVisible);
         if (i == 0) {
             result = std::move(shape);
             firstScope = std::move(scope);
@@ -169,10 +178,10 @@ void Translator::tableName(NameChain &table, Name &alias, bool giveAlias)
     table = NameChain{Name{joinChain(table), true}};
 }
 
-QueryShape Translator::select(Select &s, Scope &scope)
+QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
 {
     if (s.nested)
-        return query(*s.nested);
+        return query(*s.nested, namesVisible);
 
     auto isDual = [](const FromItem &item) {
         return item.table.size() == 1 && !item.table[0].quoted && sameName(item.table[0].text, "DUAL");
@@ -250,16 +259,15 @@ QueryShape Translator::select(Select &s, Scope &scope)
         if (item.alias.text.empty() && e.kind == ExprKind::Column && !e.chain.empty()
             && !e.chain.back().quoted && toUpper(e.chain.back().text) != e.chain.back().text)
             item.alias = Name{toUpper(e.chain.back().text), false};
-        if (item.alias.text.empty() && e.kind != ExprKind::Column && e.kind != ExprKind::Param
-            && !item.heading.empty())
-            item.alias = Name{item.heading, true};
+        if (namesVisible && item.alias.text.empty() && item.textEnd > item.textBegin)
+            item.alias = Name{heading(item), true};
         ColumnShape column;
         if (!item.alias.text.empty())
             column.name = nameKey(item.alias);
         else if (e.kind == ExprKind::Column)
             column.name = nameKey(e.chain.back());
-        else
-            column.name = item.heading;
+        else if (namesVisible)
+            column.name = heading(item);
         column.type = typeOf(e, scope);
         if (e.kind == ExprKind::Column) {
             const ColumnShape *inner = resolveColumn(e, scope);
@@ -270,6 +278,29 @@ QueryShape Translator::select(Select &s, Scope &scope)
         shape.columns.push_back(std::move(column));
     }
     return shape;
+}
+
+// Oracle names an unaliased expression after its text: upper case, without
+// blanks or comments, quoted texts as written.
+std::string Translator::heading(const SelectItem &item) const
+{
+    constexpr size_t longest = 4000;
+    std::string out;
+    for (const Token &token : tokenize(m_text.substr(item.textBegin, item.textEnd - item.textBegin))) {
+        if (out.size() >= longest)
+            break;
+        switch (token.kind) {
+        case TokenKind::String:
+            out += '\'' + token.text + '\'';
+            break;
+        case TokenKind::QuotedIdentifier:
+            out += token.text;
+            break;
+        default:
+            out += toUpper(token.text);
+        }
+    }
+    return out;
 }
 
 // ----- expressions -------------------------------------------------------
@@ -312,8 +343,11 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
     for (ExprPtr &arg : e->args)
         if (arg)
             rewrite(arg, scope);
-    if (e->query)
-        query(*e->query);
+    if (e->query) {
+        const QueryShape shape = query(*e->query, false);
+        if (e->kind == ExprKind::Subquery && !shape.columns.empty())
+            e->valueType = int(shape.columns[0].type);
+    }
 }
 
 void Translator::rewriteColumn(ExprPtr &e)
@@ -341,11 +375,17 @@ void Translator::rewriteColumn(ExprPtr &e)
         chain.erase(chain.begin(), chain.end() - 2);
 }
 
-ExprPtr Translator::decodeToCase(Expr &decode)
+// DECODE(x, s1, r1, ..., default) as CASE. Its arguments are rewritten
+// first, so x is rewritten once however often it is compared. When every
+// search value is a literal (never null), "CASE x WHEN s1 ..." names x once;
+// otherwise each test is "x IS s", so that null matches null as in DECODE.
+ExprPtr Translator::decodeToCase(Expr &decode, const Scope &scope)
 {
     std::vector<ExprPtr> &args = decode.args;
     if (args.size() < 3)
         throw DatabaseError("ORA-00938: not enough arguments for function");
+    if (args.size() > 255)
+        throw DatabaseError("ORA-00939: too many arguments for function");
     auto node = Expr::make(ExprKind::Case);
     const size_t pairs = (args.size() - 1) / 2;
     const bool hasDefault = (args.size() - 1) % 2 == 1;
@@ -360,18 +400,35 @@ ExprPtr Translator::decodeToCase(Expr &decode)
         else if (numberResult && result->kind == ExprKind::String && isNumberText(result->text))
             result->kind = ExprKind::Number;
     };
+    auto isLiteral = [](const Expr &search) {
+        return search.kind == ExprKind::Number || (search.kind == ExprKind::String && !search.text.empty());
+    };
+    bool literalSearches = true;
+    for (size_t i = 0; i < pairs; ++i)
+        literalSearches = literalSearches && isLiteral(*args[1 + 2 * i]);
+    for (ExprPtr &arg : args)
+        rewrite(arg, scope);
 
+    if (literalSearches) {
+        node->hasOperand = true;
+        node->args.push_back(std::move(args[0]));
+    } else {
+        m_clonedNodes += nodeCount(*args[0]) * pairs;
+        if (m_clonedNodes > maxClonedNodes)
+            throw DatabaseError("ORA-03001: unimplemented feature: DECODE nested too deeply in its"
+                                " first argument");
+    }
     for (size_t i = 0; i < pairs; ++i) {
         ExprPtr &search = args[1 + 2 * i];
         ExprPtr &result = args[2 + 2 * i];
         ExprPtr condition;
-        const bool searchIsNull = search->kind == ExprKind::Null
-            || (search->kind == ExprKind::String && search->text.empty());
-        if (searchIsNull) {
+        if (literalSearches) {
+            condition = std::move(search);
+        } else if (search->kind == ExprKind::Null) {
             condition = Expr::make(ExprKind::IsNull);
             condition->args.push_back(cloneExpr(*args[0]));
         } else {
-            condition = Expr::make(ExprKind::Binary, "IS");   // IS: null matches null, as DECODE does
+            condition = Expr::make(ExprKind::Binary, "IS");
             condition->args.push_back(cloneExpr(*args[0]));
             condition->args.push_back(std::move(search));
         }
@@ -419,8 +476,7 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
 
     const std::string upper = toUpper(chain[0].text);
     if (upper == "DECODE") {
-        e = decodeToCase(*e);
-        rewrite(e, scope);
+        e = decodeToCase(*e, scope);
         return;
     }
     if (upper == "NVL2") {

@@ -8,28 +8,38 @@
 #include "platform/db/sqlite/typing.h"
 
 #include <string>
+#include <string_view>
 
 namespace orven::db::sqlite {
 
 class Translator {
 public:
-    explicit Translator(const RoutineCatalog &catalog) : m_catalog(catalog) {}
+    // text: the statement the trees come from (for the names of columns).
+    Translator(const RoutineCatalog &catalog, std::string_view text) : m_catalog(catalog), m_text(text) {}
 
-    QueryShape query(Query &q);
+    // namesVisible: false for subqueries whose column names nobody reads
+    // (scalar, IN, EXISTS), which then need no names.
+    QueryShape query(Query &q, bool namesVisible = true);
     void dml(DmlStatement &statement);
     std::string procedureCall(ExprPtr call);
 
 private:
-    QueryShape select(Select &s, Scope &scope);
+    QueryShape select(Select &s, Scope &scope, bool namesVisible);
+    std::string heading(const SelectItem &item) const;
     void extractRownum(Query &q);
     void rewrite(ExprPtr &e, const Scope &scope);
     void rewriteColumn(ExprPtr &e);
     void rewriteCall(ExprPtr &e, const Scope &scope);
     void rewriteConcat(ExprPtr &e, const Scope &scope);
-    ExprPtr decodeToCase(Expr &decode);
+    ExprPtr decodeToCase(Expr &decode, const Scope &scope);
     void tableName(NameChain &table, Name &alias, bool giveAlias);
 
     const RoutineCatalog &m_catalog;
+    std::string_view m_text;
+    // Nodes copied so far (DECODE repeats its first argument): a bound on
+    // the size of what a short text can expand to.
+    size_t m_clonedNodes = 0;
+    static constexpr size_t maxClonedNodes = 1'000'000;
 };
 
 [[noreturn]] void invalidStatement();

@@ -65,6 +65,7 @@ struct Expr {
     bool distinct = false;     // COUNT(DISTINCT x)
     bool hasOperand = false;   // CASE x WHEN ...
     bool hasElse = false;
+    int valueType = 0;         // the translator's type of a rewritten scalar subquery
 
     static ExprPtr make(ExprKind kind, std::string text = {})
     {
@@ -78,7 +79,10 @@ struct Expr {
 struct SelectItem {
     ExprPtr expr;
     Name alias;              // empty text when none
-    std::string heading;     // Oracle's column name for an unaliased expression
+    // Where the item stands in the statement's text: an unaliased expression
+    // is named after its text, as Oracle names it.
+    size_t textBegin = 0;
+    size_t textEnd = 0;
 };
 
 struct FromItem {

@@ -75,6 +75,8 @@ std::string oracleText(const std::string &message)
         return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
     if (message.find("syntax error") != std::string::npos || startsWith("incomplete input"))
         return "ORA-00900: invalid SQL statement (" + message + ")";
+    if (startsWith("Expression tree is too large"))
+        return "ORA-03001: unimplemented feature: expressions nested more than 1000 levels deep";
     if (startsWith("ambiguous column name"))
         return "ORA-00918: column ambiguously defined";
     return "ORA-00600: internal error code, arguments: [" + message + "]";

@@ -219,7 +219,7 @@ Translation translateOracle(std::string_view oracleText, const RoutineCatalog &c
 
     std::vector<Token> tokens = tokenize(oracleText);
     const Token &first = tokens.front();
-    Translator translator(catalog);
+    Translator translator(catalog, oracleText);
 
     if (translateDdl(tokens, translator, out))
         return out;

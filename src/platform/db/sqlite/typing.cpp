@@ -52,12 +52,8 @@ ValueType typeOf(const Expr &e, const Scope &scope)
     }
     case ExprKind::Paren:
         return e.args.size() == 1 ? typeOf(*e.args[0], scope) : ValueType::Unknown;
-    case ExprKind::Subquery: {
-        const Query &q = *e.query;
-        if (q.selects.empty() || q.selects[0].items.empty() || q.selects[0].nested)
-            return ValueType::Unknown;
-        return typeOf(*q.selects[0].items[0].expr, Scope());
-    }
+    case ExprKind::Subquery:
+        return ValueType(e.valueType);
     case ExprKind::Case: {
         const size_t start = e.hasOperand ? 2 : 1;
         ValueType t = firstKnown(start, 2, e.args.size() - (e.hasElse ? 1 : 0));
