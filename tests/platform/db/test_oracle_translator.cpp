@@ -62,6 +62,10 @@ CREATE TABLE "ORVEN_PEC.NOMENCLATURA_ABATE" (ID_NOMENCLATURA_ABATE INTEGER PRIMA
 INSERT INTO "ORVEN_PEC.NOMENCLATURA_ABATE" VALUES (1, 30);
 CREATE TABLE "ORVEN_FIS.EMPRESA" (CODIGO_EMPRESA INTEGER PRIMARY KEY, RAZAO_SOCIAL TEXT);
 INSERT INTO "ORVEN_FIS.EMPRESA" VALUES (1, 'Frigorífico Um');
+CREATE TABLE TA (ID INTEGER, NOME TEXT);
+INSERT INTO TA VALUES (1, 'um'), (2, 'dois'), (3, 'três');
+CREATE TABLE TB (TA_ID INTEGER, X INTEGER, COD VARCHAR2(10));
+INSERT INTO TB VALUES (1, 1, '010'), (2, 2, '10'), (2, 1, 'abc');
 CREATE TEMP TABLE "ORVEN.CLAUSULA_IN" (CHAVE INTEGER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000));
 )";
 
@@ -112,7 +116,10 @@ protected:
         m_session.catalog.add(qualifiedName, name);
     }
 
-    Translation translate(const std::string &oracle) { return translateOracle(oracle, m_session.catalog); }
+    Translation translate(const std::string &oracle)
+    {
+        return translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db));
+    }
 
     // Runs every statement of the translation; returns the last one's rows.
     Rows run(const std::string &oracle, const std::vector<Param> &params = {})
@@ -282,6 +289,45 @@ SELECT V.ID, LA.DESCRICAO, QC.DESCRICAO, CA.CODIGO_CAMARA
    AND NA.ID_LINHA_ABATE = LA.ID_LINHA_ABATE (+)
    AND V.ID_QUALIDADE_CARCACA = QC.ID_QUALIDADE_CARCACA
 )";
+
+// Tables without alias, columns without table, and the forms Oracle refuses.
+TEST_F(OracleTranslator, OuterJoinsOfAnyForm)
+{
+    const std::vector<RowsCase> cases = {
+        {"SELECT TA.ID, TB.X FROM TA, TB WHERE TA.ID = TB.TA_ID(+) AND TB.X(+) = 1 ORDER BY TA.ID", {},
+         {{"1", "1"}, {"2", "1"}, {"3", "null"}}},
+        {"SELECT A.ID, X FROM TA A, TB WHERE A.ID = TA_ID(+) ORDER BY A.ID, X", {},
+         {{"1", "1"}, {"2", "1"}, {"2", "2"}, {"3", "null"}}},
+        {"SELECT A.ID, B.X FROM TA A, TB B WHERE A.ID = B.TA_ID(+) AND X(+) = ?1 ORDER BY 1", {2LL},
+         {{"1", "null"}, {"2", "2"}, {"3", "null"}}},
+        {"SELECT A.ID, S.N FROM TA A, (SELECT TA_ID, COUNT(*) N FROM TB GROUP BY TA_ID) S"
+         " WHERE S.TA_ID(+) = A.ID ORDER BY 1", {}, {{"1", "1"}, {"2", "2"}, {"3", "null"}}},
+        // a condition on the outer table without (+) makes the join inner, as on Oracle
+        {"SELECT A.ID, B.X FROM TA A, TB B WHERE A.ID = B.TA_ID(+) AND B.X = 1 ORDER BY 1", {},
+         {{"1", "1"}, {"2", "1"}}},
+        {"SELECT ID FROM TA WHERE ID(+) = 1", {}, {{"1"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+
+    const std::vector<std::pair<const char *, const char *>> refused = {
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID = B.TA_ID(+) OR B.X(+) = 1",
+         "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID = B.TA_ID(+) AND B.X(+) IN (1, 2)",
+         "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID(+) = B.TA_ID AND B.X(+) = A.ID",
+         "ORA-01416: two tables cannot be outer-joined to each other"},
+        {"SELECT 1 FROM TA A JOIN TB B ON A.ID = B.TA_ID WHERE B.X(+) = 1",
+         "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID(+) = B.X(+)",
+         "ORA-01468: a predicate may reference only one outer-joined table"},
+        {"SELECT B.X(+) FROM TB B", "ORA-30563: outer join operator (+) is not allowed here"},
+        {"SELECT 1 FROM TA A, TB B, TB C WHERE A.ID = TA_ID(+)", "ORA-00918: column ambiguously defined"},
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID = NOPE(+)", "ORA-00904: \"NOPE\": invalid identifier"},
+    };
+    for (const auto &[oracle, expected] : refused)
+        EXPECT_EQ(errorOf(oracle), expected) << oracle;
+}
 
 TEST_F(OracleTranslator, SlaughterClassificationBranches)
 {

@@ -202,6 +202,7 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
             source.shape.columns.push_back(ColumnShape{"DUMMY", ValueType::Text, false});
         } else {
             tableName(item.table, item.alias, true);
+            source.table = item.table.back().text;
         }
         if (!item.alias.text.empty())
             source.alias = nameKey(item.alias);
@@ -210,7 +211,7 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
         scope.push_back(std::move(source));
     }
 
-    rewriteOuterJoins(s);
+    rewriteOuterJoins(s, [&](std::string_view column) { return ownerOf(column, scope); });
 
     for (SelectItem &item : s.items)
         rewrite(item.expr, scope);
@@ -278,6 +279,27 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
         shape.columns.push_back(std::move(column));
     }
     return shape;
+}
+
+int Translator::ownerOf(std::string_view upperColumn, const Scope &scope)
+{
+    int owner = -1;
+    for (size_t i = 0; i < scope.size(); ++i) {
+        const Source &source = scope[i];
+        bool has = false;
+        if (source.isTable) {
+            if (!m_columnsOf)
+                return -1;
+            for (const std::string &column : m_columnsOf(source.table))
+                has = has || column == upperColumn;
+        } else {
+            for (const ColumnShape &column : source.shape.columns)
+                has = has || column.name == upperColumn;
+        }
+        if (has)
+            owner = owner == -1 ? int(i) : -2;
+    }
+    return owner;
 }
 
 // Oracle names an unaliased expression after its text: upper case, without
@@ -352,7 +374,8 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
 
 void Translator::rewriteColumn(ExprPtr &e)
 {
-    e->outerJoin = false;   // "(+)" outside a WHERE conjunct has no meaning here
+    if (e->outerJoin)   // "(+)" outside a WHERE condition
+        throw DatabaseError("ORA-30563: outer join operator (+) is not allowed here");
     NameChain &chain = e->chain;
     if (chain.size() == 1) {
         if (chain[0].quoted)

@@ -6,6 +6,7 @@
 
 #include "platform/db/sqlite/routine_catalog.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,14 @@ struct Translation {
     std::vector<bool> dateColumns;
 };
 
+// The columns of a table or view, upper case, by its name as the embedded
+// database spells it ("ORVEN_VEN.LINHA"); empty when there is no such table.
+// The adapter reads the schema only to place unqualified columns of "(+)"
+// joins and to tell select-list aliases from columns.
+using ColumnsOf = std::function<std::vector<std::string>(const std::string &table)>;
+
 // Throws DatabaseError with an Oracle-style text for what it cannot take.
-Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog);
+Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog,
+                            const ColumnsOf &columnsOf = {});
 
 } // namespace orven::db::sqlite

@@ -3,6 +3,7 @@
 // each query level, expression and call into its SQLite form in place.
 #pragma once
 
+#include "platform/db/sqlite/oracle_translator.h"
 #include "platform/db/sqlite/routine_catalog.h"
 #include "platform/db/sqlite/sql_ast.h"
 #include "platform/db/sqlite/typing.h"
@@ -15,7 +16,10 @@ namespace orven::db::sqlite {
 class Translator {
 public:
     // text: the statement the trees come from (for the names of columns).
-    Translator(const RoutineCatalog &catalog, std::string_view text) : m_catalog(catalog), m_text(text) {}
+    Translator(const RoutineCatalog &catalog, std::string_view text, const ColumnsOf &columnsOf)
+        : m_catalog(catalog), m_text(text), m_columnsOf(columnsOf)
+    {
+    }
 
     // namesVisible: false for subqueries whose column names nobody reads
     // (scalar, IN, EXISTS), which then need no names.
@@ -25,6 +29,9 @@ public:
 
 private:
     QueryShape select(Select &s, Scope &scope, bool namesVisible);
+    // The FROM item of a query level that has an unqualified column: its
+    // index, -1 when none has it, -2 when several have it.
+    int ownerOf(std::string_view upperColumn, const Scope &scope);
     std::string heading(const SelectItem &item) const;
     void extractRownum(Query &q);
     void rewrite(ExprPtr &e, const Scope &scope);
@@ -36,6 +43,7 @@ private:
 
     const RoutineCatalog &m_catalog;
     std::string_view m_text;
+    const ColumnsOf &m_columnsOf;
     // Nodes copied so far (DECODE repeats its first argument): a bound on
     // the size of what a short text can expand to.
     size_t m_clonedNodes = 0;

@@ -166,6 +166,7 @@ public:
                                 "specified (" + file + ")", 12154);
         }
         m_session.db = db;
+        m_columnsOf = schemaColumns(db);
         m_session.params = params;
         m_session.user = upperAscii(params.valueOr("USER NAME", "ORVEN"));
         if (m_session.user.empty())
@@ -238,7 +239,8 @@ private:
     {
         auto it = m_translations.find(driverText);
         if (it == m_translations.end())
-            it = m_translations.emplace(driverText, translateOracle(driverText, m_session.catalog))
+            it = m_translations
+                     .emplace(driverText, translateOracle(driverText, m_session.catalog, m_columnsOf))
                      .first;
         return it->second;
     }
@@ -339,6 +341,7 @@ private:
     }
 
     Session m_session;
+    ColumnsOf m_columnsOf;
     std::unordered_map<std::string, Translation> m_translations;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;
 };
@@ -353,6 +356,21 @@ public:
 };
 
 } // namespace
+
+ColumnsOf schemaColumns(sqlite3 *db)
+{
+    return [db](const std::string &table) {
+        std::vector<std::string> columns;
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &stmt, nullptr) != SQLITE_OK)
+            return columns;
+        sqlite3_bind_text(stmt, 1, table.data(), int(table.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            columns.push_back(upperAscii(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+        sqlite3_finalize(stmt);
+        return columns;
+    };
+}
 
 void installExtension(const std::string &name, Extension extension)
 {

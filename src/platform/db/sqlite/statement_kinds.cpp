@@ -211,7 +211,8 @@ bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Tran
 
 } // namespace
 
-Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog)
+Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog,
+                            const ColumnsOf &columnsOf)
 {
     Translation out;
     if (translateSetRole(oracleText, out))
@@ -219,7 +220,7 @@ Translation translateOracle(std::string_view oracleText, const RoutineCatalog &c
 
     std::vector<Token> tokens = tokenize(oracleText);
     const Token &first = tokens.front();
-    Translator translator(catalog, oracleText);
+    Translator translator(catalog, oracleText, columnsOf);
 
     if (translateDdl(tokens, translator, out))
         return out;

@@ -33,6 +33,7 @@ struct QueryShape {
 struct Source {
     std::string alias;      // upper case
     bool isTable = true;
+    std::string table;      // tables: the name as the embedded database spells it
     QueryShape shape;       // subqueries only
 };
 using Scope = std::vector<Source>;
