@@ -401,6 +401,50 @@ TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
         EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 }
 
+// ROWNUM numbers the rows that pass WHERE, before DISTINCT, ORDER BY,
+// grouping and set operators.
+TEST_F(OracleTranslator, RownumInItsCommonUses)
+{
+    const char *v = " FROM ORVEN.V_POSICAO_ETIQUETA V";
+    auto q = [&](const std::string &head, const std::string &tail) { return head + v + tail; };
+    const std::vector<RowsCase> cases = {
+        {q("SELECT ID", " WHERE ROWNUM = 1"), {}, {{"1"}}},
+        {q("SELECT ID", " WHERE ROWNUM = 2"), {}, {}},
+        {q("SELECT ID", " WHERE ROWNUM = ?1"), {2LL}, {}},
+        {q("SELECT ID", " WHERE ROWNUM > 1"), {}, {}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE ROWNUM > 0)"), {}, {{"6"}}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE 1 <= ROWNUM)"), {}, {{"6"}}},
+        {q("SELECT ID", " WHERE ROWNUM <= 2.5"), {}, {{"1"}, {"2"}}},
+        {q("SELECT ID", " WHERE ROWNUM <= -1"), {}, {}},
+        {q("SELECT ID", " WHERE ROWNUM < ?1 AND TIPO = 'G'"), {2LL}, {{"5"}}},
+        {q("SELECT ID", " WHERE ROWNUM >= 1 AND ROWNUM <= 2"), {}, {{"1"}, {"2"}}},
+        // numbered before sorting
+        {q("SELECT V.ID", " WHERE ROWNUM <= 2 ORDER BY V.ID DESC"), {}, {{"2"}, {"1"}}},
+        {q("SELECT ROWNUM, ID", " WHERE TIPO = 'G'"), {}, {{"1", "5"}, {"2", "6"}}},
+        {q("SELECT ROWNUM R, ID", " WHERE TIPO = 'E' ORDER BY ID DESC"), {},
+         {{"4", "4"}, {"3", "3"}, {"2", "2"}, {"1", "1"}}},
+        // before DISTINCT and aggregates
+        {q("SELECT DISTINCT TIPO", " WHERE ROWNUM <= 2"), {}, {{"E"}}},
+        {q("SELECT COUNT(*), SUM(V.PESO)", " WHERE ROWNUM <= 3"), {}, {{"3", "25"}}},
+        {q("SELECT TIPO, COUNT(*)", " WHERE ROWNUM <= 5 GROUP BY TIPO ORDER BY TIPO"), {},
+         {{"E", "4"}, {"G", "1"}}},
+        // in each branch of a compound query
+        {q(q("SELECT ID", " WHERE ROWNUM <= 2 UNION ALL SELECT ID"), " WHERE TIPO = 'G' AND ROWNUM = 1"), {},
+         {{"1"}, {"2"}, {"5"}}},
+        // several tables
+        {q("SELECT V.ID, L.CODIGO_LINHA", ", ORVEN_VEN.LINHA L WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA"
+                                           " AND ROWNUM <= 2 ORDER BY V.ID DESC"),
+         {}, {{"2", "L1"}, {"1", "L1"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+
+    for (const std::string &refused : {q("SELECT ID", " WHERE ROWNUM <> 2"), q("SELECT ID", " WHERE ROWNUM <= 2 OR ID = 5"),
+                                       q("SELECT COUNT(*)", ", TA WHERE ROWNUM <= 2"),
+                                       q("SELECT ROWNUM, COUNT(*)", " GROUP BY ID")})
+        EXPECT_EQ(errorOf(refused).rfind("ORA-03001: unimplemented feature: ROWNUM", 0), 0u) << refused;
+}
+
 // The product filter "V.CODIGO_PRODUTO = DECODE(:P, 0, V.CODIGO_PRODUTO, :P)":
 // DECODE takes the type of its first result, the text column, so Oracle
 // compares texts: 10 finds '10' but not '010'; 0 finds every row.

@@ -28,6 +28,8 @@
 #include "platform/db/sqlite/sql_lexer.h"
 #include "platform/db/sqlite/sql_printer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace orven::db::sqlite {
@@ -131,42 +133,211 @@ QueryShape Translator::query(Query &q, bool namesVisible)
     return result;
 }
 
-// "WHERE ROWNUM = 1" / "ROWNUM <= n" / "ROWNUM < n" becomes LIMIT.
-void Translator::extractRownum(Query &q)
+// ----- ROWNUM ------------------------------------------------------------
+//
+// Oracle numbers the rows that pass the other conditions of WHERE, before
+// DISTINCT, ORDER BY or a set operator. The ROWNUM conditions of a query
+// level become a LIMIT on the rows of FROM and WHERE: a LIMIT of the query
+// when nothing comes after, else of a subquery that holds the level, with
+// DISTINCT and ORDER BY outside it. ROWNUM in the select list is the row's
+// number in that same order (row_number() over the unsorted rows).
+
+namespace {
+
+bool isRownum(const Expr &e)
 {
-    auto isRownum = [](const Expr &e) {
-        return e.kind == ExprKind::Column && e.chain.size() == 1 && !e.chain[0].quoted
-            && sameName(e.chain[0].text, "ROWNUM");
-    };
-    if (q.selects.size() != 1 || !q.selects[0].where)
-        return;
-    Select &s = q.selects[0];
+    return e.kind == ExprKind::Column && e.chain.size() == 1 && !e.chain[0].quoted
+        && sameName(e.chain[0].text, "ROWNUM");
+}
+
+// ROWNUM anywhere in an expression of this level (subqueries have their own).
+bool mentionsRownum(const Expr &e)
+{
+    if (isRownum(e))
+        return true;
+    for (const ExprPtr &arg : e.args)
+        if (arg && mentionsRownum(*arg))
+            return true;
+    return false;
+}
+
+bool hasAggregate(const Expr &e)
+{
+    if (e.kind == ExprKind::Call && !e.over && e.chain.size() == 1) {
+        const std::string name = toUpper(e.chain[0].text);
+        if (name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX")
+            return true;
+    }
+    for (const ExprPtr &arg : e.args)
+        if (arg && hasAggregate(*arg))
+            return true;
+    return false;
+}
+
+[[noreturn]] void rownumNotOffered(const char *where)
+{
+    throw DatabaseError(std::string("ORA-03001: unimplemented feature: ROWNUM ") + where);
+}
+
+// The LIMIT of one "ROWNUM op bound" condition; "-1" keeps every row.
+std::string rownumLimit(Expr &term)
+{
+    if (term.kind != ExprKind::Binary || term.args.size() != 2)
+        rownumNotOffered("in a condition other than a comparison with a value");
+    std::string op = term.text;
+    Expr *rownum = term.args[0].get();
+    Expr *bound = term.args[1].get();
+    if (isRownum(*bound)) {   // n >= ROWNUM
+        std::swap(rownum, bound);
+        op = op == ">=" ? "<=" : op == ">" ? "<" : op == "<=" ? ">=" : op == "<" ? ">" : op;
+    }
+    const bool negative
+        = bound->kind == ExprKind::Unary && bound->text == "-" && bound->args[0]->kind == ExprKind::Number;
+    const bool literal = bound->kind == ExprKind::Number || negative;
+    if (!isRownum(*rownum) || !(literal || bound->kind == ExprKind::Param))
+        rownumNotOffered("compared with anything but a number or a parameter");
+    if (literal) {   // the LIMIT worked out here
+        const Expr &number = negative ? *bound->args[0] : *bound;
+        const double n = (negative ? -1 : 1) * std::strtod(number.text.c_str(), nullptr);
+        long long rows = -1;
+        if (op == "<=")
+            rows = (long long)std::floor(n);
+        else if (op == "<")
+            rows = (long long)std::ceil(n) - 1;
+        else if (op == "=")
+            rows = n == 1 ? 1 : 0;
+        else if (op == ">")
+            rows = n < 1 ? -1 : 0;
+        else if (op == ">=")
+            rows = n <= 1 ? -1 : 0;
+        else
+            rownumNotOffered("compared with <>");
+        return std::to_string(rows < -1 ? 0 : (op == "<=" || op == "<") && rows < 0 ? 0 : rows);
+    }
+    const std::string n = printExpr(*bound);
+    if (op == "<=")
+        return "max(0, ora_floor(" + n + "))";
+    if (op == "<")
+        return "max(0, ora_ceil(" + n + ") - 1)";
+    if (op == "=")
+        return "CASE WHEN " + n + " = 1 THEN 1 ELSE 0 END";
+    if (op == ">")
+        return "CASE WHEN " + n + " < 1 THEN -1 ELSE 0 END";
+    if (op == ">=")
+        return "CASE WHEN " + n + " <= 1 THEN -1 ELSE 0 END";
+    rownumNotOffered("compared with <>");
+}
+
+// The LIMIT of a subquery that numbers rows. "OFFSET 0" keeps SQLite from
+// merging it into the level around it, which would take the first rows of
+// that level's ORDER BY instead.
+std::string limitedRows(const std::string &limit) { return limit + " OFFSET 0"; }
+
+// Takes the ROWNUM conditions out of WHERE; their LIMIT, empty when none.
+std::string takeRownumLimit(Select &s)
+{
+    if (!s.where || !mentionsRownum(*s.where))
+        return {};
+    std::string limit;
     std::vector<ExprPtr> kept;
     for (ExprPtr &term : splitConjuncts(std::move(s.where))) {
-        if (term->kind == ExprKind::Binary && term->args.size() == 2) {
-            std::string op = term->text;
-            Expr *rownum = term->args[0].get();
-            Expr *bound = term->args[1].get();
-            if (isRownum(*bound)) {   // n >= ROWNUM
-                std::swap(rownum, bound);
-                op = op == ">=" ? "<=" : op == ">" ? "<" : op;
-            }
-            const bool simpleBound = bound->kind == ExprKind::Number || bound->kind == ExprKind::Param;
-            if (isRownum(*rownum) && simpleBound && (op == "=" || op == "<=" || op == "<")) {
-                if (op == "=")
-                    q.limit = bound->kind == ExprKind::Number && bound->text == "1"
-                        ? "1"
-                        : "CASE WHEN " + printExpr(*bound) + " = 1 THEN 1 ELSE 0 END";
-                else if (op == "<=")
-                    q.limit = printExpr(*bound);
-                else
-                    q.limit = "(" + printExpr(*bound) + ") - 1";
-                continue;
-            }
+        if (!mentionsRownum(*term)) {
+            kept.push_back(std::move(term));
+            continue;
         }
-        kept.push_back(std::move(term));
+        const std::string one = rownumLimit(*term);
+        limit = limit.empty() ? one
+                              : "CASE WHEN (" + limit + ") < 0 THEN (" + one + ") WHEN (" + one + ") < 0 THEN ("
+                + limit + ") ELSE min((" + limit + "), (" + one + ")) END";
     }
     s.where = joinConjuncts(std::move(kept));
+    return limit;
+}
+
+} // namespace
+
+void Translator::extractRownum(Query &q)
+{
+    for (Select &s : q.selects) {
+        if (s.nested)
+            continue;
+        if (s.having && mentionsRownum(*s.having))
+            rownumNotOffered("in HAVING");
+        for (const ExprPtr &g : s.groupBy)
+            if (mentionsRownum(*g))
+                rownumNotOffered("in GROUP BY");
+        const std::string limit = takeRownumLimit(s);
+        bool grouped = !s.groupBy.empty() || s.having;
+        bool numbered = false;
+        for (const SelectItem &item : s.items) {
+            grouped = grouped || hasAggregate(*item.expr);
+            numbered = numbered || mentionsRownum(*item.expr);
+        }
+        if (grouped && numbered)
+            rownumNotOffered("in the select list beside GROUP BY or aggregate functions");
+        if (limit.empty())
+            continue;
+        const bool single = q.selects.size() == 1;
+        if (single && q.orderBy.empty() && !s.distinct && !grouped) {
+            q.limit = limit;
+            continue;
+        }
+        if (s.from.size() == 1) {
+            // One table: its rows come from "(SELECT * FROM table WHERE ... LIMIT n) alias",
+            // and the rest of the level reads them under the same name.
+            FromItem &table = s.from[0];
+            Name alias = table.alias;
+            if (alias.text.empty() && !table.table.empty())
+                alias = table.table.back();
+            auto inner = std::make_unique<Query>();
+            inner->limit = limitedRows(limit);
+            Select rows;
+            rows.items.push_back(SelectItem{Expr::make(ExprKind::Star), {}});
+            rows.from.push_back(std::move(table));
+            rows.from[0].alias = alias;
+            rows.where = std::move(s.where);
+            inner->selects.push_back(std::move(rows));
+            FromItem limited;
+            limited.subquery = std::move(inner);
+            limited.alias = alias;
+            s.from[0] = std::move(limited);
+            continue;
+        }
+        if (grouped)
+            rownumNotOffered("beside GROUP BY or aggregate functions over several tables");
+        // The level becomes "SELECT [DISTINCT] * FROM (level LIMIT n)".
+        auto inner = std::make_unique<Query>();
+        inner->limit = limitedRows(limit);
+        Select outer;
+        outer.distinct = s.distinct;
+        s.distinct = false;
+        if (single) {
+            // ORDER BY outside names the subquery's columns: by name or position.
+            for (OrderItem &item : q.orderBy) {
+                Expr &key = *item.expr;
+                if (key.kind == ExprKind::Number)
+                    continue;
+                if (key.kind == ExprKind::Column) {
+                    key.chain.erase(key.chain.begin(), key.chain.end() - 1);
+                    continue;
+                }
+                const std::string text = printExpr(key);
+                size_t position = 0;
+                for (size_t i = 0; i < s.items.size() && !position; ++i)
+                    if (printExpr(*s.items[i].expr) == text)
+                        position = i + 1;
+                if (!position)
+                    rownumNotOffered("with ORDER BY on an expression outside the select list");
+                item.expr = Expr::make(ExprKind::Number, std::to_string(position));
+            }
+        }
+        inner->selects.push_back(std::move(s));
+        outer.items.push_back(SelectItem{Expr::make(ExprKind::Star), {}});
+        FromItem from;
+        from.subquery = std::move(inner);
+        outer.from.push_back(std::move(from));
+        s = std::move(outer);
+    }
 }
 
 void Translator::tableName(NameChain &table, Name &alias, bool giveAlias)
@@ -386,7 +557,10 @@ void Translator::rewriteColumn(ExprPtr &e)
             e = makeCall("ora_sysdate");
         else if (upper == "USER")
             e = makeCall("ora_user");
-        else if (upper == "ROWNUM" || upper == "LEVEL")
+        else if (upper == "ROWNUM") {   // in the select list (see extractRownum)
+            e = makeCall("row_number");
+            e->over = std::make_unique<WindowSpec>();
+        } else if (upper == "LEVEL")
             throw DatabaseError("ORA-00904: \"" + upper + "\": invalid identifier");
         return;
     }
