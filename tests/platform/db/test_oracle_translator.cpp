@@ -401,6 +401,37 @@ TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
         EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 }
 
+// Where SQLite would answer something, Oracle raises an error, and the
+// other way round.
+TEST_F(OracleTranslator, DivisionSubqueriesAndLiteralsAsOracle)
+{
+    const std::vector<RowsCase> cases = {
+        {"SELECT 1 / 2, 7 / ?1 FROM DUAL", {2LL}, {{"0.5", "3.5"}}},
+        {"SELECT (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 3),"
+         " (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 99) FROM DUAL", {}, {{"3", "null"}}},
+        {"SELECT L.SEQUENCIAL_LINHA, (SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.SEQUENCIAL_LINHA ="
+         " L.SEQUENCIAL_LINHA AND V.PESO = 5) FROM ORVEN_VEN.LINHA L ORDER BY 1", {}, {{"1", "null"}, {"2", "3"}}},
+        {"SELECT (SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA), (SELECT 1 FROM DUAL) X FROM DUAL", {},
+         {{"6", "1"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'a' = 'a  '", {}, {{"1"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'a ' < 'a'", {}, {{"0"}}},
+        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'E '", {}, {{"0"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+
+    const std::vector<std::pair<const char *, const char *>> refused = {
+        {"SELECT 1 / 0 FROM DUAL", "ORA-01476: divisor is equal to zero"},
+        {"SELECT ID / (ID - 1) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 1", "ORA-01476: divisor is equal to zero"},
+        {"SELECT (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA) FROM DUAL",
+         "ORA-01427: single-row subquery returns more than one row"},
+        {"SELECT 1 FROM DUAL WHERE 3 = (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'G')",
+         "ORA-01427: single-row subquery returns more than one row"},
+    };
+    for (const auto &[oracle, expected] : refused)
+        EXPECT_EQ(errorOf(oracle), expected) << oracle;
+}
+
 // ROWNUM numbers the rows that pass WHERE, before DISTINCT, ORDER BY,
 // grouping and set operators.
 TEST_F(OracleTranslator, RownumInItsCommonUses)

@@ -604,6 +604,37 @@ void setRoleFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void destroyHooks(void *p) { delete static_cast<Hooks *>(p); }
 
+// ora_single_value(x): the one value of a scalar subquery; a second row is
+// Oracle's ORA-01427.
+struct SingleValue {
+    sqlite3_value *value = nullptr;
+    bool seen = false;
+};
+
+void singleValueStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *state = static_cast<SingleValue *>(sqlite3_aggregate_context(ctx, sizeof(SingleValue)));
+    if (!state)
+        return;
+    if (state->seen) {
+        resultError(ctx, "ORA-01427: single-row subquery returns more than one row");
+        return;
+    }
+    state->seen = true;
+    state->value = sqlite3_value_dup(argv[0]);
+}
+
+void singleValueFinal(sqlite3_context *ctx)
+{
+    auto *state = static_cast<SingleValue *>(sqlite3_aggregate_context(ctx, 0));
+    if (state && state->value) {
+        sqlite3_result_value(ctx, state->value);
+        sqlite3_value_free(state->value);
+    } else {
+        sqlite3_result_null(ctx);
+    }
+}
+
 using Fn = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 struct Implementation {
@@ -673,7 +704,12 @@ int addOracleBuiltins(sqlite3 *db, SessionHooks hooks)
                 return rc;
         }
     }
-    int rc = sqlite3_create_function_v2(db, "ora_set_role", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+    int rc = sqlite3_create_function_v2(db, "ora_single_value", 1,
+                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, nullptr,
+                                        singleValueStep, singleValueFinal, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_create_function_v2(db, "ora_set_role", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
                                         setRoleFn, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return rc;

@@ -54,6 +54,18 @@ namespace {
 
 constexpr const char *sessionDateFormat = "DD/MM/YYYY";
 
+bool isComparison(const std::string &op)
+{
+    return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+}
+
+// An aggregate call written as the whole item (COUNT(*), SUM(x), ...), rewritten.
+bool isAggregateCall(const Expr &e)
+{
+    return e.kind == ExprKind::Call && !e.over
+        && (e.text == "COUNT" || e.text == "SUM" || e.text == "AVG" || e.text == "MIN" || e.text == "MAX");
+}
+
 size_t nodeCount(const Expr &e)
 {
     size_t count = 1;
@@ -527,7 +539,24 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
             real->args.push_back(std::move(e->args[0]));
             real->args.push_back(Expr::make(ExprKind::Number, "1.0"));
             e->args[0] = std::move(real);
+            // Oracle refuses to divide by zero (ORA-01476); SQLite gives null.
+            const Expr &divisor = *e->args[1];
+            if (divisor.kind != ExprKind::Number || std::strtod(divisor.text.c_str(), nullptr) == 0) {
+                std::vector<ExprPtr> args;
+                args.push_back(std::move(e->args[1]));
+                e->args[1] = makeCall("ora_divisor", std::move(args));
+            }
             return;
+        }
+        if (isComparison(e->text) && e->args[0]->kind == ExprKind::String
+            && e->args[1]->kind == ExprKind::String) {
+            // Two literals compare blank-padded on Oracle: 'a' = 'a '.
+            for (ExprPtr &side : e->args) {
+                const size_t end = side->text.find_last_not_of(' ');
+                side->text.erase(end == std::string::npos ? 0 : end + 1);
+                if (side->text.empty())
+                    side->text = " ";
+            }
         }
         break;
     default:
@@ -540,7 +569,45 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
         const QueryShape shape = query(*e->query, false);
         if (e->kind == ExprKind::Subquery && !shape.columns.empty())
             e->valueType = int(shape.columns[0].type);
+        if (e->kind == ExprKind::Subquery)
+            singleRow(*e);
     }
+}
+
+// A scalar subquery that may find several rows reads them through
+// ora_single_value, which raises ORA-01427 at the second (SQLite would take
+// the first): "(SELECT ora_single_value(c) FROM (subquery))". A subquery that
+// is one row by its form (an aggregate without GROUP BY, no FROM, LIMIT 1)
+// stays as it is.
+void Translator::singleRow(Expr &subquery)
+{
+    Query &q = *subquery.query;
+    if (q.selects.empty() || q.selects[0].nested || q.selects[0].items.empty())
+        return;
+    const Select &first = q.selects[0];
+    if (q.selects.size() == 1) {
+        bool aggregate = first.groupBy.empty();
+        for (const SelectItem &item : first.items)
+            aggregate = aggregate && isAggregateCall(*item.expr);
+        if (aggregate || first.from.empty() || q.limit == "1" || q.limit == "0")
+            return;
+    }
+    SelectItem &item = q.selects[0].items[0];
+    if (item.expr->kind == ExprKind::Star)
+        return;
+    if (item.alias.text.empty())
+        item.alias = Name{"ORA_VALUE", true};
+    auto column = Expr::make(ExprKind::Column);
+    column->chain = NameChain{item.alias};
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(column));
+    Select outer;
+    outer.items.push_back(SelectItem{makeCall("ora_single_value", std::move(args)), {}});
+    FromItem from;
+    from.subquery = std::move(subquery.query);
+    outer.from.push_back(std::move(from));
+    subquery.query = std::make_unique<Query>();
+    subquery.query->selects.push_back(std::move(outer));
 }
 
 void Translator::rewriteColumn(ExprPtr &e)

@@ -39,6 +39,7 @@ private:
     void rewriteCall(ExprPtr &e, const Scope &scope);
     void rewriteConcat(ExprPtr &e, const Scope &scope);
     ExprPtr decodeToCase(Expr &decode, const Scope &scope);
+    void singleRow(Expr &subquery);
     void tableName(NameChain &table, Name &alias, bool giveAlias);
 
     const RoutineCatalog &m_catalog;
