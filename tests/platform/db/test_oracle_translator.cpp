@@ -432,6 +432,31 @@ TEST_F(OracleTranslator, DivisionSubqueriesAndLiteralsAsOracle)
         EXPECT_EQ(errorOf(oracle), expected) << oracle;
 }
 
+// A text meets a number: Oracle converts the text to a number (and refuses
+// one that is none); DECODE compares in the type of its first search value.
+TEST_F(OracleTranslator, ImplicitConversionBothWays)
+{
+    const std::vector<RowsCase> cases = {
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE CODIGO_PRODUTO = 10 ORDER BY ID", {},
+         {{"1"}, {"3"}, {"4"}, {"6"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE 12 <= CODIGO_PRODUTO ORDER BY ID", {}, {{"5"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = '3'", {}, {{"3"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE '010' = 10", {}, {{"1"}}},
+        {"SELECT '10' + 1, 2 * '1,5', - '3', SUBSTR('x12', 2) + 1, '4' / '2' FROM DUAL", {},
+         {{"11", "3.0", "-3", "13", "2.0"}}},
+        {"SELECT DECODE(CODIGO_PRODUTO, 10, 'dez', 'outro') FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID IN (5, 6)"
+         " ORDER BY ID", {}, {{"outro"}, {"dez"}}},
+        {"SELECT DECODE(10, '10', 'sim', 'não'), DECODE(2.50, '2.5', 'sim', 'não') FROM DUAL", {},
+         {{"sim", "sim"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+
+    for (const char *refused : {"SELECT COUNT(*) FROM DUAL WHERE 'abc' = 10", "SELECT 'abc' + 1 FROM DUAL",
+                                "SELECT SUBSTR('abc', 2) * 2 FROM DUAL"})
+        EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
+}
+
 // ROWNUM numbers the rows that pass WHERE, before DISTINCT, ORDER BY,
 // grouping and set operators.
 TEST_F(OracleTranslator, RownumInItsCommonUses)

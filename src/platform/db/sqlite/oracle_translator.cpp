@@ -23,6 +23,7 @@
 #include "platform/db/parameters.h"
 #include "platform/db/sqlite/ast_clone.h"
 #include "platform/db/sqlite/builtin_registry.h"
+#include "platform/db/sqlite/builtins_numbers.h"
 #include "platform/db/sqlite/hoisting.h"
 #include "platform/db/sqlite/outer_joins.h"
 #include "platform/db/sqlite/sql_lexer.h"
@@ -66,6 +67,41 @@ bool isAggregateCall(const Expr &e)
         && (e.text == "COUNT" || e.text == "SUM" || e.text == "AVG" || e.text == "MIN" || e.text == "MAX");
 }
 
+ExprPtr makeCall(std::string name, std::vector<ExprPtr> args = {})
+{
+    auto call = Expr::make(ExprKind::Call, std::move(name));
+    call->args = std::move(args);
+    return call;
+}
+
+ExprPtr numericLiteral(ExprPtr number)
+{
+    auto cast = makeCall("CAST");
+    cast->chain = NameChain{Name{"NUMERIC", false}};
+    cast->args.push_back(std::move(number));
+    return cast;
+}
+
+// A text literal as a number literal; ORA-01722 when it is none.
+void toNumberLiteral(Expr &literal)
+{
+    int64_t integer = 0;
+    double real = 0;
+    bool isInteger = false;
+    if (parseNumber(literal.text, integer, real, isInteger) != Parsed::Ok)
+        throw DatabaseError(invalidNumberText);
+    literal.kind = ExprKind::Number;
+    literal.text = isInteger ? std::to_string(integer) : numberText(real);
+    if (literal.text.front() == '.' || literal.text.rfind("-.", 0) == 0)
+        literal.text.insert(literal.text.find('.'), "0");
+}
+
+bool isNumberLiteral(const Expr &e)
+{
+    return e.kind == ExprKind::Number
+        || (e.kind == ExprKind::Unary && e.text == "-" && e.args[0]->kind == ExprKind::Number);
+}
+
 size_t nodeCount(const Expr &e)
 {
     size_t count = 1;
@@ -85,12 +121,6 @@ bool isNumberText(std::string_view text)
     return end && *end == '\0';
 }
 
-ExprPtr makeCall(std::string name, std::vector<ExprPtr> args = {})
-{
-    auto call = Expr::make(ExprKind::Call, std::move(name));
-    call->args = std::move(args);
-    return call;
-}
 // A one-row source standing in for DUAL next to other tables.
 std::unique_ptr<Query> dualQuery()
 {
@@ -535,6 +565,8 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
         if (e->text == "/") {   // Oracle divides exactly; SQLite truncates integer / integer
             rewrite(e->args[0], scope);
             rewrite(e->args[1], scope);
+            numberOperand(e->args[0], scope);
+            numberOperand(e->args[1], scope);
             auto real = Expr::make(ExprKind::Binary, "*");
             real->args.push_back(std::move(e->args[0]));
             real->args.push_back(Expr::make(ExprKind::Number, "1.0"));
@@ -565,12 +597,68 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
     for (ExprPtr &arg : e->args)
         if (arg)
             rewrite(arg, scope);
+    if (e->kind == ExprKind::Binary && isComparison(e->text))
+        compareAsOracle(*e, scope);
+    else if (e->kind == ExprKind::Binary && (e->text == "+" || e->text == "-" || e->text == "*"))
+        for (ExprPtr &operand : e->args)
+            numberOperand(operand, scope);
+    else if (e->kind == ExprKind::Unary && e->text != "NOT")
+        numberOperand(e->args[0], scope);
     if (e->query) {
         const QueryShape shape = query(*e->query, false);
         if (e->kind == ExprKind::Subquery && !shape.columns.empty())
             e->valueType = int(shape.columns[0].type);
         if (e->kind == ExprKind::Subquery)
             singleRow(*e);
+    }
+}
+
+// ----- Oracle's implicit conversions --------------------------------------
+//
+// Oracle compares a text with a number as numbers and refuses text that is
+// not a number (ORA-01722); SQLite compares a TEXT column with a number as
+// texts ('010' = 10 is false). A number literal beside anything not known to
+// be a number becomes CAST(n AS NUMERIC), whose numeric affinity makes SQLite
+// read the other side as a number too (an index on a number column still
+// serves). A text literal beside a number is converted here.
+
+
+void Translator::compareAsOracle(Expr &comparison, const Scope &scope)
+{
+    ExprPtr &left = comparison.args[0];
+    ExprPtr &right = comparison.args[1];
+    for (int side = 0; side < 2; ++side) {
+        ExprPtr &number = side == 0 ? left : right;
+        ExprPtr &other = side == 0 ? right : left;
+        if (!isNumberLiteral(*number))
+            continue;
+        if (other->kind == ExprKind::String) {
+            toNumberLiteral(*other);
+            return;
+        }
+        if (other->kind != ExprKind::Param && !isNumberLiteral(*other)
+            && typeOf(*other, scope) != ValueType::Number && typeOf(*other, scope) != ValueType::Date)
+            number = numericLiteral(std::move(number));
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {   // a text literal beside a number expression
+        ExprPtr &text = side == 0 ? left : right;
+        ExprPtr &other = side == 0 ? right : left;
+        if (text->kind == ExprKind::String && typeOf(*other, scope) == ValueType::Number)
+            toNumberLiteral(*text);
+    }
+}
+
+// An operand of arithmetic: a text literal becomes a number (or ORA-01722),
+// a text expression goes through TO_NUMBER.
+void Translator::numberOperand(ExprPtr &operand, const Scope &scope)
+{
+    if (operand->kind == ExprKind::String) {
+        toNumberLiteral(*operand);
+    } else if (typeOf(*operand, scope) == ValueType::Text) {
+        std::vector<ExprPtr> args;
+        args.push_back(std::move(operand));
+        operand = makeCall("ora_to_number", std::move(args));
     }
 }
 
@@ -639,6 +727,7 @@ void Translator::rewriteColumn(ExprPtr &e)
         chain.erase(chain.begin(), chain.end() - 2);
 }
 
+
 // DECODE(x, s1, r1, ..., default) as CASE. Its arguments are rewritten
 // first, so x is rewritten once however often it is compared. When every
 // search value is a literal (never null), "CASE x WHEN s1 ..." names x once;
@@ -672,6 +761,22 @@ ExprPtr Translator::decodeToCase(Expr &decode, const Scope &scope)
         literalSearches = literalSearches && isLiteral(*args[1 + 2 * i]);
     for (ExprPtr &arg : args)
         rewrite(arg, scope);
+    // Oracle compares in the type of the first search value.
+    const ValueType subjectType = typeOf(*args[0], scope);
+    if (args[1]->kind == ExprKind::Number && args[0]->kind != ExprKind::Param
+        && subjectType != ValueType::Number && subjectType != ValueType::Date) {
+        for (size_t i = 0; i < pairs; ++i) {
+            ExprPtr &search = args[1 + 2 * i];
+            if (search->kind == ExprKind::String)
+                toNumberLiteral(*search);
+            if (search->kind == ExprKind::Number)
+                search = numericLiteral(std::move(search));
+        }
+    } else if (args[1]->kind == ExprKind::String && subjectType == ValueType::Number) {
+        std::vector<ExprPtr> subject;
+        subject.push_back(std::move(args[0]));
+        args[0] = makeCall("ora_to_char", std::move(subject));
+    }
 
     if (literalSearches) {
         node->hasOperand = true;

@@ -40,6 +40,8 @@ private:
     void rewriteConcat(ExprPtr &e, const Scope &scope);
     ExprPtr decodeToCase(Expr &decode, const Scope &scope);
     void singleRow(Expr &subquery);
+    void compareAsOracle(Expr &comparison, const Scope &scope);
+    void numberOperand(ExprPtr &operand, const Scope &scope);
     void tableName(NameChain &table, Name &alias, bool giveAlias);
 
     const RoutineCatalog &m_catalog;
