@@ -368,7 +368,7 @@ TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
         {"SELECT GREATEST(1, 3, 2), LEAST(1, NULL), MOD(7, 2), ABS(-2), FLOOR(2.5), CEIL(2.5) FROM DUAL", {},
          {{"3", "null", "1", "2", "2", "3"}}},
         {"SELECT CASE WHEN 1 = 1 THEN 'sim' ELSE 'não' END FROM DUAL", {}, {{"sim"}}},
-        {"SELECT 8 / 3 * 3, 7 - 2 - 1, 2 * (3 + 1) FROM DUAL", {}, {{"8.0", "4", "8"}}},
+        {"SELECT 8 / 3 * 3, 7 - 2 - 1, 2 * (3 + 1) FROM DUAL", {}, {{"8", "4", "8"}}},
         {"SELECT D.DUMMY FROM DUAL D", {}, {{"X"}}},
         // USER is the pseudo-column only when it is not a column of a table
         {"SELECT T.USER, T.\"USER\", USER FROM (SELECT 'x' \"USER\" FROM DUAL) T", {}, {{"x", "x", "ALICE"}}},
@@ -443,7 +443,7 @@ TEST_F(OracleTranslator, ImplicitConversionBothWays)
         {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = '3'", {}, {{"3"}}},
         {"SELECT COUNT(*) FROM DUAL WHERE '010' = 10", {}, {{"1"}}},
         {"SELECT '10' + 1, 2 * '1,5', - '3', SUBSTR('x12', 2) + 1, '4' / '2' FROM DUAL", {},
-         {{"11", "3.0", "-3", "13", "2.0"}}},
+         {{"11", "3", "-3", "13", "2"}}},
         {"SELECT DECODE(CODIGO_PRODUTO, 10, 'dez', 'outro') FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID IN (5, 6)"
          " ORDER BY ID", {}, {{"outro"}, {"dez"}}},
         {"SELECT DECODE(10, '10', 'sim', 'não'), DECODE(2.50, '2.5', 'sim', 'não') FROM DUAL", {},
@@ -455,6 +455,27 @@ TEST_F(OracleTranslator, ImplicitConversionBothWays)
     for (const char *refused : {"SELECT COUNT(*) FROM DUAL WHERE 'abc' = 10", "SELECT 'abc' + 1 FROM DUAL",
                                 "SELECT SUBSTR('abc', 2) * 2 FROM DUAL"})
         EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
+}
+
+// NUMBER arithmetic is decimal on Oracle; sums of many decimals are exact.
+TEST_F(OracleTranslator, DecimalArithmeticAndSums)
+{
+    run("CREATE TABLE PESOS (P NUMBER, T VARCHAR2(10))");
+    run("INSERT INTO PESOS (P, T) VALUES (0.1, '0.1')");
+    run("INSERT INTO PESOS (P, T) VALUES (0.2, '0.2')");
+    const std::vector<RowsCase> cases = {
+        {"SELECT COUNT(*) FROM DUAL WHERE 0.1 + 0.2 = 0.3", {}, {{"1"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE ?1 * 3 = 0.3", {0.1}, {{"1"}}},
+        {"SELECT SUM(P), SUM(T), COUNT(*) FROM PESOS HAVING SUM(P) = 0.3", {}, {{"0.3", "0.3", "2"}}},
+        {"SELECT SUM(P) OVER (ORDER BY P) FROM PESOS ORDER BY P", {}, {{"0.1"}, {"0.3"}}},
+        {"SELECT AVG(P) * 3 FROM PESOS", {}, {{"0.45"}}},
+        {"SELECT 123456789 * 987654321, 1 / 3 * 3 FROM DUAL", {}, {{"121932631112635269", "1"}}},
+        {"SELECT SUM(ID), TYPEOF(SUM(ID)), SUM(NULL) FROM ORVEN.V_POSICAO_ETIQUETA", {}, {{"21", "integer", "null"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+    run("INSERT INTO PESOS (P, T) VALUES (1, 'abc')");
+    EXPECT_EQ(errorOf("SELECT SUM(T) FROM PESOS"), "ORA-01722: invalid number");
 }
 
 // ROWNUM numbers the rows that pass WHERE, before DISTINCT, ORDER BY,

@@ -146,9 +146,16 @@ double decimalValue(double value)
 {
     if (!std::isfinite(value) || value == std::trunc(value))
         return value;
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return std::strtod(buffer, nullptr);
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e-300 || magnitude >= 1e15)
+        return value;
+    // Scaled so that 15 significant digits are the whole part, rounded, and
+    // back: the double nearest to the 15-digit decimal.
+    const int digits = 15 - int(std::floor(std::log10(magnitude))) - 1;
+    if (digits > 22)   // powers of ten beyond 1e22 are not exact doubles
+        return value;
+    const double scale = std::pow(10.0, digits);
+    return std::round(value * scale) / scale;
 }
 
 namespace {

@@ -18,7 +18,7 @@ ExprPtr scalarSubquery(ExprPtr inner)
 
 bool isAggregateName(std::string_view name, size_t argCount)
 {
-    return sameName(name, "count") || sameName(name, "sum") || sameName(name, "avg")
+    return sameName(name, "count") || sameName(name, "sum") || sameName(name, "ora_sum") || sameName(name, "avg")
         || sameName(name, "total") || sameName(name, "group_concat")
         || ((sameName(name, "min") || sameName(name, "max")) && argCount == 1);
 }

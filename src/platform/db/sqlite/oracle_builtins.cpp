@@ -354,6 +354,17 @@ void divisorFn(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultNumber(ctx, a[0]);
 }
 
+// A computed number as the decimal Oracle's NUMBER would hold: doubles
+// rounded to 15 significant digits (0.1 + 0.2 is 0.3).
+void decimalFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_FLOAT)
+        resultNumber(ctx, decimalValue(sqlite3_value_double(v)));
+    else
+        sqlite3_result_value(ctx, v);
+}
+
 // ----- texts -------------------------------------------------------------
 
 template <std::string (*Map)(std::string_view)>
@@ -604,6 +615,67 @@ void setRoleFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void destroyHooks(void *p) { delete static_cast<Hooks *>(p); }
 
+// ora_sum(x): SUM with Oracle's decimal result. Whole numbers add up exactly
+// in 64 bits; others in a compensated double sum (Neumaier), rounded at the
+// end to the 15 digits it stands for, so a million weights of 3 decimals add
+// up to the exact decimal. Text that is not a number raises ORA-01722 as on
+// Oracle. Also a window function (SUM ... OVER).
+struct DecimalSum {
+    sqlite3_int64 count = 0;
+    sqlite3_int64 integer = 0;
+    bool exact = true;     // every value so far whole, and no overflow
+    double sum = 0;
+    double compensation = 0;
+};
+
+void addTo(DecimalSum &s, double value)
+{
+    const double t = s.sum + value;
+    if (std::fabs(s.sum) >= std::fabs(value))
+        s.compensation += (s.sum - t) + value;
+    else
+        s.compensation += (value - t) + s.sum;
+    s.sum = t;
+}
+
+void decimalSumStep(sqlite3_context *ctx, sqlite3_value *v, int sign)
+{
+    auto *s = static_cast<DecimalSum *>(sqlite3_aggregate_context(ctx, sizeof(DecimalSum)));
+    if (!s || sqlite3_value_type(v) == SQLITE_NULL)
+        return;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        if (s->exact && __builtin_add_overflow(s->integer, sign * i, &s->integer))
+            s->exact = false;
+        addTo(*s, double(sign * i));
+    } else {
+        double value = 0;
+        bool isNull = false;
+        if (!numberArg(ctx, v, value, isNull) || isNull)
+            return;
+        if (value != std::trunc(value) || std::fabs(value) >= 9.2e18)
+            s->exact = false;
+        else if (s->exact && __builtin_add_overflow(s->integer, sign * sqlite3_int64(value), &s->integer))
+            s->exact = false;
+        addTo(*s, sign * value);
+    }
+    s->count += sign;
+}
+
+void decimalSumAdd(sqlite3_context *ctx, int, sqlite3_value **argv) { decimalSumStep(ctx, argv[0], 1); }
+void decimalSumRemove(sqlite3_context *ctx, int, sqlite3_value **argv) { decimalSumStep(ctx, argv[0], -1); }
+
+void decimalSumValue(sqlite3_context *ctx)
+{
+    auto *s = static_cast<DecimalSum *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0)
+        sqlite3_result_null(ctx);
+    else if (s->exact)
+        sqlite3_result_int64(ctx, s->integer);
+    else
+        resultNumber(ctx, decimalValue(s->sum + s->compensation));
+}
+
 // ora_single_value(x): the one value of a scalar subquery; a second row is
 // Oracle's ORA-01427.
 struct SingleValue {
@@ -653,6 +725,7 @@ constexpr Implementation implementations[] = {
     {"ora_sign", signFn},
     {"ora_power", powerFn},
     {"ora_divisor", divisorFn},
+    {"ora_number", decimalFn},
     {"ora_lpad", padFn<true>},
     {"ora_rpad", padFn<false>},
     {"ora_substr", substrFn},
@@ -704,7 +777,12 @@ int addOracleBuiltins(sqlite3 *db, SessionHooks hooks)
                 return rc;
         }
     }
-    int rc = sqlite3_create_function_v2(db, "ora_single_value", 1,
+    int rc = sqlite3_create_window_function(db, "ora_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                            nullptr, decimalSumAdd, decimalSumValue, decimalSumValue,
+                                            decimalSumRemove, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_create_function_v2(db, "ora_single_value", 1,
                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, nullptr,
                                         singleValueStep, singleValueFinal, nullptr);
     if (rc != SQLITE_OK)

@@ -64,7 +64,7 @@ bool isComparison(const std::string &op)
 bool isAggregateCall(const Expr &e)
 {
     return e.kind == ExprKind::Call && !e.over
-        && (e.text == "COUNT" || e.text == "SUM" || e.text == "AVG" || e.text == "MIN" || e.text == "MAX");
+        && (e.text == "COUNT" || e.text == "ora_sum" || e.text == "AVG" || e.text == "MIN" || e.text == "MAX");
 }
 
 ExprPtr makeCall(std::string name, std::vector<ExprPtr> args = {})
@@ -438,6 +438,18 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
     if (s.having)
         rewrite(s.having, scope);
 
+    for (SelectItem &item : s.items)
+        decimalArithmetic(item.expr, scope, false);
+    for (FromItem &item : s.from)
+        if (item.on)
+            decimalArithmetic(item.on, scope, false);
+    if (s.where)
+        decimalArithmetic(s.where, scope, false);
+    for (ExprPtr &g : s.groupBy)
+        decimalArithmetic(g, scope, false);
+    if (s.having)
+        decimalArithmetic(s.having, scope, false);
+
     if (!s.from.empty()) {
         for (SelectItem &item : s.items)
             hoistSessionValues(item.expr);
@@ -659,6 +671,34 @@ void Translator::numberOperand(ExprPtr &operand, const Scope &scope)
         std::vector<ExprPtr> args;
         args.push_back(std::move(operand));
         operand = makeCall("ora_to_number", std::move(args));
+    }
+}
+
+// Oracle's NUMBER is decimal: 0.1 + 0.2 = 0.3. The value of each arithmetic
+// expression (where it leaves arithmetic: compared, returned, passed on) and
+// of AVG goes through ora_number, which rounds the double to the 15
+// significant digits it stands for; inner steps keep the double's precision.
+// Date arithmetic keeps whole seconds on its own (see builtins_dates.h).
+void Translator::decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic)
+{
+    const bool arithmetic = e->kind == ExprKind::Binary
+        && (e->text == "+" || e->text == "-" || e->text == "*" || e->text == "/");
+    const bool dates = arithmetic
+        && (typeOf(*e->args[0], scope) == ValueType::Date || typeOf(*e->args[1], scope) == ValueType::Date);
+    for (ExprPtr &arg : e->args)
+        if (arg)
+            decimalArithmetic(arg, scope, arithmetic && !dates);
+    if (e->over) {
+        for (ExprPtr &p : e->over->partitionBy)
+            decimalArithmetic(p, scope, false);
+        for (OrderItem &item : e->over->orderBy)
+            decimalArithmetic(item.expr, scope, false);
+    }
+    const bool average = e->kind == ExprKind::Call && e->text == "AVG";
+    if ((arithmetic && !dates && !insideArithmetic) || average) {
+        std::vector<ExprPtr> args;
+        args.push_back(std::move(e));
+        e = makeCall("ora_number", std::move(args));
     }
 }
 
@@ -909,7 +949,7 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
         return;
     }
     if (upper == "COUNT" || upper == "SUM" || upper == "MIN" || upper == "MAX" || upper == "AVG") {
-        e->text = upper;
+        e->text = upper == "SUM" ? "ora_sum" : upper;   // ora_sum: exact decimal sums
         chain.clear();
         return;
     }

@@ -42,6 +42,7 @@ private:
     void singleRow(Expr &subquery);
     void compareAsOracle(Expr &comparison, const Scope &scope);
     void numberOperand(ExprPtr &operand, const Scope &scope);
+    void decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic);
     void tableName(NameChain &table, Name &alias, bool giveAlias);
 
     const RoutineCatalog &m_catalog;

@@ -94,9 +94,9 @@ ValueType typeOf(const Expr &e, const Scope &scope)
         if (f == "nullif" || f == "CAST")
             return f == "CAST" ? (e.chain.back().text == "REAL" ? ValueType::Date : ValueType::Unknown)
                                : typeOf(*e.args[0], scope);
-        if (f == "ora_single_value")
+        if (f == "ora_single_value" || f == "ora_number")
             return firstKnown(0, 1, e.args.size());
-        if (f == "ora_to_number" || f == "ora_divisor" || f == "ora_months_between" || f == "ora_extract" || f == "COUNT" || f == "SUM" || f == "AVG" || f == "abs"
+        if (f == "ora_to_number" || f == "ora_divisor" || f == "ora_months_between" || f == "ora_sum" || f == "ora_extract" || f == "COUNT" || f == "SUM" || f == "AVG" || f == "abs"
             || f == "ora_length" || f == "ora_instr" || f == "ora_mod" || f == "ora_floor"
             || f == "ora_ceil" || f == "ora_sign" || f == "ora_power" || f == "unicode"
             || f == "row_number" || f == "rank" || f == "dense_rank")
