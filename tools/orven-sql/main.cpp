@@ -156,8 +156,14 @@ int main(int argc, char **argv)
         }
         Query query;
         query.setSql(sqlText);
-        for (const auto &[name, value] : params)
+        for (const auto &[name, value] : params) {
+            if (!query.hasParam(name))
+                throw DatabaseError("ORA-01036: illegal variable name/number (" + name + ")");
             query.setParam(name, parseValue(value));
+        }
+        for (const Parameter &p : query.params())
+            if (!p.bound)
+                throw DatabaseError("ORA-01008: not all variables bound (:" + p.name + ")");
         query.open();
         if (query.fieldCount() == 0)
             return 0;

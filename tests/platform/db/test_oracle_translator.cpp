@@ -478,6 +478,34 @@ TEST_F(OracleTranslator, DecimalArithmeticAndSums)
     EXPECT_EQ(errorOf("SELECT SUM(T) FROM PESOS"), "ORA-01722: invalid number");
 }
 
+TEST_F(OracleTranslator, FunctionsAndFormsOfOracle)
+{
+    const std::vector<RowsCase> cases = {
+        {"SELECT EXTRACT(YEAR FROM SYSDATE), EXTRACT(month FROM TO_DATE('05/02/2026', 'DD/MM/YYYY')) FROM DUAL",
+         {}, {{"2026", "2"}}},
+        {"SELECT MONTHS_BETWEEN(TO_DATE('31/03/2026', 'DD/MM/YYYY'), TO_DATE('28/02/2026', 'DD/MM/YYYY')),"
+         " TRANSLATE('a-b-c', 'abc-', 'xyz') FROM DUAL", {}, {{"1", "xyz"}}},
+        {"SELECT q'[it's]', Q'{a}b}', q'!x!' FROM DUAL", {}, {{"it's", "a}b", "x"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ANY (4, 5) ORDER BY ID", {}, {{"5"}, {"6"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID >= ALL (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA)", {},
+         {{"6"}}},
+        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.ID = SOME (SELECT L.SEQUENCIAL_LINHA"
+         " FROM ORVEN_VEN.LINHA L)", {}, {{"2"}}},
+        // ALL of nothing is true; ALL of a null is not
+        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ALL (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA"
+         " WHERE ID > 99)", {}, {{"6"}}},
+        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ALL (1, NULL)", {}, {{"0"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE SYSDATE = TO_DATE(TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI:SS'),"
+         " 'DD/MM/YYYY HH24:MI:SS')", {}, {{"1"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE TRUNC(SYSDATE) + 1 / 24 + 7 / 24 = SYSDATE", {}, {{"1"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+    EXPECT_EQ(errorOf("SELECT EXTRACT(HOUR FROM SYSDATE) FROM DUAL"),
+              "ORA-30076: invalid extract field for extract source");
+    EXPECT_EQ(errorOf("SELECT q'[x' FROM DUAL"), "ORA-01756: quoted string not properly terminated");
+}
+
 // ROWNUM numbers the rows that pass WHERE, before DISTINCT, ORDER BY,
 // grouping and set operators.
 TEST_F(OracleTranslator, RownumInItsCommonUses)

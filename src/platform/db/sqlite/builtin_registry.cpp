@@ -48,6 +48,7 @@ constexpr Builtin registry[] = {
     {"", "ora_extract", 2, 2, true},
     {"", "ora_divisor", 1, 1, true},
     {"", "ora_number", 1, 1, true},
+    {"", "ora_date", 1, 1, true},
     {"", "ora_sysdate", 0, 0, false},
     {"", "ora_user", 0, 0, false},
 };

@@ -74,8 +74,12 @@ Element elementAt(std::string_view format, size_t at, size_t &length)
 // Capitals as the element is written: "MONTH", "Month" or "month".
 std::string inCase(std::string_view name, std::string_view written)
 {
+    // The case of the first letter, and of the second letter (A.M.: the "M").
     const bool firstUpper = !written.empty() && written[0] >= 'A' && written[0] <= 'Z';
-    const bool secondUpper = written.size() > 1 && written[1] >= 'A' && written[1] <= 'Z';
+    size_t second = 1;
+    while (second < written.size() && written[second] == '.')
+        ++second;
+    const bool secondUpper = second < written.size() && written[second] >= 'A' && written[second] <= 'Z';
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         char c = name[i];

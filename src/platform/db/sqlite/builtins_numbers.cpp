@@ -123,7 +123,7 @@ std::string numberText(double value)
 
 double roundDecimal(double value, int digits)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || (digits >= 0 && value == std::trunc(value)))
         return value;
     const double factor = std::pow(10.0, digits);
     char buffer[64];

@@ -365,6 +365,16 @@ void decimalFn(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_value(ctx, v);
 }
 
+// A computed date on the whole second (date + 1/24 and the like).
+void wholeSecondsFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_FLOAT)
+        resultNumber(ctx, wholeSeconds(sqlite3_value_double(v)));
+    else
+        sqlite3_result_value(ctx, v);
+}
+
 // ----- texts -------------------------------------------------------------
 
 template <std::string (*Map)(std::string_view)>
@@ -726,6 +736,7 @@ constexpr Implementation implementations[] = {
     {"ora_power", powerFn},
     {"ora_divisor", divisorFn},
     {"ora_number", decimalFn},
+    {"ora_date", wholeSecondsFn},
     {"ora_lpad", padFn<true>},
     {"ora_rpad", padFn<false>},
     {"ora_substr", substrFn},

@@ -569,6 +569,9 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
     case ExprKind::Call:
         rewriteCall(e, scope);
         return;
+    case ExprKind::Quantified:
+        quantified(e, scope);
+        return;
     case ExprKind::Binary:
         if (e->text == "||") {
             rewriteConcat(e, scope);
@@ -678,7 +681,8 @@ void Translator::numberOperand(ExprPtr &operand, const Scope &scope)
 // expression (where it leaves arithmetic: compared, returned, passed on) and
 // of AVG goes through ora_number, which rounds the double to the 15
 // significant digits it stands for; inner steps keep the double's precision.
-// Date arithmetic keeps whole seconds on its own (see builtins_dates.h).
+// A date moved by a number of days (d + 1/24) is put back on the whole
+// second (ora_date); days between dates are left as SQLite computes them.
 void Translator::decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic)
 {
     const bool arithmetic = e->kind == ExprKind::Binary
@@ -694,12 +698,72 @@ void Translator::decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideAr
         for (OrderItem &item : e->over->orderBy)
             decimalArithmetic(item.expr, scope, false);
     }
+    if (dates && !insideArithmetic && typeOf(*e, scope) == ValueType::Date) {
+        std::vector<ExprPtr> args;
+        args.push_back(std::move(e));
+        e = makeCall("ora_date", std::move(args));
+        return;
+    }
     const bool average = e->kind == ExprKind::Call && e->text == "AVG";
     if ((arithmetic && !dates && !insideArithmetic) || average) {
         std::vector<ExprPtr> args;
         args.push_back(std::move(e));
         e = makeCall("ora_number", std::move(args));
     }
+}
+
+// x op ANY (values) is true when x op v holds for some v; x op ALL
+// (values) when it holds for each (none is false or null):
+//   EXISTS (SELECT 1 FROM (values) WHERE x op ORA_VALUE)
+//   NOT EXISTS (SELECT 1 FROM (values) WHERE (x op ORA_VALUE) IS NOT 1)
+void Translator::quantified(ExprPtr &e, const Scope &scope)
+{
+    std::unique_ptr<Query> values = std::move(e->query);
+    if (!values) {   // a list: one SELECT per value, UNION ALL
+        values = std::make_unique<Query>();
+        for (size_t i = 1; i < e->args.size(); ++i) {
+            Select row;
+            row.items.push_back(SelectItem{std::move(e->args[i]), Name{"ORA_VALUE", true}});
+            if (!values->selects.empty())
+                values->operators.push_back("UNION ALL");
+            values->selects.push_back(std::move(row));
+        }
+    } else if (!values->selects.empty() && !values->selects[0].nested && !values->selects[0].items.empty()) {
+        values->selects[0].items[0].alias = Name{"ORA_VALUE", true};
+    }
+    auto column = Expr::make(ExprKind::Column);
+    column->chain = NameChain{Name{"ORA_VALUE", true}};
+    ExprPtr test = Expr::make(ExprKind::Binary, e->text);
+    test->args.push_back(std::move(e->args[0]));
+    test->args.push_back(std::move(column));
+    const bool all = e->negated;
+    rewrite(test->args[0], scope);
+    if (all) {
+        auto notTrue = Expr::make(ExprKind::Binary, "IS NOT");
+        auto paren = Expr::make(ExprKind::Paren);
+        paren->args.push_back(std::move(test));
+        notTrue->args.push_back(std::move(paren));
+        notTrue->args.push_back(Expr::make(ExprKind::Number, "1"));
+        test = std::move(notTrue);
+    }
+    Select probe;
+    probe.items.push_back(SelectItem{Expr::make(ExprKind::Number, "1"), {}});
+    FromItem from;
+    from.subquery = std::move(values);
+    probe.from.push_back(std::move(from));
+    probe.where = std::move(test);
+    auto exists = Expr::make(ExprKind::Exists);
+    exists->query = std::make_unique<Query>();
+    exists->query->selects.push_back(std::move(probe));
+    // The values' level is translated by the EXISTS below (x was already).
+    query(*exists->query->selects[0].from[0].subquery, true);
+    ExprPtr result = std::move(exists);
+    if (all) {
+        auto negation = Expr::make(ExprKind::Unary, "NOT");
+        negation->args.push_back(std::move(result));
+        result = std::move(negation);
+    }
+    e = std::move(result);
 }
 
 // A scalar subquery that may find several rows reads them through

@@ -40,6 +40,7 @@ private:
     void rewriteConcat(ExprPtr &e, const Scope &scope);
     ExprPtr decodeToCase(Expr &decode, const Scope &scope);
     void singleRow(Expr &subquery);
+    void quantified(ExprPtr &e, const Scope &scope);
     void compareAsOracle(Expr &comparison, const Scope &scope);
     void numberOperand(ExprPtr &operand, const Scope &scope);
     void decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic);

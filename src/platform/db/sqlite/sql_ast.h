@@ -38,6 +38,7 @@ enum class ExprKind {
     Case,       // args: [operand,] when, then, ... [, else]; hasOperand, hasElse
     Subquery,   // query (a scalar subquery)
     Paren,      // args: one expression, or a list such as (a, b)
+    Quantified, // x op ANY/ALL (list or query): text = op; negated = ALL; args: x, items...
     Raw         // text printed as is (generated SQLite text)
 };
 

@@ -456,6 +456,22 @@ ExprPtr SqlParser::parseComparison()
             std::string op = next().text;
             if (op == "!=" || op == "^=")
                 op = "<>";
+            if ((peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL")) && peek(1).isSymbol("(")) {
+                auto node = Expr::make(ExprKind::Quantified, op);
+                node->negated = next().isWord("ALL");
+                node->args.push_back(std::move(left));
+                next();
+                if (startsQuery()) {
+                    node->query = parseQuery();
+                } else {
+                    do
+                        node->args.push_back(parseExpression());
+                    while (acceptSymbol(","));
+                }
+                expectSymbol(")", missingParen);
+                left = std::move(node);
+                continue;
+            }
             auto node = Expr::make(ExprKind::Binary, op);
             node->args.push_back(std::move(left));
             node->args.push_back(parseAdditive());
@@ -689,6 +705,21 @@ ExprPtr SqlParser::parseCall(NameChain name)
             node->args.push_back(std::move(first));
         }
         node->chain = {{side.empty() ? "TRIM" : side, false}};
+        expectSymbol(")", missingParen);
+        return node;
+    }
+    if (upper == "EXTRACT") {   // EXTRACT(YEAR FROM d) -> ora_extract('YEAR', d)
+        const Token &field = next();
+        const std::string name = toUpper(field.text);
+        if (field.kind != TokenKind::Identifier
+            || (name != "YEAR" && name != "MONTH" && name != "DAY" && name != "HOUR" && name != "MINUTE"
+                && name != "SECOND"))
+            throw DatabaseError("ORA-00907: missing right parenthesis");
+        expectWord("FROM", missingParen);
+        node->chain.clear();
+        node->text = "ora_extract";
+        node->args.push_back(Expr::make(ExprKind::String, name));
+        node->args.push_back(parseExpression());
         expectSymbol(")", missingParen);
         return node;
     }

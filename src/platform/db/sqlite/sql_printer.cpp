@@ -212,6 +212,15 @@ public:
             list(e.args);
             out += ')';
             break;
+        case ExprKind::Quantified:   // the translator turns it into EXISTS; printed for messages
+            child(*e.args[0], 5, false);
+            out += ' ' + e.text + (e.negated ? " ALL (" : " ANY (");
+            if (e.query)
+                query(*e.query);
+            else
+                list(e.args, 1);
+            out += ')';
+            break;
         }
     }
 

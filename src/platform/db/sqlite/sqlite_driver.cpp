@@ -6,6 +6,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
+#include "platform/db/sqlite/builtins_dates.h"
 #include "platform/db/sqlite/oracle_functions.h"
 #include "platform/db/sqlite/oracle_translator.h"
 
@@ -137,7 +138,9 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const Value &v)
         break;
     }
     case ValueType::Date:
-    case ValueType::DateTime: rc = sqlite3_bind_double(stmt, index, v.toDateTime()); break;
+    case ValueType::DateTime:   // an Oracle DATE holds whole seconds
+        rc = sqlite3_bind_double(stmt, index, wholeSeconds(v.toDateTime()));
+        break;
     case ValueType::Blob: {
         const Blob &b = v.toBlob();
         rc = sqlite3_bind_blob(stmt, index, b.bytes.data(), static_cast<int>(b.bytes.size()),

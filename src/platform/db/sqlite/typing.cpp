@@ -80,7 +80,8 @@ ValueType typeOf(const Expr &e, const Scope &scope)
     }
     case ExprKind::Call: {
         const std::string &f = e.text;
-        if (f == "ora_sysdate" || f == "ora_to_date" || f == "ora_add_months" || f == "ora_last_day")
+        if (f == "ora_sysdate" || f == "ora_date" || f == "ora_to_date" || f == "ora_add_months"
+            || f == "ora_last_day")
             return ValueType::Date;
         if (f == "ora_trunc" || f == "ora_round") {
             if (e.args.size() >= 2 && e.args[1]->kind == ExprKind::String)
