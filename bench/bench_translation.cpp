@@ -5,6 +5,9 @@
 //
 //   bench_translation [--runs N]
 #include "data/u_orven.h"
+#include "devdb/routines.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
 #include "platform/db/sqlite/oracle_translator.h"
@@ -33,9 +36,9 @@ std::string repeat(const std::string &piece, int times)
 }
 
 // Median milliseconds of translating a text; outcome is "ok" or the error's code.
-double timeTranslation(const std::string &text, int runs, std::string &outcome)
+double timeTranslation(const std::string &text, int runs, std::string &outcome,
+                       const db::sqlite::RoutineCatalog &catalog = {})
 {
-    db::sqlite::RoutineCatalog catalog;
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
@@ -87,6 +90,10 @@ int main(int argc, char **argv)
         const double ms = timeTranslation(text, runs, outcome);
         std::printf("  %5d terms of +                %9.3f ms  %s\n", terms, ms, outcome.c_str());
     }
+    // The stock texts call the ERP's routines of the development database.
+    devdb::installRoutines();
+    db::Connection connection("SQLITE", db::ParameterList({"SERVER NAME=:memory:"}));
+    const db::sqlite::RoutineCatalog &catalog = db::sqlite::routineCatalog(connection.driverConnection());
     double total = 0;
     int texts = 0;
     for (const auto &entry : std::filesystem::directory_iterator(ORVEN_SOURCE_DIR "/src/stock/sql")) {
@@ -94,7 +101,7 @@ int main(int argc, char **argv)
         std::ostringstream s;
         s << in.rdbuf();
         std::string outcome;
-        total += timeTranslation(db::parseParameters(blocksOff(s.str())).driverText, runs, outcome);
+        total += timeTranslation(db::parseParameters(blocksOff(s.str())).driverText, runs, outcome, catalog);
         ++texts;
         if (outcome != "ok")
             std::printf("  %s: %s\n", entry.path().filename().c_str(), outcome.c_str());

@@ -7,6 +7,9 @@
 //
 //   fuzz_translator [--seconds N] [--seed S] [--sql-dir DIR] [--hang-ms N] [--out DIR]
 #include "data/u_orven.h"
+#include "devdb/routines.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
 #include "platform/db/sqlite/oracle_translator.h"
@@ -191,8 +194,10 @@ int main(int argc, char **argv)
     for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
         std::signal(s, onCrash);
 
-    db::sqlite::RoutineCatalog catalog;
-    catalog.add("ORVEN.PKG_ORVEN.GET_EMPRESA", "orven__pkg_orven__get_empresa");
+    // The stock texts call the ERP's routines of the development database.
+    devdb::installRoutines();
+    db::Connection connection("SQLITE", db::ParameterList({"SERVER NAME=:memory:"}));
+    const db::sqlite::RoutineCatalog &catalog = db::sqlite::routineCatalog(connection.driverConnection());
     Mutator mutator(std::move(corpus), seed);
     long long runs = 0, translated = 0;
     double slowest = 0;

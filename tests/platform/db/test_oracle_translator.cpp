@@ -506,6 +506,67 @@ TEST_F(OracleTranslator, FunctionsAndFormsOfOracle)
     EXPECT_EQ(errorOf("SELECT q'[x' FROM DUAL"), "ORA-01756: quoted string not properly terminated");
 }
 
+// Statements Oracle refuses are refused with its error, not answered.
+TEST_F(OracleTranslator, InvalidStatementsAreRefusedAsOracleRefusesThem)
+{
+    std::string longList = "SELECT 1 FROM DUAL WHERE 1 IN (0";
+    for (int i = 1; i <= 1000; ++i)
+        longList += ", " + std::to_string(i);
+    longList += ")";
+    const std::vector<std::pair<std::string, const char *>> refused = {
+        {"SELECT TIPO, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA", "ORA-00937: not a single-group group function"},
+        {"SELECT TIPO, ID, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA GROUP BY TIPO",
+         "ORA-00979: not a GROUP BY expression"},
+        {"SELECT TIPO FROM ORVEN.V_POSICAO_ETIQUETA GROUP BY TIPO HAVING ID > 1",
+         "ORA-00979: not a GROUP BY expression"},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE COUNT(*) > 1",
+         "ORA-00934: group function is not allowed here"},
+        {"SELECT 1 FROM DUAL UNION SELECT 'a' FROM DUAL",
+         "ORA-01790: expression must have same datatype as corresponding expression"},
+        {"SELECT 1, 2 FROM DUAL UNION ALL SELECT 1 FROM DUAL",
+         "ORA-01789: query block has incorrect number of result columns"},
+        {"SELECT CASE WHEN ID = 1 THEN 1 ELSE 'um' END FROM ORVEN.V_POSICAO_ETIQUETA",
+         "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA ORDER BY 2",
+         "ORA-01785: ORDER BY item must be the number of a SELECT-list item"},
+        {"SELECT ID * 2 DOBRO FROM ORVEN.V_POSICAO_ETIQUETA WHERE DOBRO > 4",
+         "ORA-00904: \"DOBRO\": invalid identifier"},
+        {longList, "ORA-01795: maximum number of expressions in a list is 1000"},
+    };
+    for (const auto &[oracle, expected] : refused)
+        EXPECT_EQ(errorOf(oracle), expected) << oracle.substr(0, 120);
+
+    // Still taken: grouped columns under either name, constants, aggregates of expressions.
+    const std::vector<RowsCase> taken = {
+        {"SELECT V.TIPO, 'x', COUNT(*) + 1, MAX(V.ID) - MIN(ID) FROM ORVEN.V_POSICAO_ETIQUETA V GROUP BY TIPO"
+         " ORDER BY 1", {}, {{"E", "x", "5", "3"}, {"G", "x", "3", "1"}}},
+        {"SELECT TO_NUMBER(CODIGO_PRODUTO), COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA"
+         " GROUP BY TO_NUMBER(CODIGO_PRODUTO) HAVING COUNT(*) > 1", {}, {{"10", "4"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 1 UNION SELECT NULL FROM DUAL ORDER BY 1", {},
+         {{"1"}, {"null"}}},
+    };
+    for (const RowsCase &c : taken)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle;
+}
+
+// Long statements Oracle takes beyond SQLite's own limits.
+TEST_F(OracleTranslator, LongListsOfTermsAndBranches)
+{
+    std::string concat = "SELECT LENGTH('a'", coalesce = "SELECT COALESCE(NULL", branches = "SELECT COUNT(*) FROM (";
+    for (int i = 0; i < 300; ++i)
+        concat += " || 'a'";
+    for (int i = 0; i < 200; ++i)
+        coalesce += i == 199 ? ", 7" : ", NULL";
+    for (int i = 0; i < 1000; ++i)
+        branches += (i ? " UNION ALL " : "") + std::string("SELECT ") + std::to_string(i) + " X FROM DUAL";
+    EXPECT_EQ(run(concat + ") FROM DUAL"), (Rows{{"301"}}));
+    EXPECT_EQ(run(coalesce + ") FROM DUAL"), (Rows{{"7"}}));
+    EXPECT_EQ(run(branches + ")"), (Rows{{"1000"}}));
+    EXPECT_EQ(run("SELECT MAX(X) FROM (" + branches.substr(std::string("SELECT COUNT(*) FROM (").size())
+                  + " UNION SELECT 5 FROM DUAL)"),
+              (Rows{{"999"}}));
+}
+
 // ROWNUM numbers the rows that pass WHERE, before DISTINCT, ORDER BY,
 // grouping and set operators.
 TEST_F(OracleTranslator, RownumInItsCommonUses)

@@ -25,11 +25,13 @@
 #include "platform/db/sqlite/builtin_registry.h"
 #include "platform/db/sqlite/builtins_numbers.h"
 #include "platform/db/sqlite/hoisting.h"
+#include "platform/db/sqlite/level_checks.h"
 #include "platform/db/sqlite/outer_joins.h"
 #include "platform/db/sqlite/sql_lexer.h"
 #include "platform/db/sqlite/sql_printer.h"
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <cstdlib>
 
@@ -102,6 +104,22 @@ bool isNumberLiteral(const Expr &e)
         || (e.kind == ExprKind::Unary && e.text == "-" && e.args[0]->kind == ExprKind::Number);
 }
 
+// SQLite takes at most 127 arguments in a call. f(a1, ..., an) of a function
+// that folds its arguments (concatenation, COALESCE, LEAST, GREATEST) becomes
+// f(a1, ..., a99, f(a100, ...)).
+void nestArguments(Expr &call)
+{
+    constexpr size_t most = 100;
+    if (call.args.size() <= most)
+        return;
+    auto rest = Expr::make(ExprKind::Call, call.text);
+    for (size_t i = most - 1; i < call.args.size(); ++i)
+        rest->args.push_back(std::move(call.args[i]));
+    call.args.resize(most - 1);
+    nestArguments(*rest);
+    call.args.push_back(std::move(rest));
+}
+
 size_t nodeCount(const Expr &e)
 {
     size_t count = 1;
@@ -149,11 +167,15 @@ QueryShape Translator::query(Query &q, bool namesVisible)
     for (CommonTable &table : q.with)
         query(*table.query);
     extractRownum(q);
+    nestLongCompound(q);
     QueryShape result;
     Scope firstScope;
+    std::vector<QueryShape> branches;
     for (size_t i = 0; i < q.selects.size(); ++i) {
         Scope scope;
         QueryShape shape = select(q.selects[i], scope, namesVisible);
+        if (q.selects.size() > 1)
+            branches.push_back(shape);
         if (i == 0) {
             result = std::move(shape);
             firstScope = std::move(scope);
@@ -165,6 +187,9 @@ QueryShape Translator::query(Query &q, bool namesVisible)
                 result.columns[c].type = shape.columns[c].type;
         }
     }
+    if (!branches.empty())
+        checkCompound(branches);
+    checkOrderPositions(q.orderBy, result);
     // ORDER BY of a single query may name its tables; of a compound, only result columns.
     const Scope &orderScope = q.selects.size() == 1 ? firstScope : Scope();
     for (OrderItem &item : q.orderBy) {
@@ -438,6 +463,7 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
     if (s.having)
         rewrite(s.having, scope);
 
+    refuseAliasesInWhere(s, scope);
     for (SelectItem &item : s.items)
         decimalArithmetic(item.expr, scope, false);
     for (FromItem &item : s.from)
@@ -449,6 +475,12 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
         decimalArithmetic(g, scope, false);
     if (s.having)
         decimalArithmetic(s.having, scope, false);
+    checkGrouping(s);
+    if (s.where)
+        checkNoAggregate(*s.where);
+    for (const FromItem &item : s.from)
+        if (item.on)
+            checkNoAggregate(*item.on);
 
     if (!s.from.empty()) {
         for (SelectItem &item : s.items)
@@ -572,6 +604,9 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
     case ExprKind::Quantified:
         quantified(e, scope);
         return;
+    case ExprKind::In:
+        checkInList(*e);
+        break;
     case ExprKind::Binary:
         if (e->text == "||") {
             rewriteConcat(e, scope);
@@ -593,6 +628,7 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
                 args.push_back(std::move(e->args[1]));
                 e->args[1] = makeCall("ora_divisor", std::move(args));
             }
+            e->valueType = int(ValueType::Number);
             return;
         }
         if (isComparison(e->text) && e->args[0]->kind == ExprKind::String
@@ -612,11 +648,15 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
     for (ExprPtr &arg : e->args)
         if (arg)
             rewrite(arg, scope);
+    if (e->kind == ExprKind::Case)
+        checkCaseResults(*e, scope);
     if (e->kind == ExprKind::Binary && isComparison(e->text))
         compareAsOracle(*e, scope);
-    else if (e->kind == ExprKind::Binary && (e->text == "+" || e->text == "-" || e->text == "*"))
+    else if (e->kind == ExprKind::Binary && (e->text == "+" || e->text == "-" || e->text == "*")) {
         for (ExprPtr &operand : e->args)
             numberOperand(operand, scope);
+        e->valueType = int(typeOf(*e, scope));
+    }
     else if (e->kind == ExprKind::Unary && e->text != "NOT")
         numberOperand(e->args[0], scope);
     if (e->query) {
@@ -661,6 +701,31 @@ void Translator::compareAsOracle(Expr &comparison, const Scope &scope)
         ExprPtr &other = side == 0 ? right : left;
         if (text->kind == ExprKind::String && typeOf(*other, scope) == ValueType::Number)
             toNumberLiteral(*text);
+    }
+}
+
+// The results of a CASE must be of one type on Oracle (ORA-00932): a number
+// beside a text is refused. (Dates are left out: a column counts as a date
+// by its name only.)
+void Translator::checkCaseResults(const Expr &c, const Scope &scope)
+{
+    const size_t pairsEnd = c.args.size() - (c.hasElse ? 1 : 0);
+    std::vector<const Expr *> results;
+    for (size_t i = (c.hasOperand ? 1 : 0) + 1; i < pairsEnd; i += 2)
+        results.push_back(c.args[i].get());
+    if (c.hasElse)
+        results.push_back(c.args.back().get());
+    ValueType first = ValueType::Unknown;
+    for (const Expr *result : results) {
+        const ValueType t = typeOf(*result, scope);
+        if (t != ValueType::Number && t != ValueType::Text)
+            continue;
+        if (first == ValueType::Unknown)
+            first = t;
+        else if (t != first)
+            throw DatabaseError(first == ValueType::Number
+                                    ? "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"
+                                    : "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER");
     }
 }
 
@@ -764,6 +829,58 @@ void Translator::quantified(ExprPtr &e, const Scope &scope)
         result = std::move(negation);
     }
     e = std::move(result);
+}
+
+// SQLite takes at most 500 branches in a compound query; Oracle more. Long
+// compounds read their first branches from a nested compound, which keeps
+// the order in which the set operators apply (left to right).
+void Translator::nestLongCompound(Query &q)
+{
+    constexpr size_t most = 400;
+    while (q.selects.size() > most) {
+        auto first = std::make_unique<Query>();
+        for (size_t i = 0; i < most; ++i) {
+            first->selects.push_back(std::move(q.selects[i]));
+            if (i + 1 < most)
+                first->operators.push_back(q.operators[i]);
+        }
+        Select nested;
+        nested.nested = std::move(first);
+        std::vector<Select> rest;
+        rest.push_back(std::move(nested));
+        for (size_t i = most; i < q.selects.size(); ++i)
+            rest.push_back(std::move(q.selects[i]));
+        q.selects = std::move(rest);
+        q.operators.erase(q.operators.begin(), q.operators.begin() + long(most - 1));
+    }
+}
+
+// Oracle knows no select-list alias in WHERE: an unqualified name that is
+// an alias of this level and a column of none of its tables is refused.
+void Translator::refuseAliasesInWhere(const Select &s, const Scope &scope)
+{
+    if (!s.where || !m_columnsOf)
+        return;
+    for (const Source &source : scope)   // columns not all known: no verdict
+        if ((!source.isTable && !source.shape.complete) || (source.isTable && m_columnsOf(source.table).empty()))
+            return;
+    std::set<std::string> aliases;
+    for (const SelectItem &item : s.items)
+        if (!item.alias.text.empty())
+            aliases.insert(nameKey(item.alias));
+    if (aliases.empty())
+        return;
+    std::vector<const Expr *> pending{s.where.get()};
+    while (!pending.empty()) {
+        const Expr &e = *pending.back();
+        pending.pop_back();
+        if (e.kind == ExprKind::Column && e.chain.size() == 1 && aliases.count(nameKey(e.chain[0]))
+            && ownerOf(nameKey(e.chain[0]), scope) == -1)
+            throw DatabaseError("ORA-00904: \"" + nameKey(e.chain[0]) + "\": invalid identifier");
+        for (const ExprPtr &arg : e.args)
+            if (arg)
+                pending.push_back(arg.get());
+    }
 }
 
 // A scalar subquery that may find several rows reads them through
@@ -985,6 +1102,8 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
         chain.clear();
         if (upper == "TO_CHAR" && e->args.size() == 1 && typeOf(*e->args[0], scope) == ValueType::Date)
             e->args.push_back(Expr::make(ExprKind::String, sessionDateFormat));
+        if (upper == "COALESCE")
+            nestArguments(*e);
         return;
     }
     if (upper == "LEAST" || upper == "GREATEST") {
@@ -995,6 +1114,7 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
         }
         e->text = upper == "LEAST" ? "min" : "max";   // SQLite's scalar min/max: null when any is null
         chain.clear();
+        nestArguments(*e);
         return;
     }
     if (upper == "CAST") {
@@ -1049,6 +1169,7 @@ void Translator::rewriteConcat(ExprPtr &e, const Scope &scope)
         }
     }
     e = makeCall("ora_concat", std::move(parts));
+    nestArguments(*e);
 }
 
 // Wraps each largest constant subexpression that reads the clock or the

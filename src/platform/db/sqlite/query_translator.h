@@ -40,9 +40,12 @@ private:
     void rewriteConcat(ExprPtr &e, const Scope &scope);
     ExprPtr decodeToCase(Expr &decode, const Scope &scope);
     void singleRow(Expr &subquery);
+    void nestLongCompound(Query &q);
+    void refuseAliasesInWhere(const Select &s, const Scope &scope);
     void quantified(ExprPtr &e, const Scope &scope);
     void compareAsOracle(Expr &comparison, const Scope &scope);
     void numberOperand(ExprPtr &operand, const Scope &scope);
+    void checkCaseResults(const Expr &c, const Scope &scope);
     void decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic);
     void tableName(NameChain &table, Name &alias, bool giveAlias);
 

@@ -6,7 +6,6 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
-#include "platform/db/sqlite/builtins_dates.h"
 #include "platform/db/sqlite/oracle_functions.h"
 #include "platform/db/sqlite/oracle_translator.h"
 
@@ -76,6 +75,10 @@ std::string oracleText(const std::string &message)
         return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
     if (message.find("syntax error") != std::string::npos || startsWith("incomplete input"))
         return "ORA-00900: invalid SQL statement (" + message + ")";
+    if (startsWith("row value misused"))
+        return "ORA-00907: missing right parenthesis";
+    if (startsWith("sub-select returns"))
+        return "ORA-00913: too many values";
     if (startsWith("Expression tree is too large"))
         return "ORA-03001: unimplemented feature: expressions nested more than 1000 levels deep";
     if (startsWith("ambiguous column name"))
@@ -138,9 +141,7 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const Value &v)
         break;
     }
     case ValueType::Date:
-    case ValueType::DateTime:   // an Oracle DATE holds whole seconds
-        rc = sqlite3_bind_double(stmt, index, wholeSeconds(v.toDateTime()));
-        break;
+    case ValueType::DateTime: rc = sqlite3_bind_double(stmt, index, v.toDateTime()); break;
     case ValueType::Blob: {
         const Blob &b = v.toBlob();
         rc = sqlite3_bind_blob(stmt, index, b.bytes.data(), static_cast<int>(b.bytes.size()),

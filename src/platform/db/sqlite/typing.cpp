@@ -64,6 +64,8 @@ ValueType typeOf(const Expr &e, const Scope &scope)
     case ExprKind::Unary:
         return e.text == "NOT" ? ValueType::Number : typeOf(*e.args[0], scope);
     case ExprKind::Binary: {
+        if (e.valueType)   // remembered by the translator (long chains)
+            return ValueType(e.valueType);
         if (e.text != "+" && e.text != "-")
             return ValueType::Number;   // arithmetic and truth values
         const ValueType left = typeOf(*e.args[0], scope);
