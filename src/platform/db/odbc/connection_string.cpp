@@ -48,7 +48,8 @@ std::vector<Attribute> parseConnectionString(std::string_view text)
         const size_t begin = i;
         const size_t eq = text.find('=', i);
         const size_t semicolon = text.find(';', i);
-        if (eq == std::string_view::npos || (semicolon != std::string_view::npos && semicolon < eq)) {
+        constexpr size_t npos = std::string_view::npos;
+        if (eq == npos || (semicolon != npos && semicolon < eq)) {
             // A piece without '=' (or an empty one between two ';') carries nothing.
             if (semicolon == std::string_view::npos)
                 break;
@@ -149,8 +150,8 @@ std::string connectionStringFor(const ParameterList &params, const Credentials &
     if (text.empty()) {
         const std::string dsn = params.valueOr(kDsnKey, "");
         if (dsn.empty())
-            throw DatabaseError("ODBC: no data source; set \"" + std::string(kDsnKey) + "\" or \"" +
-                                std::string(kConnectionStringKey) +
+            throw DatabaseError("ODBC: no data source; set \"" + std::string(kDsnKey) +
+                                "\" or \"" + std::string(kConnectionStringKey) +
                                 "\" in the connection parameters");
         text = formatAttribute("DSN", dsn);
     }

@@ -211,8 +211,8 @@ public:
                                 code ? code : nativeCode(found));
         }
         m_connected = true;
-        SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
-                          0);
+        SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         m_user = upperAscii(serverUserName());
         if (m_user.empty()) {
             const auto attributes = parseConnectionString(connectionString);
@@ -241,8 +241,8 @@ public:
         static const Value kNull;
         for (size_t i = 0; i < statement.values.size(); ++i) {
             const size_t index = statement.values[i];
-            bind(h, static_cast<SQLUSMALLINT>(i + 1), index < params.size() ? params[index] : kNull,
-                 bound[i]);
+            const Value &value = index < params.size() ? params[index] : kNull;
+            bind(h, static_cast<SQLUSMALLINT>(i + 1), value, bound[i]);
         }
         check(SQLExecute(h), SQL_HANDLE_STMT, h);   // SQL_NO_DATA: a change that met no row
 

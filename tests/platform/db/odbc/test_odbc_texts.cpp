@@ -75,7 +75,8 @@ TEST(OdbcConnectionString, WithoutPasswordKeepsTheRestAsWritten)
     struct Case { const char *in, *out; };
     const Case cases[] = {
         {"DSN=ORVEN;UID=u;PWD=s3cret", "DSN=ORVEN;UID=u"},
-        {"PWD={s;3}}cret};DRIVER={Oracle in instantclient_19};DBQ=PLANT", "DRIVER={Oracle in instantclient_19};DBQ=PLANT"},
+        {"PWD={s;3}}cret};DRIVER={Oracle in instantclient_19};DBQ=PLANT",
+         "DRIVER={Oracle in instantclient_19};DBQ=PLANT"},
         {"DSN=ORVEN;Password=s3cret;UID=u", "DSN=ORVEN;UID=u"},
         {"DRIVER=SQLite3;Database=/tmp/a.db", "DRIVER=SQLite3;Database=/tmp/a.db"},
         {"DSN=x;PWD={unclosed s3cret", ""},
