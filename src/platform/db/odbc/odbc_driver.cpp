@@ -13,6 +13,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/odbc/connection_string.h"
+#include "platform/db/odbc/diagnostics.h"
 #include "platform/db/odbc/markers.h"
 #include "platform/db/odbc/number_text.h"
 #include "platform/db/parameters.h"
@@ -21,7 +22,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -31,30 +31,6 @@
 namespace orven::db::odbc {
 
 namespace {
-
-constexpr int kLostConnectionCode = 3114;   // Oracle's "not connected"
-
-struct Diagnostic {
-    std::string state;
-    SQLINTEGER native = 0;
-    std::string text;
-};
-
-// "[unixODBC][Oracle][ODBC][Ora]ORA-00942: ..." -> "ORA-00942: ...".
-std::string withoutVendorPrefix(std::string text)
-{
-    size_t start = 0;
-    while (start < text.size() && text[start] == '[') {
-        const size_t close = text.find(']', start);
-        if (close == std::string::npos)
-            break;
-        start = close + 1;
-    }
-    text.erase(0, start);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    return text;
-}
 
 std::vector<Diagnostic> diagnostics(SQLSMALLINT type, SQLHANDLE handle)
 {
@@ -73,38 +49,10 @@ std::vector<Diagnostic> diagnostics(SQLSMALLINT type, SQLHANDLE handle)
         }
         if (!SQL_SUCCEEDED(rc))
             break;
-        out.push_back({reinterpret_cast<const char *>(state), native,
-                       withoutVendorPrefix(reinterpret_cast<const char *>(message.data()))});
+        out.push_back({reinterpret_cast<const char *>(state), static_cast<int>(native),
+                       reinterpret_cast<const char *>(message.data())});
     }
     return out;
-}
-
-// The number of the first "ORA-nnnnn" in text, or 0.
-int oracleCode(const std::string &text)
-{
-    for (size_t at = text.find("ORA-"); at != std::string::npos; at = text.find("ORA-", at + 4)) {
-        int code = 0;
-        size_t digits = 0;
-        while (at + 4 + digits < text.size() && digits < 5 &&
-               std::isdigit(static_cast<unsigned char>(text[at + 4 + digits])))
-            code = code * 10 + (text[at + 4 + digits++] - '0');
-        if (digits == 5)
-            return code;
-    }
-    return 0;
-}
-
-// Oracle's codes for a session that is gone, for drivers that do not give
-// them a class 08 state.
-bool isLostConnectionCode(int code)
-{
-    switch (code) {
-    case 28: case 1012: case 2396: case 3113: case 3114: case 3135:
-    case 12152: case 12537: case 12547: case 12570: case 12571:
-        return true;
-    default:
-        return false;
-    }
 }
 
 SQLCHAR *sqlText(const std::string &s)
@@ -194,21 +142,21 @@ public:
             throw DatabaseError("ODBC: the driver manager could not be started");
         SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc))) {
-            const std::string text = describeFailure(diagnostics(SQL_HANDLE_ENV, m_env));
+            const Failure failure = describeFailure(diagnostics(SQL_HANDLE_ENV, m_env));
             release();
-            throw DatabaseError("ODBC: " + text);
+            throw DatabaseError("ODBC: " + failure.text, failure.code);
         }
         const SQLRETURN rc = SQLDriverConnect(m_dbc, nullptr, sqlText(connectionString), SQL_NTS,
                                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(rc)) {
             // The manager's and the driver's texts never echo the string, so
             // the password stays out of the message.
-            const std::vector<Diagnostic> found = diagnostics(SQL_HANDLE_DBC, m_dbc);
+            const Failure failure = describeFailure(diagnostics(SQL_HANDLE_DBC, m_dbc));
             release();
-            const std::string text = describeFailure(found);
-            const int code = oracleCode(text);
-            throw DatabaseError(code ? text : "Cannot connect to the data source: " + text,
-                                code ? code : nativeCode(found));
+            const bool fromServer = failure.text.rfind("ORA-", 0) == 0;
+            throw DatabaseError(fromServer ? failure.text
+                                           : "Cannot connect to the data source: " + failure.text,
+                                failure.code);
         }
         m_connected = true;
         SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
@@ -226,7 +174,7 @@ public:
     {
         if (m_lost)
             throw DatabaseError("Not connected to the database: the connection was lost (" +
-                                m_lostReason + ")", kLostConnectionCode);
+                                m_lostReason + ")", kNotConnectedCode);
         Statement &statement = prepared(driverText);
         const SQLHSTMT h = statement.handle;
         struct CloseCursor {
@@ -494,18 +442,18 @@ private:
         if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA)
             return;
         if (rc == SQL_INVALID_HANDLE)
-            lose("the connection was closed");
-        const std::vector<Diagnostic> found = diagnostics(type, handle);
-        const std::string text = describeFailure(found);
-        const int code = oracleCode(text);
-        for (const Diagnostic &d : found)
-            if (d.state.rfind("08", 0) == 0 || isLostConnectionCode(code))
-                lose(text + " [SQLSTATE " + d.state + "]");
-        throw DatabaseError(text, code ? code : nativeCode(found));
+            lose({"the connection was closed", kNotConnectedCode, true, {}});
+        const Failure failure = describeFailure(diagnostics(type, handle));
+        if (failure.connectionLost)
+            lose(failure);
+        throw DatabaseError(failure.text, failure.code);
     }
 
-    [[noreturn]] void lose(const std::string &reason)
+    [[noreturn]] void lose(const Failure &failure)
     {
+        std::string reason = failure.text;
+        if (!failure.lostState.empty() && reason.find("SQLSTATE") == std::string::npos)
+            reason += " (SQLSTATE " + failure.lostState + ")";
         m_lost = true;
         m_lostReason = reason;
         // The statements may already be gone with the connection; the
@@ -514,30 +462,11 @@ private:
             SQLFreeHandle(SQL_HANDLE_STMT, statement.handle);
         m_statements.clear();
         m_recent.clear();
+        // An Oracle code says which way the session went; a bare class 08
+        // state gets Oracle's "not connected".
+        const bool oracle = reason.rfind("ORA-", 0) == 0;
         throw DatabaseError("Lost the connection to the database: " + reason,
-                            oracleCode(reason) ? oracleCode(reason) : kLostConnectionCode);
-    }
-
-    static std::string describeFailure(const std::vector<Diagnostic> &found)
-    {
-        if (found.empty())
-            return "the ODBC call failed without a diagnostic";
-        // The server's own text where there is one, exactly as it is.
-        for (const Diagnostic &d : found)
-            if (oracleCode(d.text))
-                return d.text.substr(d.text.find("ORA-"));
-        std::string text;
-        for (const Diagnostic &d : found) {
-            if (!text.empty())
-                text += "\n";
-            text += d.text + " (SQLSTATE " + d.state + ")";
-        }
-        return text;
-    }
-
-    static int nativeCode(const std::vector<Diagnostic> &found)
-    {
-        return found.empty() ? 0 : static_cast<int>(found.front().native);
+                            oracle ? failure.code : kNotConnectedCode);
     }
 
     std::string serverUserName()

@@ -1,8 +1,10 @@
 // The ODBC driver's text work, without a driver: positional markers,
-// connection strings (and keeping the password out of what is shown), and
-// numbers read from the texts a driver returns.
+// connection strings (and keeping the password out of what is shown),
+// numbers read from the texts a driver returns, and diagnostic records as
+// Oracle's driver and the manager write them.
 #include "platform/db/errors.h"
 #include "platform/db/odbc/connection_string.h"
+#include "platform/db/odbc/diagnostics.h"
 #include "platform/db/odbc/markers.h"
 #include "platform/db/odbc/number_text.h"
 #include "platform/db/parameters.h"
@@ -142,4 +144,46 @@ TEST(OdbcNumberText, ReadsWithoutLoss)
         EXPECT_EQ(numberFromText(c.text), c.expected) << c.text;
     for (const char *bad : {"", "-", "abc", "1.2.3", "12a"})
         EXPECT_THROW(numberFromText(bad), ConversionError) << bad;
+}
+
+TEST(OdbcDiagnostics, TheServersTextAndCodeAndWhetherTheConnectionIsGone)
+{
+    struct Case {
+        std::vector<Diagnostic> records;
+        const char *text;
+        int code;
+        bool lost;
+    };
+    const Case cases[] = {
+        {{{"42S02", 942, "[Oracle][ODBC][Ora]ORA-00942: table or view does not exist\n"}},
+         "ORA-00942: table or view does not exist", 942, false},
+        // A PL/SQL error keeps its whole stack.
+        {{{"HY000", 20001,
+           "[unixODBC][Oracle][ODBC][Ora]ORA-20001: Empresa inv\u00e1lida\nORA-06512: at line 1"}},
+         "ORA-20001: Empresa inv\u00e1lida\nORA-06512: at line 1", 20001, false},
+        // The server's record wins over the manager's warning before it.
+        {{{"01000", 0, "[unixODBC][Driver Manager]some warning"},
+          {"HY000", 1017, "[Oracle][ODBC][Ora]ORA-01017: invalid username/password; logon denied"}},
+         "ORA-01017: invalid username/password; logon denied", 1017, false},
+        // A network loss: class 08 with the server's code.
+        {{{"08S01", 3113, "[Oracle][ODBC][Ora]ORA-03113: end-of-file on communication channel"}},
+         "ORA-03113: end-of-file on communication channel", 3113, true},
+        // A killed session may come without a class 08 state.
+        {{{"HY000", 28, "[Oracle][ODBC][Ora]ORA-00028: your session has been killed"}},
+         "ORA-00028: your session has been killed", 28, true},
+        // Not an Oracle text: every record with its state, the native code.
+        {{{"08003", 0, "[unixODBC][Driver Manager]Connection not open"}},
+         "Connection not open (SQLSTATE 08003)", 0, true},
+        {{{"HY000", 1, "[SQLite]no such table: X (1)"}, {"01000", 0, "[x]more"}},
+         "no such table: X (1) (SQLSTATE HY000)\nmore (SQLSTATE 01000)", 1, false},
+        // "ORA-" without five digits is no code.
+        {{{"HY000", 5, "[d]see ORA-12 notes"}}, "see ORA-12 notes (SQLSTATE HY000)", 5, false},
+        {{}, "the ODBC call failed without a diagnostic", 0, false},
+    };
+    for (const Case &c : cases) {
+        const Failure f = describeFailure(c.records);
+        EXPECT_EQ(f.text, c.text);
+        EXPECT_EQ(f.code, c.code) << c.text;
+        EXPECT_EQ(f.connectionLost, c.lost) << c.text;
+    }
 }
