@@ -60,6 +60,22 @@ SQLCHAR *sqlText(const std::string &s)
     return reinterpret_cast<SQLCHAR *>(const_cast<char *>(s.c_str()));
 }
 
+// Should a driver echo the connection string in a message, its password
+// still stays out of it.
+void hidePassword(std::string &message, const std::string &connectionString)
+{
+    const std::vector<Attribute> attributes = parseConnectionString(connectionString);
+    for (const char *key : {"PWD", "PASSWORD"}) {
+        const std::optional<std::string> password = findAttribute(attributes, key);
+        if (!password || password->empty())
+            continue;
+        const std::string mask = "***";
+        for (size_t at = message.find(*password); at != std::string::npos;
+             at = message.find(*password, at + mask.size()))
+            message.replace(at, password->size(), mask);
+    }
+}
+
 // One bound parameter's storage; it must stay put until the statement ran.
 struct BoundValue {
     SQLLEN indicator = 0;
@@ -149,10 +165,9 @@ public:
         const SQLRETURN rc = SQLDriverConnect(m_dbc, nullptr, sqlText(connectionString), SQL_NTS,
                                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(rc)) {
-            // The manager's and the driver's texts never echo the string, so
-            // the password stays out of the message.
-            const Failure failure = describeFailure(diagnostics(SQL_HANDLE_DBC, m_dbc));
+            Failure failure = describeFailure(diagnostics(SQL_HANDLE_DBC, m_dbc));
             release();
+            hidePassword(failure.text, connectionString);
             const bool fromServer = failure.text.rfind("ORA-", 0) == 0;
             throw DatabaseError(fromServer ? failure.text
                                            : "Cannot connect to the data source: " + failure.text,
