@@ -333,6 +333,9 @@ TEST(OdbcConnect, AFailedConnectionSaysWhyAndNeverShowsThePassword)
          "Cannot connect to the data source"},
         {{"DRIVER NAME=ODBC", "ODBC DSN=no_such_source"}, "IM002"},
         {{"DRIVER NAME=ODBC", "USER NAME=u", "PASSWORD=s3cret"}, "no data source"},
+        // The manager echoes the library's name; here it is the password too.
+        {{"DRIVER NAME=ODBC", "ODBC CONNECTION STRING=DRIVER=s3cret;PWD=s3cret"},
+         "Can't open lib '***'"},
     };
     for (const Case &c : cases) {
         try {
