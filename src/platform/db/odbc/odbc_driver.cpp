@@ -19,6 +19,9 @@
 #include "platform/db/parameters.h"
 #include "platform/settings/settings.h"
 
+#ifdef _WIN32
+#include <windows.h>   // the Windows ODBC headers need its types first
+#endif
 #include <sql.h>
 #include <sqlext.h>
 
