@@ -321,7 +321,7 @@ TEST_F(OdbcDriverTest, ANewStatementOnAClosedConnectionIsAnError)
 
 TEST(OdbcConnect, AFailedConnectionSaysWhyAndNeverShowsThePassword)
 {
-    const SqliteOdbcSource &source = SqliteOdbcSource::instance();
+    SqliteOdbcSource::instance();   // the tests' own ODBC configuration
     setenv("ORVEN_DATABASE_PASSWORD", "s3cret-from-settings", 1);
     struct Case {
         std::vector<std::string> params;
@@ -348,7 +348,6 @@ TEST(OdbcConnect, AFailedConnectionSaysWhyAndNeverShowsThePassword)
         }
     }
     unsetenv("ORVEN_DATABASE_PASSWORD");
-    (void)source;
 }
 
 } // namespace
