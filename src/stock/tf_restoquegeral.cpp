@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace orven::stock {
@@ -145,7 +146,7 @@ void alinhaLegenda(QCheckBox *c, int y)
 {
     c->adjustSize();
     const int largura = c->sizeHint().width();
-    c->setGeometry(kLegendaFim + 4 - largura, y, largura, kAltura);
+    c->setGeometry(std::max(2, kLegendaFim + 4 - largura), y, largura, kAltura);
 }
 
 bool ehDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -372,9 +373,9 @@ void TF_REstoqueGeral::buildPanel()
     };
     const Parte partes[] = {
         {&Edt_CamaraRua, "Edt_CamaraRua", "Rua", 2, kLegendaFim - 2},
-        {&Edt_CamaraColuna, "Edt_CamaraColuna", "Coluna", 205, 44},
-        {&Edt_CamaraNivel, "Edt_CamaraNivel", "Nível", 333, 40},
-        {&Edt_CamaraApto, "Edt_CamaraApto", "Apto", 454, 34},
+        {&Edt_CamaraColuna, "Edt_CamaraColuna", "Coluna", 204, 52},
+        {&Edt_CamaraNivel, "Edt_CamaraNivel", "Nível", 339, 40},
+        {&Edt_CamaraApto, "Edt_CamaraApto", "Apto", 462, 34},
     };
     for (const Parte &parte : partes) {
         auto *l = new QLabel(u(parte.legenda), Pnl_EstruturaEndereco);
