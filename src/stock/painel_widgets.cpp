@@ -39,7 +39,10 @@ void RadioGroup::setItemIndex(int index)
         m_buttons[index]->setChecked(true);
 }
 
-void RadioGroup::setItemText(int index, const QString &text) { m_buttons.at(index)->setText(text); }
+void RadioGroup::setItemText(int index, const QString &text)
+{
+    m_buttons.at(index)->setText(text);
+}
 
 DataEdit::DataEdit(QWidget *parent) : QLineEdit(parent)
 {

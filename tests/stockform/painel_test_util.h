@@ -90,15 +90,16 @@ inline void quandoAbrir(std::function<void(QDialog &)> passos)
 {
     QTimer::singleShot(0, [passos = std::move(passos)] {
         QDialog *d = nullptr;
-        QTest::qWaitFor([&] {
+        const bool shown = QTest::qWaitFor([&] {
             d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             return d && d->isVisible();
         }, 3000);
-        if (!d) {
+        if (!shown) {
             ADD_FAILURE() << "no dialog was shown";
             return;
         }
-        QTest::qWaitForWindowActive(d);
+        if (!QTest::qWaitForWindowActive(d))
+            ADD_FAILURE() << "the dialog was not activated";
         passos(*d);
         if (d->isVisible())
             d->reject();
@@ -117,7 +118,8 @@ inline void volta(QWidget *form)
 {
     QApplication::processEvents();
     form->activateWindow();
-    QTest::qWaitForWindowActive(form);
+    if (!QTest::qWaitForWindowActive(form))
+        ADD_FAILURE() << "the form was not activated again";
 }
 
 // Marks the row of the lookup whose column holds the text and confirms it.

@@ -101,9 +101,9 @@ TEST_F(PainelEst03, TabFollowsTheRowsAndEnterMovesOn)
     type("2");
     EXPECT_EQ(f.MemoSIF->toPlainText(), "1\n2");
     EXPECT_EQ(focused(), f.MemoSIF);
-    for (QWidget *w : {static_cast<QWidget *>(f.chkTendal), static_cast<QWidget *>(f.chkDesossa),
-                       static_cast<QWidget *>(f.chkMiudos), static_cast<QWidget *>(f.chkSubProduto),
-                       static_cast<QWidget *>(f.ckbDataBase)}) {
+    const std::vector<QWidget *> depois = {f.chkTendal, f.chkDesossa, f.chkMiudos,
+                                           f.chkSubProduto, f.ckbDataBase};
+    for (QWidget *w : depois) {
         key(Qt::Key_Tab);
         EXPECT_EQ(focused(), w) << w->objectName().toStdString();
     }
@@ -212,8 +212,8 @@ TEST_F(PainelEst03, ProductOutsideTheLineIsRefusedAndReset)
     auto &f = *form;
     digita(f.edLinha, "20");
     digita(f.EdtProduto, "100");
-    ASSERT_EQ(textos(), std::vector<std::string>{
-                            "Produto não encontrado para esta linha ou não cadastrado no sistema!"});
+    const char *recusa = "Produto não encontrado para esta linha ou não cadastrado no sistema!";
+    ASSERT_EQ(textos(), std::vector<std::string>{recusa});
     EXPECT_EQ(mensagens[0].kind, ui::MsgKind::Warning);
     EXPECT_EQ(f.EdtProduto->text(), "0");
     EXPECT_EQ(focused(), f.EdtProduto);

@@ -147,8 +147,7 @@ std::optional<Almoxarifado> buscaAlmoxarifado(std::int64_t empresa, const std::s
     ValoresPainel valores = p.valores;
     valores.emplace_back("codigo_almoxarifado", Value::text(codigo));
     Query q("Data_Base");
-    abre(q, "select * from (\n" + p.sql + "\n)\nwhere \"Código\" = :codigo_almoxarifado",
-         valores);
+    abre(q, "select * from (\n" + p.sql + "\n)\nwhere \"Código\" = :codigo_almoxarifado", valores);
     if (q.eof())
         return std::nullopt;
     return Almoxarifado{q.fieldByName("Código").asString(), q.fieldByName("Descrição").asString()};
