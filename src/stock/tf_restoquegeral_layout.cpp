@@ -420,8 +420,10 @@ void TF_REstoqueGeral::buildTranslations()
         };
     };
     auto botao = [](QAbstractButton *b) { return [b](const QString &s) { b->setText(s); }; };
-    auto legendaCaixa = [this](QCheckBox *c) {
-        return [this, c](const QString &s) {
+    // The blanks in front of a check box caption put its box in line with
+    // the others; each language has its own count.
+    auto legendaCaixa = [](QCheckBox *c) {
+        return [c](const QString &s) {
             c->setText(s);
             alinhaLegenda(c, c->y());
         };
@@ -440,7 +442,7 @@ void TF_REstoqueGeral::buildTranslations()
           {u("Tipo Conservação"), u("Tipo Conservación"), u("Preservation Type")});
     t.add(texto("lblProduto"), {u("Código Produto"), u("Código Producto"), u("Product Code")});
     t.add(legendaCaixa(ckbMixProduto),
-          {u("    Mix de Produto"), u("    Mix de Producto"), u("    Product Mix")});
+          {u("    Mix de Produto"), u("  Mix de Producto"), u("          Product Mix")});
     t.add(texto("lblSIF"), {u("SIF"), u("SIF"), u("SIF")});
     t.add(texto("lblTipoProduto"), {u("Tipo Produto"), u("Tipo Producto"), u("Product Type")});
     t.add(botao(chkTendal), {u("Tendal"), u("Tendal"), u("Carcass")});
@@ -448,16 +450,16 @@ void TF_REstoqueGeral::buildTranslations()
     t.add(botao(chkMiudos), {u("Miúdos"), u("Menudencias"), u("Offal")});
     t.add(botao(chkSubProduto), {u("Sub-Produto"), u("Subproducto"), u("By-Product")});
     t.add(legendaCaixa(ckbDataBase),
-          {u("           Data Base"), u("           Fecha Base"), u("           Base Date")});
+          {u("           Data Base"), u("         Fecha Base"), u("           Base Date")});
     t.add(legendaCaixa(Chk_Periodo),
-          {u("    Data Produção"), u("    Fecha Producción"), u("    Production Date")});
+          {u("    Data Produção"), u(" Fecha Producción"), u("   Production Date")});
     t.add(texto("lblPeriodoA"), {u("a"), u("a"), u("to")});
     t.add(texto("lblDiasEstoque"), {u("Dias Estoque"), u("Días Stock"), u("Days in Stock")});
     t.add(texto("lblDiasA"), {u("à"), u("a"), u("to")});
     t.add(texto("lblEspecie"),
           {u("Espécie Movimento"), u("Especie Movimiento"), u("Movement Type")});
     t.add(legendaCaixa(chk_dataEmbalagem),
-          {u(" Data Embalagem"), u(" Fecha Embalaje"), u(" Packaging Date")});
+          {u(" Data Embalagem"), u("  Fecha Embalaje"), u("   Packaging Date")});
     t.add(texto("lblEmbalagemA"), {u("a"), u("a"), u("to")});
     t.add(texto("lblLoteAbate"), {u("Lote Abate"), u("Lote Faena"), u("Slaughter Lot")});
     t.add(botao(chkListarSomenteCaixasDisponivel),
