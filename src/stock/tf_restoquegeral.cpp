@@ -108,8 +108,15 @@ bool TF_REstoqueGeral::eventFilter(QObject *watched, QEvent *event)
         else if (w == EdtDiasEstoqueFim) saida = &TF_REstoqueGeral::EdtDiasEstoqueFimExit;
         else if (w == edtEspecieMovimento) saida = &TF_REstoqueGeral::edtEspecieMovimentoExit;
         else if (w == memoLoteAbate) saida = &TF_REstoqueGeral::memoLoteAbateExit;
-        if (saida)
+        // A refusing exit handler puts the focus back into its field, which
+        // takes it from the field that was being entered: that one was never
+        // entered, so it has no exit to run (and two refusing fields must
+        // not hand the focus back and forth).
+        if (saida && !m_emSaida) {
+            m_emSaida = true;
             app::runGuarded([this, saida] { (this->*saida)(); });
+            m_emSaida = false;
+        }
         return false;
     }
 

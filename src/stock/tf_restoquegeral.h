@@ -241,6 +241,7 @@ private:
     void ajustaAgrupamento();
 
     bool m_shown = false;
+    bool m_emSaida = false;   // an exit handler is running
 };
 
 } // namespace orven::stock

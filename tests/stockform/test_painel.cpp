@@ -207,6 +207,19 @@ TEST_F(PainelEst03, WarehouseOfAnotherCompanyIsRefused)
     EXPECT_EQ(f.lbl_AlmoxarifadoDescricao->text(), "FILIAL");
 }
 
+TEST_F(PainelEst03, TwoRefusingFieldsDoNotPassTheFocusBackAndForth)
+{
+    auto &f = *form;
+    digita(f.edLinha, "20");
+    f.EdtProduto->setText("100");   // not of line 20, but not entered yet
+    f.Edt_Almoxarifado->setFocus();
+    f.Edt_Almoxarifado->setText("7");   // none
+    f.EdtProduto->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(textos(), std::vector<std::string>{"Almoxarifado não localizado!"});
+    EXPECT_EQ(focused(), f.Edt_Almoxarifado);
+    EXPECT_EQ(f.EdtProduto->text(), "100");
+}
+
 TEST_F(PainelEst03, ProductOutsideTheLineIsRefusedAndReset)
 {
     auto &f = *form;
