@@ -161,6 +161,19 @@ TEST_F(RegrasPainel, LookupTextsOpenWithTheirExtraRowsAndOrder)
     EXPECT_EQ(coluna(abre(pesquisaEspecie()), "Espécie"), (Textos{"PRD", "TRF"}));
 }
 
+TEST_F(RegrasPainel, EveryPanelTextOpens)
+{
+    for (const std::string &nome : nomesTextosPainel()) {
+        db::Query q("Data_Base");
+        q.setSql(textoPainel(nome.c_str()));
+        const std::vector<db::Parameter> parametros = q.params();
+        for (const db::Parameter &p : parametros)
+            q.setParam(p.name, db::Value::number(0));
+        EXPECT_NO_THROW(q.open()) << nome;
+    }
+    EXPECT_THROW(textoPainel("Nenhum"), std::out_of_range);
+}
+
 TEST_F(RegrasPainel, TheTagCommentFollowsTheFirstSelect)
 {
     for (const Pesquisa &p : {pesquisaLinha(), pesquisaCamara(), pesquisaContrato("0")})
