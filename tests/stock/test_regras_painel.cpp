@@ -267,6 +267,38 @@ TEST_F(RegrasPainel, CompletingAFilterGivenAsCodes)
     EXPECT_TRUE(h.chkAgruparEnderecadas);
 }
 
+TEST(RegrasPainelSemBanco, HeaderCaptionsOfTheFilters)
+{
+    FiltroEstoque f;
+    f.edCamara = "-1";
+    f.edt_empresa = "2";
+    f.Edt_Almoxarifado = "6";
+    f.DT_Inicial = db::encodeDate(2026, 12, 1);
+    f.DT_Final = db::encodeDate(2026, 12, 15);
+    LegendasPainel l;
+    l.lblCamara = "<Sem Câmara>";
+    l.Label4 = "EMPRESA DOIS";
+    l.lbl_AlmoxarifadoDescricao = "FILIAL";
+    l.Lbl_Endereco = "<Todos>";
+    CabecalhoFiltros c = cabecalhoFiltros(f, l);
+    EXPECT_EQ(c.camara, "-1 - <Sem Câmara>");
+    EXPECT_EQ(c.empresa, "( 2 ) - EMPRESA DOIS");
+    EXPECT_EQ(c.almoxarifado, "6 - FILIAL");
+    EXPECT_EQ(c.endereco, "0 - <Todos>");
+    EXPECT_EQ(c.diasEstoque, "0 à 9999");
+    EXPECT_EQ(c.periodoProducao, "01/12/2026 a 15/12/2026");
+    EXPECT_EQ(c.periodoEmbalagem, " a ");
+    EXPECT_EQ(c.dataBase, "");
+
+    // A chamber with address structure: the parts untrimmed, blanks as "all".
+    f.Pnl_EstruturaEndereco = true;
+    f.Edt_CamaraRua = "R01 ";
+    f.Edt_CamaraNivel = "  ";
+    c = cabecalhoFiltros(f, l);
+    EXPECT_EQ(c.endereco,
+              "Rua: R01  Coluna:  <Todas>  Nível:  <Todos>  Apto:  <Todos> ");
+}
+
 TEST_F(RegrasPainel, CompletingRefusesWhatThePanelRefuses)
 {
     struct Caso {

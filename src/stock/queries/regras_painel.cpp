@@ -316,6 +316,46 @@ LegendasPainel descreveFiltro(const FiltroEstoque &f)
     return l;
 }
 
+namespace {
+
+std::string dataExibida(const std::optional<double> &d)
+{
+    return d ? format::dateToStr(*d) : std::string();
+}
+
+// One part of the address: the text as typed, or the "all" caption with a
+// blank on either side when it is blank.
+std::string parteEndereco(const std::string &texto, const char *todos)
+{
+    return apara(texto).empty() ? std::string(" ") + todos + " " : texto;
+}
+
+} // namespace
+
+CabecalhoFiltros cabecalhoFiltros(const FiltroEstoque &f, const LegendasPainel &l)
+{
+    CabecalhoFiltros c;
+    c.camara = f.edCamara + " - " + l.lblCamara;
+    c.contrato = f.edContrato + " - " + l.lblContrato;
+    c.conservacao = f.edtConservacao + " - " + l.txtConservacao;
+    c.produto = f.EdtProduto + " - " + l.Label8;
+    c.linha = f.edLinha + " - " + l.lblLinha;
+    c.almoxarifado = f.Edt_Almoxarifado + " - " + l.lbl_AlmoxarifadoDescricao;
+    c.empresa = "( " + f.edt_empresa + " ) - " + l.Label4;
+    if (f.Pnl_EstruturaEndereco)
+        c.endereco = "Rua: " + parteEndereco(f.Edt_CamaraRua, "<Todas>") + " Coluna: " +
+                     parteEndereco(f.Edt_CamaraColuna, "<Todas>") + " Nível: " +
+                     parteEndereco(f.Edt_CamaraNivel, "<Todos>") + " Apto: " +
+                     parteEndereco(f.Edt_CamaraApto, "<Todos>");
+    else
+        c.endereco = f.Edt_Endereco + " - " + l.Lbl_Endereco;
+    c.diasEstoque = f.EdtDiasEstoqueIni + " à " + f.EdtDiasEstoqueFim;
+    c.periodoProducao = dataExibida(f.DT_Inicial) + " a " + dataExibida(f.DT_Final);
+    c.periodoEmbalagem = dataExibida(f.DT_EmbalagemInicio) + " a " + dataExibida(f.DT_EmbalagemFim);
+    c.dataBase = dataExibida(f.edtDataBase);
+    return c;
+}
+
 void completaFiltro(FiltroEstoque &f)
 {
     f.edt_empresa = codigoSaida(f.edt_empresa);

@@ -131,6 +131,21 @@ struct LegendasPainel {
 };
 LegendasPainel descreveFiltro(const FiltroEstoque &f);
 
+// The filter captions a report header prints, made of the panel's fields
+// and description labels: "code - description" for the code fields, the
+// company as "( code ) - name", the address as its parts (a chamber with
+// address structure) or as "code - description", the stock age "from à
+// to", the periods "dd/mm/yyyy a dd/mm/yyyy" and the base date as the
+// date edits show them (empty when a date is missing).
+struct CabecalhoFiltros {
+    std::string camara, contrato, conservacao, produto, linha, almoxarifado;
+    std::string empresa;
+    std::string endereco;
+    std::string diasEstoque;
+    std::string periodoProducao, periodoEmbalagem, dataBase;
+};
+CabecalhoFiltros cabecalhoFiltros(const FiltroEstoque &f, const LegendasPainel &l);
+
 // A filter given as codes (as a command line gives it) completed the way
 // the panel's exit handling leaves it: codes normalised, the mix
 // description, the address panel of breakdown 14 with the accepted
