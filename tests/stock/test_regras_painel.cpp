@@ -202,8 +202,9 @@ TEST(RegrasPainelSemBanco, ProductClassesCycle)
     for (const Caso &c : casos) {
         std::array<bool, 4> classes = c.antes;
         EXPECT_EQ(garanteClasse(classes, c.clicada), c.marcada) << c.clicada;
-        if (c.marcada >= 0)
+        if (c.marcada >= 0) {
             EXPECT_TRUE(classes[c.marcada]);
+        }
     }
 }
 
