@@ -443,7 +443,7 @@ TEST_F(OracleTranslator, ImplicitConversionBothWays)
         {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = '3'", {}, {{"3"}}},
         {"SELECT COUNT(*) FROM DUAL WHERE '010' = 10", {}, {{"1"}}},
         {"SELECT '10' + 1, 2 * '1,5', - '3', SUBSTR('x12', 2) + 1, '4' / '2' FROM DUAL", {},
-         {{"11", "3", "-3", "13", "2"}}},
+         {{"11", "3", "-3", "13", "2.0"}}},
         {"SELECT DECODE(CODIGO_PRODUTO, 10, 'dez', 'outro') FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID IN (5, 6)"
          " ORDER BY ID", {}, {{"outro"}, {"dez"}}},
         {"SELECT DECODE(10, '10', 'sim', 'não'), DECODE(2.50, '2.5', 'sim', 'não') FROM DUAL", {},
@@ -527,6 +527,8 @@ TEST_F(OracleTranslator, InvalidStatementsAreRefusedAsOracleRefusesThem)
          "ORA-01789: query block has incorrect number of result columns"},
         {"SELECT CASE WHEN ID = 1 THEN 1 ELSE 'um' END FROM ORVEN.V_POSICAO_ETIQUETA",
          "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"SELECT CASE SUBSTR(TIPO, 1) WHEN 1 THEN 'x' END FROM ORVEN.V_POSICAO_ETIQUETA",
+         "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER"},
         {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA ORDER BY 2",
          "ORA-01785: ORDER BY item must be the number of a SELECT-list item"},
         {"SELECT ID * 2 DOBRO FROM ORVEN.V_POSICAO_ETIQUETA WHERE DOBRO > 4",

@@ -710,6 +710,16 @@ void Translator::compareAsOracle(Expr &comparison, const Scope &scope)
 void Translator::checkCaseResults(const Expr &c, const Scope &scope)
 {
     const size_t pairsEnd = c.args.size() - (c.hasElse ? 1 : 0);
+    if (c.hasOperand) {   // CASE x WHEN v: x and each v of one type too
+        const ValueType subject = typeOf(*c.args[0], scope);
+        for (size_t i = 1; i < pairsEnd; i += 2) {
+            const ValueType value = typeOf(*c.args[i], scope);
+            if (subject == ValueType::Text && value == ValueType::Number)
+                throw DatabaseError("ORA-00932: inconsistent datatypes: expected CHAR got NUMBER");
+            if (subject == ValueType::Number && value == ValueType::Text)
+                throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got CHAR");
+        }
+    }
     std::vector<const Expr *> results;
     for (size_t i = (c.hasOperand ? 1 : 0) + 1; i < pairsEnd; i += 2)
         results.push_back(c.args[i].get());
@@ -742,10 +752,12 @@ void Translator::numberOperand(ExprPtr &operand, const Scope &scope)
     }
 }
 
-// Oracle's NUMBER is decimal: 0.1 + 0.2 = 0.3. The value of each arithmetic
-// expression (where it leaves arithmetic: compared, returned, passed on) and
-// of AVG goes through ora_number, which rounds the double to the 15
+// Oracle's NUMBER is decimal: 0.1 + 0.2 = 0.3. The value of each sum,
+// difference or product (where it leaves arithmetic: compared, returned,
+// passed on) goes through ora_number, which rounds the double to the 15
 // significant digits it stands for; inner steps keep the double's precision.
+// A quotient is left as it is: Oracle's own 1/3 has 40 digits, of which the
+// double is the nearer copy.
 // A date moved by a number of days (d + 1/24) is put back on the whole
 // second (ora_date); days between dates are left as SQLite computes them.
 void Translator::decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic)
@@ -769,8 +781,7 @@ void Translator::decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideAr
         e = makeCall("ora_date", std::move(args));
         return;
     }
-    const bool average = e->kind == ExprKind::Call && e->text == "AVG";
-    if ((arithmetic && !dates && !insideArithmetic) || average) {
+    if (arithmetic && !dates && !insideArithmetic && e->text != "/") {
         std::vector<ExprPtr> args;
         args.push_back(std::move(e));
         e = makeCall("ora_number", std::move(args));
