@@ -232,8 +232,19 @@ void TF_Preview::Execute(report::Report &Report)
 void TF_Preview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    // A maximised modal window can be told it is shown twice on its way to
+    // the screen; the report is generated once per showing.
+    if (!event->spontaneous() && !m_showing) {
+        m_showing = true;
         app::runGuarded([this] { FormShow(); });
+    }
+}
+
+void TF_Preview::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        m_showing = false;
 }
 
 void TF_Preview::FormShow()
@@ -258,8 +269,10 @@ void TF_Preview::NumEdit1Enter()
 {
     if (Executed)
         return;
-    ppViewer1->generate();
+    // Set first: a generation that fails is reported once, not again on
+    // every later entry of the field.
     Executed = true;
+    ppViewer1->generate();
 }
 
 void TF_Preview::NumEdit1Exit()

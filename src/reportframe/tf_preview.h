@@ -79,11 +79,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolBar();
     bool Executed = false;
+    bool m_showing = false;
 };
 
 // The preview window most recently created.

@@ -5,6 +5,7 @@
 #include "platform/app/application.h"
 #include "platform/lang/language_dispatcher.h"
 #include "platform/ui/message_box.h"
+#include "platform/report/page_viewer.h"
 #include "reportframe/tf_preview.h"
 #include "reportframe/tf_print_form5.h"
 #include "sample_report.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -222,6 +225,65 @@ TEST_F(PrintFormTest, AFailedRunClearsTheFlagAndReachesTheErrorHandler)
     QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
     EXPECT_EQ(reported.size(), 2u);
     EXPECT_FALSE(form.botaoClicado());
+}
+
+// A band handler that fails while the report is generated (a box-list
+// query losing its connection, say) is reported once, whether the run
+// previews or prints; the empty preview paints without generating again,
+// and the form takes the next run.
+TEST_F(PrintFormTest, AFailingBandHandlerIsReportedOnceAndTheFormTakesTheNextRun)
+{
+    std::vector<std::string> reported;
+    orven::app::Application::instance().setExceptionHandler(
+        [&](const std::exception &e) { reported.push_back(e.what()); });
+    auto failing = orven::reportframe::fixtures::makeSampleReport(80);
+    int handlerCalls = 0;
+    failing->report.detail().beforePrint = [&](orven::report::Band &) {
+        if (++handlerCalls == 30)
+            throw std::runtime_error("ORA-03114: not connected to ORACLE");
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("failed.pdf");
+    int pagesShown = -1;
+    form.onRun = [&](QObject *sender) {
+        if (sender == form.B_Visualiza) {
+            form.Preview(sender, failing->report);
+        } else {
+            failing->report.setDevice(orven::report::Device::PdfFile);
+            failing->report.setOutputFile(pdf);
+            failing->report.print();
+        }
+    };
+    QTimer::singleShot(0, &form, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return F_Preview && F_Preview->isVisible(); }));
+        // Repaints of the empty viewer must not generate (and fail) again.
+        F_Preview->ppViewer1->viewport()->repaint();
+        QTest::qWait(20);
+        pagesShown = F_Preview->ppViewer1->pageCount();
+        QTest::mouseClick(F_Preview->B_Sair, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
+    EXPECT_EQ(reported, std::vector<std::string>{"ORA-03114: not connected to ORACLE"});
+    EXPECT_EQ(pagesShown, 0);
+    EXPECT_FALSE(form.botaoClicado());
+
+    handlerCalls = 0;
+    QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
+    EXPECT_EQ(reported.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(form.botaoClicado());
+
+    // The next run, with a handler that works, previews every page.
+    auto good = orven::reportframe::fixtures::makeSampleReport(80);
+    form.onRun = [&](QObject *sender) { form.Preview(sender, good->report); };
+    QTimer::singleShot(0, &form, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return F_Preview && F_Preview->isVisible(); }));
+        pagesShown = F_Preview->ppViewer1->pageCount();
+        QTest::mouseClick(F_Preview->B_Sair, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
+    EXPECT_EQ(reported.size(), 2u);
+    EXPECT_GT(pagesShown, 1);
 }
 
 TEST_F(PrintFormTest, EnterMovesOnExceptInTheMemo)

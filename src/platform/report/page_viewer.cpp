@@ -33,8 +33,17 @@ void PageViewer::generate()
     if (!m_report)
         return;
     setStatus(tr("Generating..."));
-    m_report->generate();
     m_page = 0;
+    try {
+        m_report->generate();
+    } catch (...) {
+        // A failed generation leaves an empty viewer; the caller reports it.
+        updateScrollBars();
+        viewport()->update();
+        setStatus(QString());
+        emit pageChanged(0);
+        throw;
+    }
     updateScrollBars();
     setPage(m_report->pageCount() > 0 ? 1 : 0);
     viewport()->update();
@@ -158,7 +167,15 @@ bool PageViewer::print()
     const Device device = m_report->device();
     if (device == Device::Screen)
         m_report->setDevice(Device::Printer);
-    const bool printed = m_report->print(this);
+    bool printed = false;
+    try {
+        printed = m_report->print(this);
+    } catch (...) {
+        m_report->setDevice(device);
+        setPage(std::min(m_page, pageCount()));
+        viewport()->update();
+        throw;
+    }
     m_report->setDevice(device);
     if (m_page > pageCount())
         setPage(pageCount());
@@ -168,8 +185,8 @@ bool PageViewer::print()
 
 void PageViewer::paintEvent(QPaintEvent *)
 {
-    if (m_report && !m_report->isGenerated())
-        generate();
+    // Painting never generates: an error thrown here would cross the event
+    // loop. Until generate() has run, the viewer is empty.
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), QColor(96, 96, 96));
     if (!m_report || m_page < 1 || m_page > pageCount())

@@ -1,7 +1,7 @@
 // The on-screen viewer of a report: one page at a time on a dark background
 // with a margin of dead space, paging, zoom by setting or percentage, and
 // scroll bars a preview window can drive key by key. The report is
-// generated on demand (generate(), or the first paint).
+// generated on demand (generate()); painting only shows what is there.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -21,7 +21,9 @@ public:
 
     void setReport(Report *report);           // attaches; does not generate
     Report *report() const { return m_report; }
-    void generate();                          // (re)generates the report's pages
+    // (Re)generates the report's pages. A failure leaves the viewer empty and
+    // is thrown on to the caller.
+    void generate();
     int pageCount() const;
 
     int currentPage() const { return m_page; }   // absolute page, from 1; 0 before generation

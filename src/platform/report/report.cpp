@@ -77,6 +77,8 @@ void Report::setPageRange(int from, int to)
 void Report::generate()
 {
     const QDateTime when = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
+    m_pages.clear();
+    m_generated = false;
     m_pages = generatePages(*this, when);
     m_generated = true;
 }
