@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -243,8 +244,10 @@ void TF_Preview::showEvent(QShowEvent *event)
 void TF_Preview::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         m_showing = false;
+        ppViewer1->cancelGeneration();
+    }
 }
 
 void TF_Preview::FormShow()
@@ -272,7 +275,13 @@ void TF_Preview::NumEdit1Enter()
     // Set first: a generation that fails is reported once, not again on
     // every later entry of the field.
     Executed = true;
-    ppViewer1->generate();
+    // Generated from the window's own event loop rather than from inside its
+    // showing, so that closing the window while pages are made (which
+    // cancels the run) ends it.
+    QTimer::singleShot(0, this, app::guarded([this] {
+        if (isVisible())
+            ppViewer1->generate();
+    }));
 }
 
 void TF_Preview::NumEdit1Exit()

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -40,8 +41,11 @@ protected:
     void whileOpen(const std::function<void()> &body)
     {
         bool ran = false;
+        QSignalSpy generation(&viewer, &orven::report::PageViewer::generatingChanged);
         QTimer::singleShot(0, &preview, [&] {
-            if (QTest::qWaitForWindowActive(&preview))
+            // The report is generated from the window's event loop once shown.
+            if (QTest::qWaitForWindowActive(&preview)
+                && QTest::qWaitFor([&] { return generation.count() >= 2; }))
                 body();
             ran = true;
             if (preview.isVisible())

@@ -256,6 +256,7 @@ TEST_F(PrintFormTest, AFailingBandHandlerIsReportedOnceAndTheFormTakesTheNextRun
     };
     QTimer::singleShot(0, &form, [&] {
         ASSERT_TRUE(QTest::qWaitFor([] { return F_Preview && F_Preview->isVisible(); }));
+        QTest::qWaitFor([&] { return !reported.empty(); });
         // Repaints of the empty viewer must not generate (and fail) again.
         F_Preview->ppViewer1->viewport()->repaint();
         QTest::qWait(20);
@@ -278,6 +279,9 @@ TEST_F(PrintFormTest, AFailingBandHandlerIsReportedOnceAndTheFormTakesTheNextRun
     form.onRun = [&](QObject *sender) { form.Preview(sender, good->report); };
     QTimer::singleShot(0, &form, [&] {
         ASSERT_TRUE(QTest::qWaitFor([] { return F_Preview && F_Preview->isVisible(); }));
+        QTest::qWaitFor([] {
+            return F_Preview->ppViewer1->pageCount() > 0 && !F_Preview->ppViewer1->isGenerating();
+        });
         pagesShown = F_Preview->ppViewer1->pageCount();
         QTest::mouseClick(F_Preview->B_Sair, Qt::LeftButton);
     });
