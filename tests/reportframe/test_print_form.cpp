@@ -6,6 +6,7 @@
 #include "platform/lang/language_dispatcher.h"
 #include "platform/ui/message_box.h"
 #include "platform/report/page_viewer.h"
+#include "platform/report/report_texts.h"
 #include "reportframe/tf_preview.h"
 #include "reportframe/tf_print_form5.h"
 #include "sample_report.h"
@@ -256,7 +257,7 @@ TEST_F(PrintFormTest, AFailingBandHandlerIsReportedOnceAndTheFormTakesTheNextRun
     };
     QTimer::singleShot(0, &form, [&] {
         ASSERT_TRUE(QTest::qWaitFor([] { return F_Preview && F_Preview->isVisible(); }));
-        QTest::qWaitFor([&] { return !reported.empty(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !reported.empty(); }));
         // Repaints of the empty viewer must not generate (and fail) again.
         F_Preview->ppViewer1->viewport()->repaint();
         QTest::qWait(20);
@@ -279,15 +280,41 @@ TEST_F(PrintFormTest, AFailingBandHandlerIsReportedOnceAndTheFormTakesTheNextRun
     form.onRun = [&](QObject *sender) { form.Preview(sender, good->report); };
     QTimer::singleShot(0, &form, [&] {
         ASSERT_TRUE(QTest::qWaitFor([] { return F_Preview && F_Preview->isVisible(); }));
-        QTest::qWaitFor([] {
+        EXPECT_TRUE(QTest::qWaitFor([] {
             return F_Preview->ppViewer1->pageCount() > 0 && !F_Preview->ppViewer1->isGenerating();
-        });
+        }));
         pagesShown = F_Preview->ppViewer1->pageCount();
         QTest::mouseClick(F_Preview->B_Sair, Qt::LeftButton);
     });
     QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
     EXPECT_EQ(reported.size(), 2u);
     EXPECT_GT(pagesShown, 1);
+}
+
+// The viewer's status line speaks the language of the forms.
+TEST_F(PrintFormTest, TheViewerStatusFollowsTheLanguage)
+{
+    auto sample = orven::reportframe::fixtures::makeSampleReport(80);
+    orven::report::PageViewer viewer;
+    viewer.setReport(&sample->report);
+    const int pages = [&] {
+        viewer.generate();
+        return viewer.pageCount();
+    }();
+    ASSERT_GT(pages, 1);
+    struct Case {
+        int language;
+        const char *status;
+    };
+    for (const Case &c : {Case{1, "Página 2 de %1"}, Case{2, "Página 2 de %1"},
+                          Case{3, "Page 2 of %1"}}) {
+        dispatcher.setActiveLanguage(c.language);
+        viewer.gotoPage(1);
+        viewer.gotoPage(2);
+        EXPECT_EQ(viewer.statusText(), QString::fromUtf8(c.status).arg(pages)) << c.language;
+    }
+    dispatcher.setActiveLanguage(2);
+    EXPECT_EQ(orven::report::reportText(orven::report::ReportText::Generating), "Generando...");
 }
 
 TEST_F(PrintFormTest, EnterMovesOnExceptInTheMemo)

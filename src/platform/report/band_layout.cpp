@@ -27,11 +27,6 @@ const QImage &measureDevice()
     return image;
 }
 
-QFont elementFont(const Element &e)
-{
-    return reportFont(e.fontFamily, e.fontSize, e.bold, e.italic);
-}
-
 bool overlapsHorizontally(const QRectF &a, const QRectF &b)
 {
     return a.left() < b.right() - 1e-6 && b.left() < a.right() - 1e-6;
@@ -159,20 +154,28 @@ QString elementText(const Element &element, const BandContext &context)
     }
 }
 
+namespace {
+
+// Things that can grow or move, in the order they sit in the band.
+struct Piece {
+    const Element *element = nullptr;
+    SubReport *subReport = nullptr;
+    QRectF design;
+    double shift = 0.0;
+    double growth = 0.0;
+    bool fixed = false;
+};
+
+} // namespace
+
 LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
 {
     LaidOutBand out;
+    out.items.reserve(band.elements.size());
 
-    // Things that can grow or move, in the order they sit in the band.
-    struct Piece {
-        const Element *element = nullptr;
-        SubReport *subReport = nullptr;
-        QRectF design;
-        double shift = 0.0;
-        double growth = 0.0;
-        bool fixed = false;
-    };
-    std::vector<Piece> pieces;
+    // Reused from band to band: a band is laid out once per row.
+    thread_local std::vector<Piece> pieces;
+    pieces.clear();
     for (const Element &e : band.elements)
         if (e.visible)
             pieces.push_back({&e, nullptr, e.box, 0.0, 0.0, e.fixedPosition});
@@ -222,13 +225,40 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                                       && e.variable != SystemVariableKind::PrintDateTime;
             const QString text = pageVariable ? QString() : elementText(e, context);
             const double lh = style.lineHeight;
+            const bool severalLines = e.stretches() || text.contains(QLatin1Char('\n'));
+            if (!severalLines) {
+                // The common case: one line, placed as designed.
+                if (text.isEmpty() && !pageVariable) {
+                    lowestPrinted = std::max(lowestPrinted, box.bottom());
+                    extension = std::max(extension, box.bottom() - lowestDesign);
+                    continue;
+                }
+                item.kind = quint8(Primitive::Kind::Text);
+                item.style = style.textStyle;
+                const Qt::Alignment align = e.alignment & Qt::AlignHorizontal_Mask;
+                if (align & Qt::AlignRight)
+                    item.flags |= PageItem::AlignRightFlag;
+                else if (align & Qt::AlignHCenter)
+                    item.flags |= PageItem::AlignCenterFlag;
+                if (pageVariable)
+                    item.flags |= quint8((int(e.variable) + 1) << PageItem::VariableShift);
+                item.x = box.left();
+                item.y = box.top();
+                item.w = box.width();
+                item.h = lh;
+                item.text = quint32(out.texts.size());
+                item.length = quint16(std::min<qsizetype>(text.size(), 0xffff));
+                out.texts.append(QStringView(text).left(item.length));
+                out.items.push_back(item);
+                lowestPrinted = std::max(lowestPrinted, box.bottom());
+                extension = std::max(extension, box.bottom() - lowestDesign);
+                continue;
+            }
             QStringList lines;
             if (e.stretches())
                 lines = wrapText(style.font, text, e.box.width());
-            else if (text.contains(QLatin1Char('\n')))
-                lines = text.split(QLatin1Char('\n'));
             else
-                lines << text;
+                lines = text.split(QLatin1Char('\n'));
             if (e.stretches()) {
                 const double needed = lines.size() * lh;
                 if (needed > box.height()) {

@@ -158,13 +158,42 @@ QString formatNumber(double value, const QString &format, NumberSeparators separ
     return applyPattern(rounded, positive, separators);
 }
 
+namespace {
+
+void appendDigits(QString &out, int value, int width)
+{
+    char digits[12];
+    int len = 0;
+    unsigned v = unsigned(value < 0 ? -value : value);
+    do {
+        digits[len++] = char('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (value < 0)
+        out += QLatin1Char('-');
+    for (int i = len; i < width; ++i)
+        out += QLatin1Char('0');
+    while (len > 0)
+        out += QLatin1Char(digits[--len]);
+}
+
+QString formatDateParts(const QDate &date, const QTime &time, const QString &format);
+
+} // namespace
+
 QString formatDateTime(const QDateTime &value, const QString &format)
 {
     if (!value.isValid())
         return {};
-    const QDate date = value.date();
-    const QTime time = value.time();
+    return formatDateParts(value.date(), value.time(), format);
+}
+
+namespace {
+
+QString formatDateParts(const QDate &date, const QTime &time, const QString &format)
+{
     QString out;
+    out.reserve(format.size() + 4);
     bool afterHour = false;
     int i = 0;
     const int n = format.size();
@@ -181,7 +210,11 @@ QString formatDateTime(const QDateTime &value, const QString &format)
         int run = 1;
         while (i + run < n && format.at(i + run).toLower() == lower)
             ++run;
-        auto two = [](int v) { return QString::asprintf("%02d", v); };
+        auto two = [](int v) {
+            QString s;
+            appendDigits(s, v, 2);
+            return s;
+        };
         switch (lower.unicode()) {
         case 'd':
             if (run >= 4)
@@ -221,7 +254,7 @@ QString formatDateTime(const QDateTime &value, const QString &format)
             afterHour = false;
             break;
         case 'z':
-            out += QString::asprintf("%03d", time.msec());
+            appendDigits(out, time.msec(), 3);
             afterHour = false;
             break;
         default:
@@ -232,6 +265,8 @@ QString formatDateTime(const QDateTime &value, const QString &format)
     }
     return out;
 }
+
+} // namespace
 
 QDateTime dateTimeFromDays(double days)
 {
@@ -280,14 +315,22 @@ QString formatValue(const QVariant &value, const QString &format, NumberSeparato
         return {};
     const int type = value.typeId();
     if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
-        const QDateTime when = type == QMetaType::QDate
-                                   ? QDateTime(value.toDate(), QTime(0, 0))
-                                   : value.toDateTime();
+        QDate date;
+        QTime time(0, 0);
+        if (type == QMetaType::QDate) {
+            date = value.toDate();
+        } else {
+            const QDateTime when = value.toDateTime();
+            date = when.date();
+            time = when.time();
+        }
+        if (!date.isValid())
+            return {};
         if (!format.isEmpty())
-            return formatDateTime(when, format);
-        const bool dateOnly = when.time() == QTime(0, 0);
-        return formatDateTime(when, dateOnly ? QStringLiteral("dd/mm/yyyy")
-                                             : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+            return formatDateParts(date, time, format);
+        const bool dateOnly = time == QTime(0, 0);
+        return formatDateParts(date, time, dateOnly ? QStringLiteral("dd/mm/yyyy")
+                                                    : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
     }
     if (isNumeric(value)) {
         const double number = value.toDouble();

@@ -46,9 +46,9 @@ void PageViewer::generate()
 
     const auto handler = report->progressHandler();
     report->setProgressHandler([this, handler](const GenerationProgress &state) {
+        generationProgress();
         if (handler)
             handler(state);
-        generationProgress();
     });
     auto finish = [&] {
         report->setProgressHandler(handler);

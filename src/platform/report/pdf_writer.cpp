@@ -205,7 +205,7 @@ public:
     }
 
     // Width in text space units (1/1000 of the size).
-    double width(const QString &text)
+    double width(QStringView text)
     {
         long long units = 0;
         for (QChar c : text)
@@ -538,13 +538,28 @@ double PdfWriter::textWidth(const QFont &font, const QString &text)
     return fontFor(font).width(text) / 1000.0 * font.pointSizeF() / kPointsPerMm;
 }
 
+int PdfWriter::fontHandle(const QFont &font)
+{
+    PdfFont *wanted = &fontFor(font);
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i].get() == wanted)
+            return int(i);
+    return 0;
+}
+
 void PdfWriter::text(const QFont &font, double ascentMm, const QColor &color, double x, double y,
                      double width, Qt::Alignment alignment, const QString &text)
 {
+    this->text(fontHandle(font), font.pointSizeF(), ascentMm, color, x, y, width, alignment,
+               text);
+}
+
+void PdfWriter::text(int font, double size, double ascentMm, const QColor &color, double x,
+                     double y, double width, Qt::Alignment alignment, QStringView text)
+{
     if (text.isEmpty())
         return;
-    PdfFont &pdfFont = fontFor(font);
-    const double size = font.pointSizeF();
+    PdfFont &pdfFont = *m_fonts[size_t(font)];
     double left = x;
     if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
         const double w = pdfFont.width(text) / 1000.0 * size / kPointsPerMm;

@@ -40,6 +40,11 @@ public:
     // Text on one line with its top at y, aligned in [x, x + width].
     void text(const QFont &font, double ascentMm, const QColor &color, double x, double y,
               double width, Qt::Alignment alignment, const QString &text);
+    // The same with a font looked up once (fontHandle), for callers that
+    // draw many texts in few fonts.
+    int fontHandle(const QFont &font);
+    void text(int font, double pointSize, double ascentMm, const QColor &color, double x,
+              double y, double width, Qt::Alignment alignment, QStringView text);
     void rect(double x, double y, double w, double h, const QColor &fill, const QColor &pen,
               double penWidth);
     void line(double x1, double y1, double x2, double y2, const QColor &pen, double penWidth);

@@ -122,8 +122,26 @@ private:
 
 // Draws a compact page on a PDF writer. Page variables go to deferred when
 // given (their count comes later), else they are drawn now.
-void drawPdfPage(PdfWriter &writer, const CompactPage &page, const PageResources &resources,
-                 const QString &description, std::vector<PageItem> *deferred)
+// The writer's font of each style, looked up once per run.
+class PdfFonts {
+public:
+    int of(PdfWriter &writer, const PageResources &resources, quint32 style)
+    {
+        if (style >= m_handles.size())
+            m_handles.resize(style + 1, -1);
+        int &handle = m_handles[style];
+        if (handle < 0)
+            handle = writer.fontHandle(resources.style(style).font);
+        return handle;
+    }
+
+private:
+    std::vector<int> m_handles;
+};
+
+void drawPdfPage(PdfWriter &writer, PdfFonts &fonts, const CompactPage &page,
+                 const PageResources &resources, const QString &description,
+                 std::vector<PageItem> *deferred)
 {
     for (const PageItem &item : page.items) {
         const PageStyle &style = resources.style(item.style);
@@ -137,12 +155,15 @@ void drawPdfPage(PdfWriter &writer, const CompactPage &page, const PageResources
                                         : (item.flags & PageItem::AlignCenterFlag)
                                             ? Qt::AlignHCenter
                                             : Qt::AlignLeft;
-            const QString text =
+            const QString variable =
                 item.variable()
                     ? pageVariableText(item.variable() - 1, page.number, page.count, description)
-                    : page.texts.mid(int(item.text), item.length);
-            writer.text(style.font, style.ascent, style.color, item.x, item.y, item.w, align,
-                        text);
+                    : QString();
+            const QStringView text = item.variable()
+                                         ? QStringView(variable)
+                                         : QStringView(page.texts).mid(item.text, item.length);
+            writer.text(fonts.of(writer, resources, item.style), style.font.pointSizeF(),
+                        style.ascent, style.color, item.x, item.y, item.w, align, text);
             break;
         }
         case Primitive::Kind::Rect:
@@ -183,7 +204,7 @@ public:
         waiting.page = number - 1;
         waiting.number = page.number;
         m_writer.beginPage();
-        drawPdfPage(m_writer, page, m_resources, m_description, &waiting.items);
+        drawPdfPage(m_writer, m_fonts, page, m_resources, m_description, &waiting.items);
         waiting.ticket = m_writer.endPage(!waiting.items.empty());
         if (!waiting.items.empty())
             m_waiting.push_back(std::move(waiting));
@@ -199,7 +220,7 @@ public:
                 page.count = count;
                 page.items = std::move(w.items);
                 m_writer.beginDeferred(w.ticket);
-                drawPdfPage(m_writer, page, m_resources, m_description, nullptr);
+                drawPdfPage(m_writer, m_fonts, page, m_resources, m_description, nullptr);
                 m_writer.endDeferred();
             }
             m_waiting.pop_front();
@@ -216,6 +237,7 @@ private:
         std::vector<PageItem> items;
     };
     PdfWriter &m_writer;
+    PdfFonts m_fonts;
     const PageResources &m_resources;
     QString m_description;
     int m_from;
@@ -377,6 +399,8 @@ void Report::generate()
     MemorySink sink(m_compact);
     try {
         run(sink, m_resources);
+    } catch (const GenerationCancelled &) {
+        throw;   // the pages made so far stay to be looked at
     } catch (...) {
         m_compact.clear();
         m_resources.clear();
@@ -436,9 +460,10 @@ void Report::writePdf(const QString &path, int fromPage, int toPage) const
 {
     clampRange(int(m_compact.size()), fromPage, toPage);
     PdfWriter writer(path, m_pageSetup.pageSize(), m_documentName);
+    PdfFonts fonts;
     for (int page = fromPage; page <= toPage; ++page) {
         writer.beginPage();
-        drawPdfPage(writer, m_compact[size_t(page - 1)], m_resources, m_pageDescription, nullptr);
+        drawPdfPage(writer, fonts, m_compact[size_t(page - 1)], m_resources, m_pageDescription, nullptr);
         writer.endPage(false);
     }
     writer.finish();

@@ -97,6 +97,8 @@ private:
     bool m_pendingRestart = false;
 
     CompactPage m_page;
+    size_t m_itemsPerPage = 64;       // the largest page so far, to reserve for the next
+    qsizetype m_charsPerPage = 1024;
     std::shared_ptr<const TablePipeline> m_pageRow;   // the row the page started with
     int m_runStart = 0;
     int m_pagesDone = 0;
@@ -382,18 +384,22 @@ void Generator::place(const LaidOutBand &band, double x, double y)
 {
     const quint32 base = quint32(m_page.texts.size());
     m_page.texts.append(band.texts);
-    for (PageItem item : band.items) {
+    const size_t first = m_page.items.size();
+    m_page.items.insert(m_page.items.end(), band.items.begin(), band.items.end());
+    for (size_t i = first; i < m_page.items.size(); ++i) {
+        PageItem &item = m_page.items[i];
         item.x += x;
         item.y += y;
         if (item.kind == quint8(Primitive::Kind::Text))
             item.text += base;
-        m_page.items.push_back(item);
     }
 }
 
 double Generator::pageOpened(int, int firstBlock)
 {
     m_page = CompactPage();
+    m_page.items.reserve(m_itemsPerPage);
+    m_page.texts.reserve(m_charsPerPage);
     m_pageRow = m_row;
     if (firstBlock >= m_firstContent && firstBlock < m_firstContent + int(m_contents.size()))
         m_pageRow = content(firstBlock).row;
@@ -422,6 +428,8 @@ void Generator::pageClosed(int page, bool restart)
         m_runStart = page;
     }
     m_page.number = page - m_runStart + 1;
+    m_itemsPerPage = std::max(m_itemsPerPage, m_page.items.size());
+    m_charsPerPage = std::max(m_charsPerPage, m_page.texts.size());
     m_sink.addPage(std::move(m_page));
     m_page = CompactPage();
     m_pagesDone = page + 1;
