@@ -3,7 +3,8 @@
 // 75 box rows (production date, "-", box number) in 7 pt, and the footer
 // "Pag.: n de m". Each run is a child process of its own, so its peak
 // memory is its own. Prints pages/s, box rows/s and peak memory of both, and
-// their ratios, at 200, 2,000 and 20,000 pages. Checks nothing.
+// their ratios, at 200, 2,000 and 20,000 pages; also per second of CPU time
+// (user + system), which a busy shared machine does not skew. Checks nothing.
 //
 //   bench_report_engine [--pages N,N,...] [--python PATH] [--keep DIR]
 #include "platform/report/report.h"
@@ -106,6 +107,16 @@ long peakKb()
     return usage.ru_maxrss;
 }
 
+// User and system time: on a shared machine, a figure that does not depend
+// on what else runs.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The child: one run of the engine, figures on stdout in ReportLab's form.
 int engineRun(long long pages, const QString &path)
 {
@@ -115,12 +126,13 @@ int engineRun(long long pages, const QString &path)
     buildLayout(report, company, boxes);
     report.setDevice(Device::PdfFile);
     report.setOutputFile(path);
+    const double cpuBefore = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     report.print();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("pages=%d rows=%lld seconds=%.3f peak_kb=%ld\n", report.pageCount(),
-                pages * kColumns * kRowsPerColumn, seconds, peakKb());
+    std::printf("pages=%d rows=%lld seconds=%.3f peak_kb=%ld cpu=%.3f\n", report.pageCount(),
+                pages * kColumns * kRowsPerColumn, seconds, peakKb(), cpuSeconds() - cpuBefore);
     return report.pageCount() == pages ? 0 : 1;
 }
 
@@ -128,6 +140,7 @@ struct Figures {
     bool ok = false;
     long long pages = 0, rows = 0;
     double seconds = 0.0;
+    double cpu = 0.0;
     double peakMb = 0.0;
     QString error;
 };
@@ -144,7 +157,7 @@ Figures runChild(const QString &program, const QStringList &arguments)
     }
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     const QRegularExpression re(
-        "pages=(\\d+) rows=(\\d+) seconds=([0-9.]+) peak_kb=(\\d+)");
+        "pages=(\\d+) rows=(\\d+) seconds=([0-9.]+) peak_kb=(\\d+) cpu=([0-9.]+)");
     const auto m = re.match(out);
     if (process.exitCode() != 0 || !m.hasMatch()) {
         f.error = out + QString::fromUtf8(process.readAllStandardError()).left(400);
@@ -155,6 +168,7 @@ Figures runChild(const QString &program, const QStringList &arguments)
     f.rows = m.captured(2).toLongLong();
     f.seconds = std::max(1e-6, m.captured(3).toDouble());
     f.peakMb = m.captured(4).toDouble() / 1024.0;
+    f.cpu = std::max(1e-6, m.captured(5).toDouble());
     return f;
 }
 
@@ -164,10 +178,10 @@ void printLine(const char *who, const Figures &f, qint64 bytes)
         std::printf("  %-10s failed: %s\n", who, qPrintable(f.error.trimmed()));
         return;
     }
-    std::printf("  %-10s %7lld pages %8.2f s %9.0f pages/s %11.0f box rows/s %8.1f MB peak"
-                " %8.1f MB file\n",
-                who, f.pages, f.seconds, f.pages / f.seconds, f.rows / f.seconds, f.peakMb,
-                bytes / 1048576.0);
+    std::printf("  %-10s %6lld pages %7.2f s %6.0f pages/s %8.0f box rows/s | cpu %7.2f s"
+                " %6.0f pages/cpu-s | %7.1f MB peak %6.1f MB file\n",
+                who, f.pages, f.seconds, f.pages / f.seconds, f.rows / f.seconds, f.cpu,
+                f.pages / f.cpu, f.peakMb, bytes / 1048576.0);
 }
 
 } // namespace
@@ -219,8 +233,10 @@ int main(int argc, char **argv)
         printLine("engine", engine, QFileInfo(ours).size());
         printLine("ReportLab", reportlab, QFileInfo(theirs).size());
         if (engine.ok && reportlab.ok)
-            std::printf("  ratio      %.1fx the pages/s, %.2fx the peak memory\n",
+            std::printf("  ratio      %.1fx the pages/s (%.1fx per cpu second), %.2fx the peak"
+                        " memory\n",
                         (engine.pages / engine.seconds) / (reportlab.pages / reportlab.seconds),
+                        (engine.pages / engine.cpu) / (reportlab.pages / reportlab.cpu),
                         engine.peakMb / reportlab.peakMb);
         std::fflush(stdout);
         engineRuns.emplace_back(pages, engine);

@@ -7,7 +7,7 @@
 # count m is drawn once, into a form every page shows, so memory stays flat.
 #
 #   reportlab_boxes.py PAGES OUT.pdf
-# Prints one line: pages=N rows=N seconds=S peak_kb=K
+# Prints one line: pages=N rows=N seconds=S peak_kb=K cpu=S (user + system)
 import datetime
 import resource
 import sys
@@ -80,11 +80,14 @@ def draw(pages, path):
 def main():
     pages = int(sys.argv[1])
     path = sys.argv[2]
+    before = resource.getrusage(resource.RUSAGE_SELF)
     start = time.perf_counter()
     rows = draw(pages, path)
     seconds = time.perf_counter() - start
-    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-    print("pages=%d rows=%d seconds=%.3f peak_kb=%d" % (pages, rows, seconds, peak))
+    after = resource.getrusage(resource.RUSAGE_SELF)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    print("pages=%d rows=%d seconds=%.3f peak_kb=%d cpu=%.3f"
+          % (pages, rows, seconds, after.ru_maxrss, cpu))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev unixodbc-dev
   xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
+  zlib1g-dev python3-reportlab
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

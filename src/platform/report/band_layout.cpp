@@ -185,9 +185,11 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
         const double w = s.width > 0 ? s.width : width - s.left;
         pieces.push_back({nullptr, &s, QRectF(s.left, s.top, w, 0.0), 0.0, 0.0, s.fixedPosition});
     }
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) {
+    const auto above = [](const Piece &a, const Piece &b) {
         return a.design.top() < b.design.top();
-    });
+    };
+    if (!std::is_sorted(pieces.begin(), pieces.end(), above))
+        std::stable_sort(pieces.begin(), pieces.end(), above);
 
     double lowestDesign = 0.0;
     for (const Element &e : band.elements)

@@ -194,6 +194,8 @@ QString formatDateParts(const QDate &date, const QTime &time, const QString &for
 {
     QString out;
     out.reserve(format.size() + 4);
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);   // once: each of day(), month(), year() converts
     bool afterHour = false;
     int i = 0;
     const int n = format.size();
@@ -210,11 +212,6 @@ QString formatDateParts(const QDate &date, const QTime &time, const QString &for
         int run = 1;
         while (i + run < n && format.at(i + run).toLower() == lower)
             ++run;
-        auto two = [](int v) {
-            QString s;
-            appendDigits(s, v, 2);
-            return s;
-        };
         switch (lower.unicode()) {
         case 'd':
             if (run >= 4)
@@ -222,35 +219,35 @@ QString formatDateParts(const QDate &date, const QTime &time, const QString &for
             else if (run == 3)
                 out += QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat);
             else
-                out += run == 2 ? two(date.day()) : QString::number(date.day());
+                appendDigits(out, day, run == 2 ? 2 : 1);
             afterHour = false;
             break;
         case 'm':
             if (afterHour && run <= 2) {
-                out += run == 2 ? two(time.minute()) : QString::number(time.minute());
+                appendDigits(out, time.minute(), run == 2 ? 2 : 1);
             } else if (run >= 4) {
-                out += QLocale().monthName(date.month());
+                out += QLocale().monthName(month);
             } else if (run == 3) {
-                out += QLocale().monthName(date.month(), QLocale::ShortFormat);
+                out += QLocale().monthName(month, QLocale::ShortFormat);
             } else {
-                out += run == 2 ? two(date.month()) : QString::number(date.month());
+                appendDigits(out, month, run == 2 ? 2 : 1);
             }
             afterHour = false;
             break;
         case 'y':
-            out += run <= 2 ? two(date.year() % 100) : QString::number(date.year());
+            appendDigits(out, run <= 2 ? year % 100 : year, run <= 2 ? 2 : 1);
             afterHour = false;
             break;
         case 'h':
-            out += run >= 2 ? two(time.hour()) : QString::number(time.hour());
+            appendDigits(out, time.hour(), run >= 2 ? 2 : 1);
             afterHour = true;
             break;
         case 'n':
-            out += run >= 2 ? two(time.minute()) : QString::number(time.minute());
+            appendDigits(out, time.minute(), run >= 2 ? 2 : 1);
             afterHour = false;
             break;
         case 's':
-            out += run >= 2 ? two(time.second()) : QString::number(time.second());
+            appendDigits(out, time.second(), run >= 2 ? 2 : 1);
             afterHour = false;
             break;
         case 'z':

@@ -496,7 +496,11 @@ void PdfWriter::resetState()
     m_lineWidth = -1.0;
 }
 
-void PdfWriter::beginPage() { resetState(); }
+void PdfWriter::beginPage()
+{
+    resetState();
+    m_content.reserve(m_pageBytes);
+}
 
 void PdfWriter::flushText()
 {
@@ -582,13 +586,19 @@ void PdfWriter::text(int font, double size, double ascentMm, const QColor &color
         m_fontSize = size;
     }
     setFill(color);
-    appendNumber(m_content, px - m_textX);
-    m_content.append(' ');
-    appendNumber(m_content, py - m_textY);
-    m_content.append(" Td (");
+    // The operator is put together in a local buffer and appended once.
+    thread_local QByteArray op;
+    op.clear();
+    appendNumber(op, px - m_textX);
+    op.append(' ');
+    appendNumber(op, py - m_textY);
+    op.append(" Td (", 5);
     // Rounded the way the operands were, so the next move is exact.
     m_textX += std::llround((px - m_textX) * 100.0) / 100.0;
     m_textY += std::llround((py - m_textY) * 100.0) / 100.0;
+    const qsizetype start = op.size();
+    op.resize(start + text.size() * 4);
+    char *out = op.data() + start;
     for (QChar c : text) {
         const quint16 gid = pdfFont.glyph(c.unicode());
         for (const char byte : {char(gid >> 8), char(gid & 0xff)}) {
@@ -596,18 +606,21 @@ void PdfWriter::text(int font, double size, double ascentMm, const QColor &color
             case '(':
             case ')':
             case '\\':
-                m_content.append('\\');
-                m_content.append(byte);
+                *out++ = '\\';
+                *out++ = byte;
                 break;
             case '\r':
-                m_content.append("\\r");
+                *out++ = '\\';
+                *out++ = 'r';
                 break;
             default:
-                m_content.append(byte);
+                *out++ = byte;
             }
         }
     }
-    m_content.append(") Tj\n");
+    op.resize(out - op.data());
+    op.append(") Tj\n", 5);
+    m_content.append(op);
 }
 
 void PdfWriter::rect(double x, double y, double w, double h, const QColor &fill,
@@ -728,6 +741,7 @@ int PdfWriter::endPage(bool deferred)
 {
     flushText();
     const int content = newObject();
+    m_pageBytes = std::max(m_pageBytes, m_content.size());
     writeStream(content, m_content, true);
     int ticket = 0;
     QByteArray contents = QByteArray::number(content) + " 0 R";

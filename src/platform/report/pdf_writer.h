@@ -98,6 +98,7 @@ private:
     std::map<qint64, ImageObject> m_images;
 
     QByteArray m_content;                  // the stream being drawn
+    qsizetype m_pageBytes = 4096;          // the largest page so far, to reserve for the next
     bool m_inText = false;
     PdfFont *m_font = nullptr;
     double m_fontSize = 0.0;

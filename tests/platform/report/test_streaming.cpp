@@ -161,36 +161,40 @@ TEST(StreamedPdf, ReadsBackAsTheScreenShowsItAtTheSamePlaces)
 
 TEST(StreamedPdf, ACancelledRunLeavesNoFileAndKeepsTheOldOne)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("report.pdf");
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the previous report");
-    }
-    TablePipeline rows = numberedRows(400);
-    Report report;
-    basicLayout(report, &rows, 10.0);
-    int pagesAtCancel = 0;
-    report.setProgressHandler([&](const GenerationProgress &state) {
-        if (state.pages >= 5 && pagesAtCancel == 0) {
-            pagesAtCancel = state.pages;
-            report.cancel();
+    for (Device device : {Device::PdfFile, Device::Printer}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.pdf");
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the previous report");
         }
-    });
-    report.setDevice(Device::PdfFile);
-    report.setOutputFile(path);
-    EXPECT_FALSE(report.print());
-    EXPECT_EQ(pagesAtCancel, 5);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("the previous report"));
+        TablePipeline rows = numberedRows(400);
+        Report report;
+        basicLayout(report, &rows, 10.0);
+        int pagesAtCancel = 0;
+        report.setProgressHandler([&](const GenerationProgress &state) {
+            if (state.pages >= 5 && pagesAtCancel == 0) {
+                pagesAtCancel = state.pages;
+                report.cancel();
+            }
+        });
+        report.setDevice(device);
+        report.setShowPrintDialog(false);
+        report.setOutputFile(path);
+        EXPECT_FALSE(report.print());
+        EXPECT_EQ(pagesAtCancel, 5);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("the previous report"));
+        old.close();
 
-    // The same report runs to the end afterwards.
-    report.setProgressHandler({});
-    EXPECT_TRUE(report.print());
-    EXPECT_TRUE(run("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+16")));
+        // The same report runs to the end afterwards.
+        report.setProgressHandler({});
+        EXPECT_TRUE(report.print());
+        EXPECT_TRUE(run("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+16")));
+    }
 }
 
 TEST(StreamedPdf, AFailingHandlerThrowsAndLeavesNoFile)
