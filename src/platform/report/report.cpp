@@ -343,6 +343,14 @@ public:
             m_report.cancel();
     }
 
+    // Out of the way of the print dialog; it comes back while pages print.
+    void hide()
+    {
+        delete m_dialog.data();
+        m_clock.restart();
+        m_lastPump = -1000;
+    }
+
     ~RunProgress() { delete m_dialog.data(); }
 
 private:
@@ -494,7 +502,7 @@ void Report::streamPdf(const QString &path, int fromPage, int toPage)
         m_streamedPages = pages;
 }
 
-bool Report::printToPrinter(QWidget *parent)
+bool Report::printToPrinter(QWidget *parent, const std::function<void()> &beforeDialog)
 {
     PageResources resources;
     SpoolSink spool;
@@ -509,6 +517,7 @@ bool Report::printToPrinter(QWidget *parent)
         printer.setOutputFileName(m_outputFile);
     }
     if (m_showPrintDialog) {
+        beforeDialog();
         QPrintDialog dialog(&printer, parent);
         dialog.setMinMax(1, std::max(1, spool.pages()));
         QAbstractPrintDialog::PrintDialogOptions options =
@@ -575,7 +584,7 @@ bool Report::print(QWidget *parent)
             streamPdf(m_outputFile, m_fromPage, m_toPage);
             return true;
         }
-        return printToPrinter(parent);
+        return printToPrinter(parent, [&] { window.hide(); });
     } catch (const GenerationCancelled &) {
         return false;
     }

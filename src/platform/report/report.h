@@ -128,7 +128,7 @@ private:
     void showOnScreen(QWidget *parent);
     void run(PageSink &sink, PageResources &resources);
     void progress(const GenerationProgress &progress);
-    bool printToPrinter(QWidget *parent);
+    bool printToPrinter(QWidget *parent, const std::function<void()> &beforeDialog);
     void streamPdf(const QString &path, int fromPage, int toPage);
 
     PageSetup m_pageSetup;
