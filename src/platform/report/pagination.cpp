@@ -313,7 +313,10 @@ public:
         return height;
     }
     void pageClosed(int page, bool restart) override { m_restarts[size_t(page)] = restart; }
-    void blockPlaced(int block, const Slot &slot) override { m_result.blocks[size_t(block)].start = slot; }
+    void blockPlaced(int block, const Slot &slot) override
+    {
+        m_result.blocks[size_t(block)].start = slot;
+    }
     void headerPlaced(int block, const Slot &slot) override
     {
         m_result.blocks[size_t(block)].headers.push_back(slot);
@@ -322,7 +325,10 @@ public:
     {
         m_result.blocks[size_t(block)].rows.push_back(slot);
     }
-    void blockDone(int block, double bottom) override { m_result.blocks[size_t(block)].bottom = bottom; }
+    void blockDone(int block, double bottom) override
+    {
+        m_result.blocks[size_t(block)].bottom = bottom;
+    }
 
     std::vector<bool> m_restarts;
 

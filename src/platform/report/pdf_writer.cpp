@@ -171,8 +171,9 @@ public:
         if (name.isEmpty())
             name = m_raw.familyName() + QLatin1Char('-') + m_raw.styleName();
         name.remove(QLatin1Char(' '));
+        const QByteArray delimiters("()<>[]{}/%#");
         for (QChar c : name)
-            if (c.unicode() > 32 && c.unicode() < 127 && !QByteArray("()<>[]{}/%#").contains(char(c.unicode())))
+            if (c.unicode() > 32 && c.unicode() < 127 && !delimiters.contains(char(c.unicode())))
                 m_baseName.append(char(c.unicode()));
         if (m_baseName.isEmpty())
             m_baseName = "Font";
@@ -376,7 +377,8 @@ private:
     QByteArray unicodeMap() const
     {
         QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS)"
+                         " /Supplement 0 >> def\n"
                          "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                          "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
         std::vector<std::pair<int, char16_t>> pairs;
@@ -473,9 +475,10 @@ PdfFont &PdfWriter::fontFor(const QFont &font)
         return *found->second;
     // Fonts that resolve to the same face share one embedded program.
     const QRawFont raw = QRawFont::fromFont(font);
-    const QString faceKey = raw.familyName() + QLatin1Char('|') + raw.styleName() + QLatin1Char('|')
-                            + QString::number(int(raw.weight())) + QLatin1Char('|')
-                            + QString::number(int(raw.style()));
+    const QString faceKey = QStringLiteral("%1|%2|%3|%4")
+                                .arg(raw.familyName(), raw.styleName())
+                                .arg(int(raw.weight()))
+                                .arg(int(raw.style()));
     auto face = m_fontsByKey.find(faceKey);
     if (face == m_fontsByKey.end()) {
         m_fonts.push_back(std::make_unique<PdfFont>(font, int(m_fonts.size())));
@@ -808,7 +811,8 @@ void PdfWriter::finish()
 
     QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC] /Font <<";
     for (const auto &font : m_fonts)
-        resources.append(" /" + font->resource() + " " + QByteArray::number(font->object) + " 0 R");
+        resources.append(" /" + font->resource() + " " + QByteArray::number(font->object)
+                         + " 0 R");
     resources.append(" >>");
     if (!m_images.empty()) {
         resources.append(" /XObject <<");
@@ -822,8 +826,8 @@ void PdfWriter::finish()
     write(resources + "\nendobj\n");
 
     beginObject(m_pagesObject);
-    QByteArray kids = "<< /Type /Pages /Count " + QByteArray::number(qulonglong(m_pageObjects.size()))
-                      + " /Kids [";
+    QByteArray kids = "<< /Type /Pages /Count "
+                      + QByteArray::number(qulonglong(m_pageObjects.size())) + " /Kids [";
     for (size_t i = 0; i < m_pageObjects.size(); ++i) {
         kids.append(QByteArray::number(m_pageObjects[i]));
         kids.append(" 0 R ");

@@ -471,7 +471,8 @@ void Report::writePdf(const QString &path, int fromPage, int toPage) const
     PdfFonts fonts;
     for (int page = fromPage; page <= toPage; ++page) {
         writer.beginPage();
-        drawPdfPage(writer, fonts, m_compact[size_t(page - 1)], m_resources, m_pageDescription, nullptr);
+        drawPdfPage(writer, fonts, m_compact[size_t(page - 1)], m_resources, m_pageDescription,
+                    nullptr);
         writer.endPage(false);
     }
     writer.finish();

@@ -113,8 +113,8 @@ TEST(StreamedPdf, ReadsBackAsTheScreenShowsItAtTheSamePlaces)
     for (int p = 0; p < screen.report.pageCount(); ++p) {
         const Page page = screen.report.page(p);
         const QString pdf =
-            run("pdftotext", {"-layout", "-f", QString::number(p + 1), "-l", QString::number(p + 1),
-                              dir.filePath("accents.pdf"), "-"});
+            run("pdftotext", {"-layout", "-f", QString::number(p + 1), "-l",
+                              QString::number(p + 1), dir.filePath("accents.pdf"), "-"});
         EXPECT_EQ(nonEmptyLines(pdf).join('\n').toStdString(),
                   screenLines(page).join('\n').toStdString())
             << "page " << p + 1;
@@ -135,8 +135,8 @@ TEST(StreamedPdf, ReadsBackAsTheScreenShowsItAtTheSamePlaces)
     const QString boxes = run("pdftotext", {"-bbox", "-f", "1", "-l", "1",
                                             dir.filePath("accents.pdf"), "-"});
     auto firstWordAt = [&](const QString &word) {
-        const QRegularExpression re("<word xMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(word)
-                                    + "</word>");
+        const QRegularExpression re("<word xMin=\"([0-9.]+)\"[^>]*>"
+                                    + QRegularExpression::escape(word) + "</word>");
         const auto m = re.match(boxes);
         return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
     };
@@ -144,7 +144,8 @@ TEST(StreamedPdf, ReadsBackAsTheScreenShowsItAtTheSamePlaces)
     const QString description =
         QStringLiteral("Página %1 de %2").arg(first.number).arg(first.count);
     for (const QString &caption :
-         {QStringLiteral("Situação à direita"), QStringLiteral("Órgãos — Seção Única"), description}) {
+         {QStringLiteral("Situação à direita"), QStringLiteral("Órgãos — Seção Única"),
+          description}) {
         const std::string text = caption.toStdString();
         const std::vector<const Primitive *> found = first.findText(caption);
         ASSERT_FALSE(found.empty()) << text;
@@ -217,6 +218,26 @@ TEST(StreamedPdf, AFailingHandlerThrowsAndLeavesNoFile)
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
         EXPECT_FALSE(report.isGenerating());
     }
+}
+
+TEST(StreamedPdf, AFileThatCannotBeWrittenIsAClearError)
+{
+    QTemporaryDir dir;
+    TablePipeline rows = numberedRows(30);
+    Report report;
+    basicLayout(report, &rows, 10.0);
+    report.setDevice(Device::PdfFile);
+    report.setOutputFile(dir.filePath("no such folder/report.pdf"));
+    try {
+        report.print();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("could not be written")) << e.what();
+    }
+    EXPECT_FALSE(report.isGenerating());
+    report.setOutputFile(dir.filePath("report.pdf"));   // and the next run works
+    EXPECT_TRUE(report.print());
+    EXPECT_EQ(report.pageCount(), 2);
 }
 
 TEST(ViewerWhileGenerating, ShowsTheFirstPageEarlyAndCancelsTheRest)
