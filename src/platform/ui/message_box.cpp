@@ -72,7 +72,13 @@ void setMessageResponder(MessageResponder r) { responder() = std::move(r); }
 MsgButton messageDlg(const QString &text, MsgKind kind, const std::vector<MsgButton> &buttons,
                      QWidget *parent)
 {
-    MessageRequest request{texts().captions[kind], text, kind, buttons, {}};
+    return messageBox(text, texts().captions[kind], kind, buttons, parent);
+}
+
+MsgButton messageBox(const QString &text, const QString &caption, MsgKind kind,
+                     const std::vector<MsgButton> &buttons, QWidget *parent)
+{
+    MessageRequest request{caption, text, kind, buttons, {}};
     for (MsgButton b : buttons)
         request.buttonTexts.push_back(texts().buttons[b]);
     if (responder())

@@ -27,6 +27,9 @@ struct MessageRequest {
 
 MsgButton messageDlg(const QString &text, MsgKind kind, const std::vector<MsgButton> &buttons,
                      QWidget *parent = nullptr);
+// The same box under a caption of its own instead of the kind's.
+MsgButton messageBox(const QString &text, const QString &caption, MsgKind kind,
+                     const std::vector<MsgButton> &buttons, QWidget *parent = nullptr);
 
 // Texts of the captions (by kind) and of the buttons.
 struct MessageBoxTexts {
