@@ -142,29 +142,38 @@ int writeQueryAsShown(Worksheet &sheet, db::Query &query, int columns, const Cap
         throw std::invalid_argument("The query has " + std::to_string(query.fieldCount())
                                     + " fields; " + std::to_string(columns)
                                     + " columns were asked for");
+    // Widths first: a sheet written in constant memory takes them only
+    // before its first row.
     std::vector<double> widths(size_t(columns), Worksheet::defaultColumnWidth);
-    int written = 0;
     for (query.first(); !query.eof(); query.next()) {
-        const int row = written + 1;
         for (int c = 0; c < columns; ++c) {
             const db::Field &field = query.field(c);
-            if (written == 0) {
-                const std::string caption = captionOf(captions, field.name());
-                if (widths[size_t(c)] < characters(caption))
-                    widths[size_t(c)] = characters(caption) + 3;
-                sheet.writeText(0, c, caption);
+            double &width = widths[size_t(c)];
+            if (query.recNo() == 0) {
+                const double caption = characters(captionOf(captions, field.name()));
+                if (width < caption)
+                    width = caption + 3;
             }
-            const std::string text = displayText(field.value());
-            if (!field.isNull() && widths[size_t(c)] < characters(text))
-                widths[size_t(c)] = characters(text) + 5;
-            if (!field.isNull())
-                writeAsShown(sheet, row, c, field.value(), text);
+            const double value = characters(displayText(field.value()));
+            if (!field.isNull() && width < value)
+                width = value + 5;
         }
-        ++written;
     }
     for (int c = 0; c < columns; ++c)
         if (widths[size_t(c)] != Worksheet::defaultColumnWidth)
             sheet.setColumnWidth(c, widths[size_t(c)]);
+
+    int written = 0;
+    for (query.first(); !query.eof(); query.next()) {
+        for (int c = 0; c < columns && written == 0; ++c)
+            sheet.writeText(0, c, captionOf(captions, query.field(c).name()));
+        for (int c = 0; c < columns; ++c) {
+            const db::Field &field = query.field(c);
+            if (!field.isNull())
+                writeAsShown(sheet, written + 1, c, field.value(), displayText(field.value()));
+        }
+        ++written;
+    }
     return written;
 }
 

@@ -34,7 +34,8 @@ public:
     // has a time of day. A day the spreadsheet cannot show as a date
     // (before 1900) is written as its text.
     void writeDate(int row, int column, double days);
-    // Width in characters of the default font.
+    // Width in characters of the default font; in constant-memory mode
+    // only before the first row is written.
     void setColumnWidth(int column, double width);
 
     static constexpr int maxRows = 1048576;
