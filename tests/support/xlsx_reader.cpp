@@ -2,6 +2,7 @@
 #include "xlsx_reader.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -13,8 +14,14 @@ namespace {
 
 QByteArray member(const QString &path, const QString &name, bool required = true)
 {
+    // Found in the system's folders first: tests may narrow PATH.
+    static const QString program = [] {
+        const QString system = QStandardPaths::findExecutable(
+            QStringLiteral("unzip"), {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+        return system.isEmpty() ? QStringLiteral("unzip") : system;
+    }();
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, name});
+    unzip.start(program, {QStringLiteral("-p"), path, name});
     if (!unzip.waitForFinished(120000) || unzip.exitCode() != 0) {
         if (required)
             throw std::runtime_error("unzip could not read " + name.toStdString() + " of "
