@@ -172,7 +172,7 @@ TEST_F(ExportTest, DialogShowsItsControlsWithExcelChosen)
 
 TEST_F(ExportTest, SalvarWithoutAPathRefusesAndFocusesThePath)
 {
-    for (const QString typed : {QString(), QStringLiteral("   ")}) {
+    for (const QString &typed : {QString(), QStringLiteral("   ")}) {
         messages.clear();
         TF_RelatorioExportar dialog;
         dialog.Q_Registro = &query;
@@ -200,7 +200,7 @@ TEST_F(ExportTest, SalvarAsPdfAppendsPdfToThePathAsTyped)
     dialog.ppRelatorio = &sample->report;
     dialog.show();
     dialog.cxComboFormaExportar->setCurrentIndex(1);
-    for (const QString typed : {QStringLiteral("relatorio.pdf"), QStringLiteral("estoque")}) {
+    for (const QString &typed : {QStringLiteral("relatorio.pdf"), QStringLiteral("estoque")}) {
         dialog.caminho->setText(path(typed));
         QTest::mouseClick(dialog.B_Localiza, Qt::LeftButton);
         EXPECT_TRUE(contentOf(path(typed + ".pdf")).startsWith("%PDF")) << typed.toStdString();

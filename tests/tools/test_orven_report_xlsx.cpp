@@ -185,8 +185,9 @@ TEST_F(OrvenReportXlsx, SheetTotalsEqualTheCsvs)
         EXPECT_NEAR(fromSheet, fromCsv, 1e-6 * std::max(1.0, fromCsv));
         EXPECT_GT(fromSheet, 0);
         EXPECT_EQ(kinds, kindsCsv);
-        if (run.options.contains("--agrupar-enderecadas"))
+        if (run.options.contains("--agrupar-enderecadas")) {
             EXPECT_EQ(kinds.size(), 2u);   // NAO_ENDERECADA and ENDERECADA
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace orven;
@@ -126,6 +128,33 @@ TEST_F(QuerySheetTest, ByFieldTypeNoRowsGivesTheHeaderAlone)
     EXPECT_EQ(s.rowCount(), 1);
     EXPECT_EQ(s.cell(0, 0)->text, "CODIGO");
     EXPECT_EQ(s.cell(0, 1)->text, "PESO");
+}
+
+TEST_F(QuerySheetTest, AnExportStoppedFromItsProgressLeavesTheTargetAsItWas)
+{
+    const QString file = dir.filePath("kept.xlsx");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's workbook");
+    }
+    db::Query q;
+    q.setSql(kTodas);
+    q.open();
+    {
+        xlsx::Workbook book(file.toStdString());
+        xlsx::Worksheet sheet = book.addWorksheet("Relatório");
+        EXPECT_THROW(xlsx::writeQueryByFieldType(sheet, q, {},
+                                                 [](int written, int) {
+                                                     if (written == 1)
+                                                         throw std::runtime_error("cancelled");
+                                                 }),
+                     std::runtime_error);
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "the user's workbook");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.xlsx"});
 }
 
 TEST_F(QuerySheetTest, AsShownTextsThatReadAsNumbersOrDatesBecomeThem)
