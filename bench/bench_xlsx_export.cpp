@@ -73,8 +73,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::string path = (std::filesystem::temp_directory_path() / "orven_bench_stock.db").string();
-    std::string out = (std::filesystem::temp_directory_path() / "orven_bench_export.xlsx").string();
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    std::string path = (temp / "orven_bench_stock.db").string();
+    std::string out = (temp / "orven_bench_export.xlsx").string();
     long long boxes = 1000000;
     bool inMemory = false;
     for (int i = 1; i < argc; ++i) {

@@ -87,8 +87,9 @@ public:
         const QFileInfo info(target);
         m_temporary.setFileTemplate(info.absolutePath() + "/." + info.fileName() + ".XXXXXX.tmp");
         if (!m_temporary.open())
-            throw std::runtime_error("Cannot write in the folder " + info.absolutePath().toStdString()
-                                     + ": " + m_temporary.errorString().toStdString());
+            throw std::runtime_error("Cannot write in the folder "
+                                     + info.absolutePath().toStdString() + ": "
+                                     + m_temporary.errorString().toStdString());
         m_temporary.close();
     }
     QString temporaryName() const { return m_temporary.fileName(); }
@@ -98,7 +99,8 @@ public:
         const QByteArray from = QFile::encodeName(m_temporary.fileName());
         const QByteArray to = QFile::encodeName(m_target);
         struct stat old {};
-        const mode_t mode = ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : usualMode();
+        const mode_t mode =
+            ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : usualMode();
         ::chmod(from.constData(), mode);
         if (std::rename(from.constData(), to.constData()) != 0)
             throw std::runtime_error("Cannot replace " + m_target.toStdString());
@@ -155,10 +157,11 @@ void TF_Print_Form5::exportar_excel2(db::Query &Q_Registro, const QString &camin
             progress.reset();
             XLS.save();
         }
-        if (ui::messageBox(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-                           QStringLiteral(".:: Processo Concluído ::."), ui::MsgKind::Confirmation,
-                           {ui::MsgButton::Yes, ui::MsgButton::No}, messageParent())
-            == ui::MsgButton::Yes)
+        const ui::MsgButton answer = ui::messageBox(
+            QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+            QStringLiteral(".:: Processo Concluído ::."), ui::MsgKind::Confirmation,
+            {ui::MsgButton::Yes, ui::MsgButton::No}, messageParent());
+        if (answer == ui::MsgButton::Yes)
             AbrePlanilha(caminho);
     } catch (const app::SilentAbort &) {
         throw;

@@ -39,12 +39,15 @@ namespace {
 
 const QString kSemCaminho =
     QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
-const QString kConcluida = QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
+const QString kConcluida =
+    QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
 const QString kErroArquivo = QStringLiteral(
-    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+    "Office ou OpenOffice.");
 const QString kSobrescrever =
     QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
+const std::vector<ui::MsgButton> kSimNao{ui::MsgButton::Yes, ui::MsgButton::No};
 const QString kSemPlanilha = QStringLiteral(
     "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
     "Verifique se algum destes softwares estão instalado!");
@@ -128,7 +131,10 @@ protected:
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
-    QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList filesInDir() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    }
 
     // A program on PATH that records its arguments and ends with code.
     QString fakeProgram(const QString &name, int code)
@@ -288,7 +294,7 @@ TEST_F(ExportTest, Excel2WritesTypedCellsAndAsksToOpenTheSheet)
     EXPECT_EQ(messages[0].text, kConcluida);
     EXPECT_EQ(messages[0].caption, ".:: Processo Concluído ::.");
     EXPECT_EQ(messages[0].kind, ui::MsgKind::Confirmation);
-    EXPECT_EQ(messages[0].buttons, (std::vector<ui::MsgButton>{ui::MsgButton::Yes, ui::MsgButton::No}));
+    EXPECT_EQ(messages[0].buttons, kSimNao);
     const auto sheet = readXlsx(path("a.xlsx")).sheets.at(0);
     EXPECT_EQ(sheet.cell(0, 2)->text, "Peso (kg)");
     EXPECT_TRUE(sheet.cell(1, 0)->isText());
@@ -406,7 +412,7 @@ TEST_F(ExportTest, PdfAsksBeforeOverwriting)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, kSobrescrever);
     EXPECT_EQ(messages[0].kind, ui::MsgKind::Warning);
-    EXPECT_EQ(messages[0].buttons, (std::vector<ui::MsgButton>{ui::MsgButton::Yes, ui::MsgButton::No}));
+    EXPECT_EQ(messages[0].buttons, kSimNao);
     EXPECT_EQ(contentOf(path("r.pdf")), "old");
 
     messages.clear();

@@ -153,7 +153,8 @@ XlsxBook readXlsx(const QString &path)
 {
     const std::vector<std::string> strings =
         sharedStrings(member(path, QStringLiteral("xl/sharedStrings.xml"), false));
-    const std::vector<std::string> formats = styleFormats(member(path, QStringLiteral("xl/styles.xml")));
+    const std::vector<std::string> formats =
+        styleFormats(member(path, QStringLiteral("xl/styles.xml")));
 
     std::map<QString, QString> targets;   // relationship id -> part
     QXmlStreamReader rels(member(path, QStringLiteral("xl/_rels/workbook.xml.rels")));

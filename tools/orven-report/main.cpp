@@ -1,7 +1,7 @@
 // orven-report: runs one EST03 breakdown without a screen and writes its
-// rows as CSV, or as an xlsx workbook. The filter options mirror the fields of the filter panel; the
-// run is the same code the form calls, so a refusal prints the screen's
-// message and the program ends with status 2.
+// rows as CSV, or as an xlsx workbook. The filter options mirror the fields
+// of the filter panel; the run is the same code the form calls, so a
+// refusal prints the screen's message and the program ends with status 2.
 //
 //   orven-report --db FILE [filters] --quebra N [--analitico] [--agrupar-enderecadas]
 //                [--ordem codigo|alfabetica] --csv OUT|- [--xlsx FILE]
@@ -125,8 +125,10 @@ void escreveXlsx(const std::string &arquivo, const FiltroEstoque &f, const Resul
     xlsx::writeHeader(planilha, 0, 0, resumo);
     int linhaResumo = 0;
     int linhaCaixa = 0;
+    bool cabecalho = false;
     auto escreveLista = [&](db::Query &lista, const char *registro) {
-        if (linhaCaixa == 0) {
+        if (!cabecalho) {
+            cabecalho = true;
             caixas.writeText(0, 0, "REGISTRO");
             caixas.writeText(0, 1, "RESUMO");
             xlsx::writeHeader(caixas, 0, 2, lista);

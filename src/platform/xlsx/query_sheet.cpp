@@ -39,8 +39,10 @@ bool fitsInt32(double x)
 // Characters, not bytes, of a UTF-8 text.
 double characters(const std::string &utf8)
 {
-    return double(std::count_if(utf8.begin(), utf8.end(),
-                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    const auto startsCharacter = [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;   // not a continuation byte
+    };
+    return double(std::count_if(utf8.begin(), utf8.end(), startsCharacter));
 }
 
 std::string upper(std::string s)

@@ -31,7 +31,8 @@ std::string contentOf(const std::string &path)
 int filesIn(const QString &folder)
 {
     int n = 0;
-    for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(folder.toStdString()))
+    const std::filesystem::directory_iterator files(folder.toStdString());
+    for ([[maybe_unused]] const auto &e : files)
         ++n;
     return n;
 }
@@ -106,7 +107,9 @@ TEST_P(WorkbookTest, ReplacesAnExistingFileOnlyWhenSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WorkbookTest, ::testing::Values(true, false),
-                         [](const auto &info) { return info.param ? "ConstantMemory" : "InMemory"; });
+                         [](const auto &info) {
+                             return info.param ? "ConstantMemory" : "InMemory";
+                         });
 
 TEST(Workbook, AFolderThatCannotBeWrittenFailsAtOnce)
 {
