@@ -222,8 +222,7 @@ void TF_Print_Form5::AbrePlanilha(const QString &file)
     }
     ui::messageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
                                   "Verifique se algum destes softwares estão instalado!"),
-                   QStringLiteral(".:: Advertência ::."), ui::MsgKind::Warning,
-                   {ui::MsgButton::OK}, messageParent());
+                   QStringLiteral(".:: Advertência ::."), ui::MsgKind::Warning, messageParent());
 }
 
 void TF_Print_Form5::AbreNoExcel(const QString &file)

@@ -27,7 +27,12 @@ struct MessageRequest {
 
 MsgButton messageDlg(const QString &text, MsgKind kind, const std::vector<MsgButton> &buttons,
                      QWidget *parent = nullptr);
-// The same box under a caption of its own instead of the kind's.
+
+// A box with one OK button and a caption of the screen's own instead of
+// the kind's.
+void messageBox(const QString &text, const QString &caption, MsgKind kind,
+                QWidget *parent = nullptr);
+// The same with the buttons given, answered with the button pressed.
 MsgButton messageBox(const QString &text, const QString &caption, MsgKind kind,
                      const std::vector<MsgButton> &buttons, QWidget *parent = nullptr);
 
