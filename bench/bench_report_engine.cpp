@@ -4,7 +4,9 @@
 // "Pag.: n de m". Each run is a child process of its own, so its peak
 // memory is its own. Prints pages/s, box rows/s and peak memory of both, and
 // their ratios, at 200, 2,000 and 20,000 pages; also per second of CPU time
-// (user + system), which a busy shared machine does not skew. Checks nothing.
+// (user + system), which a busy shared machine does not skew; and, up to
+// 2,000 pages, the same pages generated and kept for the screen. Checks
+// nothing.
 //
 //   bench_report_engine [--pages N,N,...] [--python PATH] [--keep DIR]
 #include "platform/report/report.h"
@@ -118,6 +120,7 @@ double cpuSeconds()
 }
 
 // The child: one run of the engine, figures on stdout in ReportLab's form.
+// Without a path the pages are generated and kept, as for the screen.
 int engineRun(long long pages, const QString &path)
 {
     TablePipeline company({"P_EMPRESA"}, {{QStringLiteral("( 1 ) - FRIGORÍFICO EXEMPLO LTDA")}});
@@ -128,7 +131,10 @@ int engineRun(long long pages, const QString &path)
     report.setOutputFile(path);
     const double cpuBefore = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    report.print();
+    if (path.isEmpty())
+        report.generate();
+    else
+        report.print();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("pages=%d rows=%lld seconds=%.3f peak_kb=%ld cpu=%.3f\n", report.pageCount(),
@@ -188,11 +194,11 @@ void printLine(const char *who, const Figures &f, qint64 bytes)
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--engine") {
+    if (argc >= 3 && std::string(argv[1]) == "--engine") {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        return engineRun(std::atoll(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return engineRun(std::atoll(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : "");
     }
 
     QCoreApplication app(argc, argv);
@@ -232,6 +238,10 @@ int main(int argc, char **argv)
         std::printf("%lld pages:\n", pages);
         printLine("engine", engine, QFileInfo(ours).size());
         printLine("ReportLab", reportlab, QFileInfo(theirs).size());
+        if (pages <= 2000)   // the pages kept in memory, as the viewer keeps them
+            printLine("(screen)", runChild(QCoreApplication::applicationFilePath(),
+                                           {"--engine", QString::number(pages)}),
+                      0);
         if (engine.ok && reportlab.ok)
             std::printf("  ratio      %.1fx the pages/s (%.1fx per cpu second), %.2fx the peak"
                         " memory\n",
