@@ -568,7 +568,11 @@ bool Report::printToPrinter(QWidget *parent, const std::function<void()> &before
 bool Report::print(QWidget *parent)
 {
     if (m_device == Device::Screen) {
-        generate();
+        try {
+            generate();
+        } catch (const GenerationCancelled &) {
+            return false;
+        }
         showOnScreen(parent);
         return true;
     }
