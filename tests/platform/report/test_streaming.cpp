@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -238,6 +241,31 @@ TEST(StreamedPdf, AFileThatCannotBeWrittenIsAClearError)
     report.setOutputFile(dir.filePath("report.pdf"));   // and the next run works
     EXPECT_TRUE(report.print());
     EXPECT_EQ(report.pageCount(), 2);
+}
+
+// A print run that takes a while shows its progress window; its cancel
+// button ends the run with no file and no error.
+TEST(PrintProgress, TheWindowOfALongRunCancelsIt)
+{
+    QTemporaryDir dir;
+    TablePipeline rows = numberedRows(2000);
+    Report report;
+    basicLayout(report, &rows, 10.0);
+    report.detail().beforePrint = [](Band &) { QThread::usleep(300); };   // a slow query
+    QString label;
+    report.setProgressHandler([&](const GenerationProgress &) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<QProgressDialog *>(w); window && window->isVisible()) {
+                label = window->labelText();
+                window->cancel();
+            }
+    });
+    report.setDevice(Device::PdfFile);
+    report.setOutputFile(dir.filePath("long.pdf"));
+    EXPECT_FALSE(report.print());
+    EXPECT_TRUE(label.startsWith("Writing page ")) << label.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_LT(report.pageCount(), 80);
 }
 
 TEST(ViewerWhileGenerating, ShowsTheFirstPageEarlyAndCancelsTheRest)
