@@ -13,7 +13,8 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev unixodbc unixodbc-dev libsqliteodbc
-  xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
+  xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core unzip
+  zlib1g-dev python3-reportlab
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
