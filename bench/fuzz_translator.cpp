@@ -49,17 +49,103 @@ extern "C" void onCrash(int signal)
     std::raise(signal);
 }
 
-const std::vector<std::string> kTokens = {
-    "(", ")", "(+)", ",", ".", "||", "+", "-", "*", "/", "=", "<>", "<=", ">=", "<", ">",
-    "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "EXISTS", "BETWEEN", "LIKE", "IS NULL",
-    "UNION", "UNION ALL", "MINUS", "INTERSECT", "GROUP BY", "HAVING", "ORDER BY", "DESC",
-    "NULLS FIRST", "CASE", "WHEN", "THEN", "ELSE", "END", "DECODE(", "NVL(", "NVL2(",
-    "TO_CHAR(", "TO_DATE(", "TO_NUMBER(", "TRUNC(", "ROUND(", "SUBSTR(", "COUNT(*)", "SUM(",
-    "MAX(", "OVER (PARTITION BY", "ROWNUM", "SYSDATE", "USER", "DUAL", "NULL", "''", "'x'",
-    "'01/02/2026'", "'DD/MM/YYYY'", "0", "1", "-1", "2.5", "1e308", "?1", "?2", "?99", "\"Q\"",
-    "A.", "V.ID", "JOIN", "LEFT JOIN", "ON", "USING (", "WITH X AS (", "DISTINCT", "ALL",
-    "ANY", "q'[", "]'", "EXTRACT(YEAR FROM", "CAST(", "AS", "NUMBER", ";", "BEGIN", "END;",
-    "/*", "*/", "--", "\n", "'", "\""};
+const std::vector<std::string> kTokens = {"(",
+                                          ")",
+                                          "(+)",
+                                          ",",
+                                          ".",
+                                          "||",
+                                          "+",
+                                          "-",
+                                          "*",
+                                          "/",
+                                          "=",
+                                          "<>",
+                                          "<=",
+                                          ">=",
+                                          "<",
+                                          ">",
+                                          "SELECT",
+                                          "FROM",
+                                          "WHERE",
+                                          "AND",
+                                          "OR",
+                                          "NOT",
+                                          "IN",
+                                          "EXISTS",
+                                          "BETWEEN",
+                                          "LIKE",
+                                          "IS NULL",
+                                          "UNION",
+                                          "UNION ALL",
+                                          "MINUS",
+                                          "INTERSECT",
+                                          "GROUP BY",
+                                          "HAVING",
+                                          "ORDER BY",
+                                          "DESC",
+                                          "NULLS FIRST",
+                                          "CASE",
+                                          "WHEN",
+                                          "THEN",
+                                          "ELSE",
+                                          "END",
+                                          "DECODE(",
+                                          "NVL(",
+                                          "NVL2(",
+                                          "TO_CHAR(",
+                                          "TO_DATE(",
+                                          "TO_NUMBER(",
+                                          "TRUNC(",
+                                          "ROUND(",
+                                          "SUBSTR(",
+                                          "COUNT(*)",
+                                          "SUM(",
+                                          "MAX(",
+                                          "OVER (PARTITION BY",
+                                          "ROWNUM",
+                                          "SYSDATE",
+                                          "USER",
+                                          "DUAL",
+                                          "NULL",
+                                          "''",
+                                          "'x'",
+                                          "'01/02/2026'",
+                                          "'DD/MM/YYYY'",
+                                          "0",
+                                          "1",
+                                          "-1",
+                                          "2.5",
+                                          "1e308",
+                                          "?1",
+                                          "?2",
+                                          "?99",
+                                          "\"Q\"",
+                                          "A.",
+                                          "V.ID",
+                                          "JOIN",
+                                          "LEFT JOIN",
+                                          "ON",
+                                          "USING (",
+                                          "WITH X AS (",
+                                          "DISTINCT",
+                                          "ALL",
+                                          "ANY",
+                                          "q'[",
+                                          "]'",
+                                          "EXTRACT(YEAR FROM",
+                                          "CAST(",
+                                          "AS",
+                                          "NUMBER",
+                                          ";",
+                                          "BEGIN",
+                                          "END;",
+                                          "/*",
+                                          "*/",
+                                          "--",
+                                          "\n",
+                                          "'",
+                                          "\""};
 
 std::string readFile(const std::filesystem::path &path)
 {
@@ -74,7 +160,8 @@ std::string readFile(const std::filesystem::path &path)
 std::string blocksOff(const std::string &text)
 {
     std::vector<std::string> names;
-    for (size_t at = text.find("(I)*/"); at != std::string::npos; at = text.find("(I)*/", at + 1)) {
+    for (size_t at = text.find("(I)*/"); at != std::string::npos;
+         at = text.find("(I)*/", at + 1)) {
         const size_t open = text.rfind("/*", at);
         if (open != std::string::npos)
             names.push_back(text.substr(open + 2, at - open - 2));
@@ -84,7 +171,10 @@ std::string blocksOff(const std::string &text)
 
 class Mutator {
 public:
-    Mutator(std::vector<std::string> corpus, unsigned seed) : m_corpus(std::move(corpus)), m_random(seed) {}
+    Mutator(std::vector<std::string> corpus, unsigned seed)
+        : m_corpus(std::move(corpus)), m_random(seed)
+    {
+    }
 
     std::string next()
     {
@@ -96,7 +186,10 @@ public:
     }
 
 private:
-    size_t below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(m_random); }
+    size_t below(size_t n)
+    {
+        return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(m_random);
+    }
     const std::string &pick() { return m_corpus[below(m_corpus.size())]; }
 
     void mutate(std::string &text)
@@ -132,9 +225,13 @@ private:
                 text[std::min(at, text.size() - 1)] = char(below(256));
             break;
         case 5: {   // nest a token pair around a range
-            static const std::pair<const char *, const char *> pairs[] = {
-                {"(", ")"}, {"NVL(", ", 0)"}, {"(SELECT ", " FROM DUAL)"}, {"DECODE(", ", 1, 2)"},
-                {"CASE WHEN 1 = 1 THEN ", " END"}, {"NOT (", ")"}};
+            static const std::pair<const char *, const char *> pairs[]
+                = {{"(", ")"},
+                   {"NVL(", ", 0)"},
+                   {"(SELECT ", " FROM DUAL)"},
+                   {"DECODE(", ", 1, 2)"},
+                   {"CASE WHEN 1 = 1 THEN ", " END"},
+                   {"NOT (", ")"}};
             const auto &[open, close] = pairs[below(std::size(pairs))];
             const size_t end = at + below(std::min<size_t>(80, text.size() - at + 1));
             const size_t times = 1 + below(below(2) ? 20 : 2000);
@@ -174,14 +271,19 @@ int main(int argc, char **argv)
     double hangMs = 5000;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--seconds") seconds = std::atof(argv[i + 1]);
-        else if (a == "--seed") seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (a == "--sql-dir") sqlDir = argv[i + 1];
-        else if (a == "--hang-ms") hangMs = std::atof(argv[i + 1]);
-        else if (a == "--out") outDir = argv[i + 1];
+        if (a == "--seconds")
+            seconds = std::atof(argv[i + 1]);
+        else if (a == "--seed")
+            seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (a == "--sql-dir")
+            sqlDir = argv[i + 1];
+        else if (a == "--hang-ms")
+            hangMs = std::atof(argv[i + 1]);
+        else if (a == "--out")
+            outDir = argv[i + 1];
     }
     std::vector<std::string> corpus;
-    for (const auto &entry : std::filesystem::directory_iterator(sqlDir))
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(sqlDir))
         if (entry.path().extension() == ".sql") {
             const std::string text = readFile(entry.path());
             corpus.push_back(db::parseParameters(text).driverText);
@@ -197,7 +299,8 @@ int main(int argc, char **argv)
     // The stock texts call the ERP's routines of the development database.
     devdb::installRoutines();
     db::Connection connection("SQLITE", db::ParameterList({"SERVER NAME=:memory:"}));
-    const db::sqlite::RoutineCatalog &catalog = db::sqlite::routineCatalog(connection.driverConnection());
+    const db::sqlite::RoutineCatalog &catalog
+        = db::sqlite::routineCatalog(connection.driverConnection());
     Mutator mutator(std::move(corpus), seed);
     long long runs = 0, translated = 0;
     double slowest = 0;
@@ -223,8 +326,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("fuzz_translator: seed %u, %.0f s, %lld inputs, %lld translated, no crash, no hang\n",
-                seed, elapsed(), runs, translated);
+    std::printf(
+        "fuzz_translator: seed %u, %.0f s, %lld inputs, %lld translated, no crash, no hang\n",
+        seed, elapsed(), runs, translated);
     std::printf("  slowest input %.1f ms\n", slowest);
     for (const auto &[code, count] : errors)
         std::printf("  %s %lld\n", code.c_str(), count);

@@ -87,7 +87,10 @@ TEST(NumberTexts, WholeValuesInFullAndDecimalsAsOracleShowsThem)
     EXPECT_EQ(truncDecimal(2.999, 2), 2.99);
 }
 
-double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return encodeDateTime(y, mo, d, h, mi, s); }
+double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return encodeDateTime(y, mo, d, h, mi, s);
+}
 
 std::string dateText(double serial, const char *format)
 {
@@ -151,7 +154,8 @@ TEST(DateFormats, ToDateReadsTheFormatAndGivesOraclesErrors)
         {"10", "DD", "10/12/2026 00:00:00"},
         {"31/02/2026", "DD/MM/YYYY", "ORA-01839: date not valid for month specified"},
         {"29/02/2026", "DD/MM/YYYY", "ORA-01839: date not valid for month specified"},
-        {"32/01/2026", "DD/MM/YYYY", "ORA-01847: day of month must be between 1 and last day of month"},
+        {"32/01/2026", "DD/MM/YYYY",
+         "ORA-01847: day of month must be between 1 and last day of month"},
         {"01/13/2026", "DD/MM/YYYY", "ORA-01843: not a valid month"},
         {"01/01/2026 24:00", "DD/MM/YYYY HH24:MI", "ORA-01850: hour must be between 0 and 23"},
         {"01/01/2026 13:00", "DD/MM/YYYY HH:MI", "ORA-01849: hour must be between 1 and 12"},
@@ -193,7 +197,8 @@ TEST(DateArithmetic, RoundTruncMonthsAndExtract)
         {monthsBetween(at(2026, 2, 1), at(2026, 1, 16)), 16.0 / 31, "MONTHS_BETWEEN in 31sts"},
         {extractField(d, "YEAR"), 2026, "EXTRACT YEAR"},
         {extractField(d, "DAY"), 16, "EXTRACT DAY"},
-        {wholeSeconds(at(2026, 2, 5, 10, 0, 0) + 0.4 / 86400), at(2026, 2, 5, 10), "whole seconds"},
+        {wholeSeconds(at(2026, 2, 5, 10, 0, 0) + 0.4 / 86400), at(2026, 2, 5, 10),
+         "whole seconds"},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(c.got, c.oracle) << c.what;

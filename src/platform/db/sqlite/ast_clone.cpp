@@ -22,7 +22,8 @@ ExprPtr cloneExpr(const Expr &e)
         for (const ExprPtr &p : e.over->partitionBy)
             copy->over->partitionBy.push_back(cloneExpr(*p));
         for (const OrderItem &item : e.over->orderBy)
-            copy->over->orderBy.push_back(OrderItem{cloneExpr(*item.expr), item.direction, item.nulls});
+            copy->over->orderBy.push_back(
+                OrderItem{cloneExpr(*item.expr), item.direction, item.nulls});
         copy->over->frame = e.over->frame;
     }
     return copy;
@@ -47,7 +48,8 @@ std::unique_ptr<Query> cloneQuery(const Query &query)
         Select c;
         c.distinct = s.distinct;
         for (const SelectItem &item : s.items)
-            c.items.push_back(SelectItem{cloneExpr(*item.expr), item.alias, item.textBegin, item.textEnd});
+            c.items.push_back(
+                SelectItem{cloneExpr(*item.expr), item.alias, item.textBegin, item.textEnd});
         for (const FromItem &f : s.from) {
             FromItem fc;
             fc.table = f.table;
@@ -70,6 +72,5 @@ std::unique_ptr<Query> cloneQuery(const Query &query)
     copy->limit = query.limit;
     return copy;
 }
-
 
 } // namespace orven::db::sqlite

@@ -12,13 +12,13 @@ namespace orven::db::sqlite {
 
 namespace {
 
-constexpr const char *monthAbbreviations[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
-                                              "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-constexpr const char *monthNames[] = {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO",
-                                      "JULHO", "AGOSTO", "SETEMBRO", "OUTUBRO", "NOVEMBRO",
-                                      "DEZEMBRO"};
-constexpr const char *dayNames[] = {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
-                                    "QUINTA-FEIRA", "SEXTA-FEIRA", "SÁBADO"};
+constexpr const char *monthAbbreviations[]
+    = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+constexpr const char *monthNames[]
+    = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+       "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+constexpr const char *dayNames[] = {"DOMINGO",      "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
+                                    "QUINTA-FEIRA", "SEXTA-FEIRA",   "SÁBADO"};
 constexpr const char *dayAbbreviations[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
 
 constexpr const char *formatNotRecognized = "ORA-01821: date format not recognized";
@@ -36,9 +36,34 @@ bool startsWithUpper(std::string_view text, size_t at, std::string_view upperWor
 }
 
 enum class Element {
-    None, Year4, Year3, Year1, Year2, RoundYear2, Month, MonthAbbrev, MonthName, Day, DayOfYear,
-    DayOfWeek, DayName, DayAbbrev, Hour24, Hour12, Minute, Second, SecondsOfDay, Meridian,
-    MeridianDots, Quarter, WeekOfYear, IsoWeek, WeekOfMonth, Julian, FillMode, Exact
+    None,
+    Year4,
+    Year3,
+    Year1,
+    Year2,
+    RoundYear2,
+    Month,
+    MonthAbbrev,
+    MonthName,
+    Day,
+    DayOfYear,
+    DayOfWeek,
+    DayName,
+    DayAbbrev,
+    Hour24,
+    Hour12,
+    Minute,
+    Second,
+    SecondsOfDay,
+    Meridian,
+    MeridianDots,
+    Quarter,
+    WeekOfYear,
+    IsoWeek,
+    WeekOfMonth,
+    Julian,
+    FillMode,
+    Exact
 };
 
 // Date format elements, longest first.
@@ -49,16 +74,36 @@ Element elementAt(std::string_view format, size_t at, size_t &length)
         Element element;
     };
     static constexpr Known known[] = {
-        {"SSSSS", Element::SecondsOfDay}, {"MONTH", Element::MonthName}, {"YYYY", Element::Year4},
-        {"RRRR", Element::Year4}, {"HH24", Element::Hour24}, {"HH12", Element::Hour12},
-        {"A.M.", Element::MeridianDots}, {"P.M.", Element::MeridianDots}, {"YYY", Element::Year3},
-        {"MON", Element::MonthAbbrev}, {"DDD", Element::DayOfYear}, {"DAY", Element::DayName},
-        {"YY", Element::Year2}, {"RR", Element::RoundYear2}, {"MM", Element::Month},
-        {"DD", Element::Day}, {"DY", Element::DayAbbrev}, {"HH", Element::Hour12},
-        {"MI", Element::Minute}, {"SS", Element::Second}, {"AM", Element::Meridian},
-        {"PM", Element::Meridian}, {"WW", Element::WeekOfYear}, {"IW", Element::IsoWeek},
-        {"FM", Element::FillMode}, {"FX", Element::Exact}, {"Y", Element::Year1},
-        {"D", Element::DayOfWeek}, {"Q", Element::Quarter}, {"W", Element::WeekOfMonth},
+        {"SSSSS", Element::SecondsOfDay},
+        {"MONTH", Element::MonthName},
+        {"YYYY", Element::Year4},
+        {"RRRR", Element::Year4},
+        {"HH24", Element::Hour24},
+        {"HH12", Element::Hour12},
+        {"A.M.", Element::MeridianDots},
+        {"P.M.", Element::MeridianDots},
+        {"YYY", Element::Year3},
+        {"MON", Element::MonthAbbrev},
+        {"DDD", Element::DayOfYear},
+        {"DAY", Element::DayName},
+        {"YY", Element::Year2},
+        {"RR", Element::RoundYear2},
+        {"MM", Element::Month},
+        {"DD", Element::Day},
+        {"DY", Element::DayAbbrev},
+        {"HH", Element::Hour12},
+        {"MI", Element::Minute},
+        {"SS", Element::Second},
+        {"AM", Element::Meridian},
+        {"PM", Element::Meridian},
+        {"WW", Element::WeekOfYear},
+        {"IW", Element::IsoWeek},
+        {"FM", Element::FillMode},
+        {"FX", Element::Exact},
+        {"Y", Element::Year1},
+        {"D", Element::DayOfWeek},
+        {"Q", Element::Quarter},
+        {"W", Element::WeekOfMonth},
         {"J", Element::Julian},
     };
     for (const Known &k : known) {
@@ -79,7 +124,8 @@ std::string inCase(std::string_view name, std::string_view written)
     size_t second = 1;
     while (second < written.size() && written[second] == '.')
         ++second;
-    const bool secondUpper = second < written.size() && written[second] >= 'A' && written[second] <= 'Z';
+    const bool secondUpper
+        = second < written.size() && written[second] >= 'A' && written[second] <= 'Z';
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
@@ -149,7 +195,8 @@ int daysInMonth(int y, int m)
 DateParts splitDate(double serial)
 {
     const double day = std::floor(serial);
-    const db::CalendarDate c = db::decodeDateTime(day + std::round((serial - day) * 86400.0) / 86400.0);
+    const db::CalendarDate c
+        = db::decodeDateTime(day + std::round((serial - day) * 86400.0) / 86400.0);
     return {c.year, c.month, c.day, c.hour, c.minute, c.second};
 }
 
@@ -194,7 +241,8 @@ std::string formatDate(double serial, std::string_view format)
     for (size_t i = 0; i < format.size();) {
         if (format[i] == '"') {
             const size_t end = format.find('"', i + 1);
-            out += format.substr(i + 1, (end == std::string_view::npos ? format.size() : end) - i - 1);
+            out += format.substr(i + 1,
+                                 (end == std::string_view::npos ? format.size() : end) - i - 1);
             i = end == std::string_view::npos ? format.size() : end + 1;
             continue;
         }
@@ -202,41 +250,84 @@ std::string formatDate(double serial, std::string_view format)
         const Element element = elementAt(format, i, length);
         const std::string_view written = format.substr(i, length);
         switch (element) {
-        case Element::FillMode: fill = !fill; break;
-        case Element::Exact: break;
-        case Element::Year4: number(p.year, 4); break;
-        case Element::Year3: number(p.year % 1000, 3); break;
+        case Element::FillMode:
+            fill = !fill;
+            break;
+        case Element::Exact:
+            break;
+        case Element::Year4:
+            number(p.year, 4);
+            break;
+        case Element::Year3:
+            number(p.year % 1000, 3);
+            break;
         case Element::Year2:
-        case Element::RoundYear2: number(p.year % 100, 2); break;
-        case Element::Year1: number(p.year % 10, 1); break;
-        case Element::Month: number(p.month, 2); break;
-        case Element::MonthAbbrev: out += inCase(monthAbbreviations[p.month - 1], written); break;
+        case Element::RoundYear2:
+            number(p.year % 100, 2);
+            break;
+        case Element::Year1:
+            number(p.year % 10, 1);
+            break;
+        case Element::Month:
+            number(p.month, 2);
+            break;
+        case Element::MonthAbbrev:
+            out += inCase(monthAbbreviations[p.month - 1], written);
+            break;
         case Element::MonthName:
             out += padName(inCase(monthNames[p.month - 1], written), monthNames, 12, fill);
             break;
-        case Element::Day: number(p.day, 2); break;
-        case Element::DayOfYear: number(dayOfYear(p), 3); break;
-        case Element::DayOfWeek: number(weekday(serial) + 1, 1); break;
+        case Element::Day:
+            number(p.day, 2);
+            break;
+        case Element::DayOfYear:
+            number(dayOfYear(p), 3);
+            break;
+        case Element::DayOfWeek:
+            number(weekday(serial) + 1, 1);
+            break;
         case Element::DayName:
             out += padName(inCase(dayNames[weekday(serial)], written), dayNames, 7, fill);
             break;
-        case Element::DayAbbrev: out += inCase(dayAbbreviations[weekday(serial)], written); break;
-        case Element::Hour24: number(p.hour, 2); break;
-        case Element::Hour12: number(p.hour % 12 == 0 ? 12 : p.hour % 12, 2); break;
-        case Element::Minute: number(p.minute, 2); break;
-        case Element::Second: number(p.second, 2); break;
-        case Element::SecondsOfDay: number(p.hour * 3600 + p.minute * 60 + p.second, 5); break;
+        case Element::DayAbbrev:
+            out += inCase(dayAbbreviations[weekday(serial)], written);
+            break;
+        case Element::Hour24:
+            number(p.hour, 2);
+            break;
+        case Element::Hour12:
+            number(p.hour % 12 == 0 ? 12 : p.hour % 12, 2);
+            break;
+        case Element::Minute:
+            number(p.minute, 2);
+            break;
+        case Element::Second:
+            number(p.second, 2);
+            break;
+        case Element::SecondsOfDay:
+            number(p.hour * 3600 + p.minute * 60 + p.second, 5);
+            break;
         case Element::Meridian:
             out += inCase(p.hour < 12 ? "AM" : "PM", written);
             break;
         case Element::MeridianDots:
             out += inCase(p.hour < 12 ? "A.M." : "P.M.", written);
             break;
-        case Element::Quarter: number((p.month - 1) / 3 + 1, 1); break;
-        case Element::WeekOfYear: number((dayOfYear(p) - 1) / 7 + 1, 2); break;
-        case Element::IsoWeek: number(isoWeek(serial), 2); break;
-        case Element::WeekOfMonth: number((p.day - 1) / 7 + 1, 1); break;
-        case Element::Julian: number(int(dayNumber(serial) + 2415019), 7); break;
+        case Element::Quarter:
+            number((p.month - 1) / 3 + 1, 1);
+            break;
+        case Element::WeekOfYear:
+            number((dayOfYear(p) - 1) / 7 + 1, 2);
+            break;
+        case Element::IsoWeek:
+            number(isoWeek(serial), 2);
+            break;
+        case Element::WeekOfMonth:
+            number((p.day - 1) / 7 + 1, 1);
+            break;
+        case Element::Julian:
+            number(int(dayNumber(serial) + 2415019), 7);
+            break;
         case Element::None: {
             const char c = format[i];
             if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
@@ -271,7 +362,8 @@ double parseDate(std::string_view text, std::string_view format, double now)
             ++digits;
         }
         if (digits == 0)
-            throw FunctionError("ORA-01858: a non-numeric character was found where a numeric was expected");
+            throw FunctionError(
+                "ORA-01858: a non-numeric character was found where a numeric was expected");
         return value;
     };
     auto readName = [&](const char *const *names, int count) {
@@ -293,15 +385,24 @@ double parseDate(std::string_view text, std::string_view format, double now)
         if (t >= text.size())
             break;   // the rest of the picture (e.g. the time) defaults to zero
         switch (element) {
-        case Element::Year4: p.year = readNumber(4); haveYear = true; break;
-        case Element::Year2: p.year = 2000 + readNumber(2); haveYear = true; break;
+        case Element::Year4:
+            p.year = readNumber(4);
+            haveYear = true;
+            break;
+        case Element::Year2:
+            p.year = 2000 + readNumber(2);
+            haveYear = true;
+            break;
         case Element::RoundYear2: {
             const int value = readNumber(4);
             p.year = value >= 100 ? value : value < 50 ? 2000 + value : 1900 + value;
             haveYear = true;
             break;
         }
-        case Element::Month: p.month = readNumber(2); haveMonth = true; break;
+        case Element::Month:
+            p.month = readNumber(2);
+            haveMonth = true;
+            break;
         case Element::MonthAbbrev:
         case Element::MonthName: {
             int found = readName(monthNames, 12);
@@ -313,15 +414,23 @@ double parseDate(std::string_view text, std::string_view format, double now)
             haveMonth = true;
             break;
         }
-        case Element::Day: p.day = readNumber(2); break;
-        case Element::Hour24: p.hour = readNumber(2); break;
+        case Element::Day:
+            p.day = readNumber(2);
+            break;
+        case Element::Hour24:
+            p.hour = readNumber(2);
+            break;
         case Element::Hour12:
             p.hour = readNumber(2);
             if (p.hour < 1 || p.hour > 12)
                 throw FunctionError("ORA-01849: hour must be between 1 and 12");
             break;
-        case Element::Minute: p.minute = readNumber(2); break;
-        case Element::Second: p.second = readNumber(2); break;
+        case Element::Minute:
+            p.minute = readNumber(2);
+            break;
+        case Element::Second:
+            p.second = readNumber(2);
+            break;
         case Element::Meridian:
         case Element::MeridianDots: {
             skipBlanks();
@@ -338,12 +447,14 @@ double parseDate(std::string_view text, std::string_view format, double now)
         }
         case Element::None: {
             const char c = format[f];
-            const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            const bool alnum
+                = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
             if (alnum)
                 throw FunctionError(formatNotRecognized);
             // Oracle lets any punctuation stand for any other.
-            if (text[t] == ' ' || !((text[t] >= '0' && text[t] <= '9') || (text[t] >= 'A' && text[t] <= 'Z')
-                                    || (text[t] >= 'a' && text[t] <= 'z')))
+            if (text[t] == ' '
+                || !((text[t] >= '0' && text[t] <= '9') || (text[t] >= 'A' && text[t] <= 'Z')
+                     || (text[t] >= 'a' && text[t] <= 'z')))
                 ++t;
             break;
         }
@@ -354,7 +465,8 @@ double parseDate(std::string_view text, std::string_view format, double now)
     }
     skipBlanks();
     if (t < text.size())
-        throw FunctionError("ORA-01830: date format picture ends before converting entire input string");
+        throw FunctionError(
+            "ORA-01830: date format picture ends before converting entire input string");
     if (!haveYear || !haveMonth) {
         // Oracle fills a missing year or month from the current date.
         const DateParts today = splitDate(now);
@@ -366,7 +478,8 @@ double parseDate(std::string_view text, std::string_view format, double now)
     if (meridian)
         p.hour = p.hour % 12 + (afternoon ? 12 : 0);
     if (p.year < 1 || p.year > 9999)
-        throw FunctionError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+        throw FunctionError(
+            "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     if (p.month < 1 || p.month > 12)
         throw FunctionError("ORA-01843: not a valid month");
     if (p.day < 1 || p.day > 31)
@@ -420,7 +533,9 @@ double truncateDate(double serial, std::string_view unitText)
 {
     DateParts p = splitDate(serial);
     switch (unitOf(unitText)) {
-    case Unit::Day: p.hour = p.minute = p.second = 0; break;
+    case Unit::Day:
+        p.hour = p.minute = p.second = 0;
+        break;
     case Unit::Month:
         p.day = 1;
         p.hour = p.minute = p.second = 0;
@@ -434,13 +549,18 @@ double truncateDate(double serial, std::string_view unitText)
         p.day = 1;
         p.hour = p.minute = p.second = 0;
         break;
-    case Unit::Hour: p.minute = p.second = 0; break;
-    case Unit::Minute: p.second = 0; break;
+    case Unit::Hour:
+        p.minute = p.second = 0;
+        break;
+    case Unit::Minute:
+        p.second = 0;
+        break;
     case Unit::Week:
     case Unit::IsoWeek: {
         // The week starts on Sunday, ISO weeks on Monday.
         const double day = std::floor(wholeSeconds(serial));
-        const long back = unitOf(unitText) == Unit::IsoWeek ? (weekday(day) + 6) % 7 : weekday(day);
+        const long back
+            = unitOf(unitText) == Unit::IsoWeek ? (weekday(day) + 6) % 7 : weekday(day);
         return day - double(back);
     }
     }
@@ -453,17 +573,23 @@ double roundDate(double serial, std::string_view unitText)
     const DateParts p = splitDate(serial);
     const double start = truncateDate(serial, unitText);
     switch (unit) {
-    case Unit::Day: return p.hour >= 12 ? start + 1 : start;
-    case Unit::Hour: return p.minute >= 30 ? wholeSeconds(start + 1.0 / 24) : start;
-    case Unit::Minute: return p.second >= 30 ? wholeSeconds(start + 1.0 / 1440) : start;
+    case Unit::Day:
+        return p.hour >= 12 ? start + 1 : start;
+    case Unit::Hour:
+        return p.minute >= 30 ? wholeSeconds(start + 1.0 / 24) : start;
+    case Unit::Minute:
+        return p.second >= 30 ? wholeSeconds(start + 1.0 / 1440) : start;
     case Unit::Week:
-    case Unit::IsoWeek: return wholeSeconds(serial) - start >= 3.5 ? start + 7 : start;
-    case Unit::Month: return p.day >= 16 ? addMonths(start, 1) : start;
+    case Unit::IsoWeek:
+        return wholeSeconds(serial) - start >= 3.5 ? start + 7 : start;
+    case Unit::Month:
+        return p.day >= 16 ? addMonths(start, 1) : start;
     case Unit::Quarter: {
         const int inQuarter = (p.month - 1) % 3;   // 0, 1, 2
         return inQuarter == 2 || (inQuarter == 1 && p.day >= 16) ? addMonths(start, 3) : start;
     }
-    case Unit::Year: return p.month >= 7 ? addMonths(start, 12) : start;
+    case Unit::Year:
+        return p.month >= 7 ? addMonths(start, 12) : start;
     }
     return start;
 }
@@ -476,7 +602,8 @@ double addMonths(double serial, double months)
     p.year = int(index >= 0 ? index / 12 : (index - 11) / 12);
     p.month = int(index - long(p.year) * 12) + 1;
     if (p.year < 1 || p.year > 9999)
-        throw FunctionError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+        throw FunctionError(
+            "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     const int last = daysInMonth(p.year, p.month);
     p.day = lastDayOfMonth || p.day > last ? last : p.day;
     return joinDate(p);

@@ -162,15 +162,15 @@ namespace {
 
 struct NumberPicture {
     bool fillMode = false;
-    bool leadingSign = false;    // S first
-    bool trailingSign = false;   // S last
-    bool trailingMinus = false;  // MI last
+    bool leadingSign = false;     // S first
+    bool trailingSign = false;    // S last
+    bool trailingMinus = false;   // MI last
     bool dollar = false;
-    bool blankZero = false;      // B
+    bool blankZero = false;   // B
     bool hex = false;
     bool lowerHex = false;
-    std::string digits;          // 9 0 X . , only
-    size_t length = 0;           // characters of the format without FM
+    std::string digits;   // 9 0 X . , only
+    size_t length = 0;    // characters of the format without FM
 };
 
 NumberPicture readPicture(std::string_view format)
@@ -238,8 +238,9 @@ NumberPicture readPicture(std::string_view format)
             throw FunctionError(invalidFormat);
         }
     }
-    if (p.hex && (point || p.leadingSign || p.trailingSign || p.trailingMinus
-                  || p.digits.find(',') != std::string::npos))
+    if (p.hex
+        && (point || p.leadingSign || p.trailingSign || p.trailingMinus
+            || p.digits.find(',') != std::string::npos))
         throw FunctionError(invalidFormat);
     if (p.digits.find_first_of("90X") == std::string::npos)
         throw FunctionError(invalidFormat);
@@ -275,7 +276,8 @@ std::string formatNumber(double value, std::string_view format)
     const std::string &picture = p.digits;
     const size_t point = picture.find('.');
     const std::string integerPart = picture.substr(0, point);
-    const std::string fractionPart = point == std::string::npos ? std::string() : picture.substr(point + 1);
+    const std::string fractionPart
+        = point == std::string::npos ? std::string() : picture.substr(point + 1);
     int integerPositions = 0, firstZero = -1, decimals = 0;
     for (char c : integerPart) {
         if (c == '0' && firstZero < 0)
@@ -349,7 +351,8 @@ std::string formatNumber(double value, std::string_view format)
         if (p.fillMode) {   // FM drops trailing zeros of "9" positions
             size_t keep = out.size();
             size_t fractionIndex = fractionPart.size();
-            while (fractionIndex > 0 && fractionPart[fractionIndex - 1] == '9' && out[keep - 1] == '0') {
+            while (fractionIndex > 0 && fractionPart[fractionIndex - 1] == '9'
+                   && out[keep - 1] == '0') {
                 --keep;
                 --fractionIndex;
             }

@@ -95,8 +95,7 @@ char32_t toLowerChar(char32_t c)
 
 namespace {
 
-template <typename Map>
-std::string mapCase(std::string_view s, Map map)
+template <typename Map> std::string mapCase(std::string_view s, Map map)
 {
     std::string out;
     out.reserve(s.size());
@@ -199,7 +198,8 @@ std::string_view trimText(std::string_view text, std::string_view set, bool lead
     if (trailing) {
         while (end > begin) {
             size_t charStart = end - 1;
-            while (charStart > begin && (static_cast<unsigned char>(text[charStart]) & 0xC0) == 0x80)
+            while (charStart > begin
+                   && (static_cast<unsigned char>(text[charStart]) & 0xC0) == 0x80)
                 --charStart;
             size_t probe = charStart;
             if (!inSet(decodeChar(text, probe), set))
@@ -247,7 +247,8 @@ std::string replaceText(std::string_view text, std::string_view from, std::strin
         return std::string(text);
     std::string out;
     size_t at = 0;
-    for (size_t found; (found = text.find(from, at)) != std::string_view::npos; at = found + from.size()) {
+    for (size_t found; (found = text.find(from, at)) != std::string_view::npos;
+         at = found + from.size()) {
         out += text.substr(at, found - at);
         out += to;
     }

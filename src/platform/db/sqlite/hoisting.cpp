@@ -18,11 +18,10 @@ ExprPtr scalarSubquery(ExprPtr inner)
 
 bool isAggregateName(std::string_view name, size_t argCount)
 {
-    return sameName(name, "count") || sameName(name, "sum") || sameName(name, "ora_sum") || sameName(name, "avg")
-        || sameName(name, "total") || sameName(name, "group_concat")
+    return sameName(name, "count") || sameName(name, "sum") || sameName(name, "ora_sum")
+        || sameName(name, "avg") || sameName(name, "total") || sameName(name, "group_concat")
         || ((sameName(name, "min") || sameName(name, "max")) && argCount == 1);
 }
-
 
 namespace {
 
@@ -71,7 +70,8 @@ Constness analyze(ExprPtr &e)
         if (e->text == "ora_sysdate" || e->text == "ora_user")
             return {true, true};
         // Aggregates and windows vary per row; ERP routines may have effects.
-        if (e->over || isAggregateName(e->text, e->args.size()) || e->text.find("__") != std::string::npos)
+        if (e->over || isAggregateName(e->text, e->args.size())
+            || e->text.find("__") != std::string::npos)
             self.constant = false;
         if (e->over) {
             for (ExprPtr &p : e->over->partitionBy) {

@@ -19,7 +19,8 @@ bool isAggregate(const Expr &e)
     if (e.kind != ExprKind::Call || e.over)
         return false;
     const std::string &f = e.text;
-    return f == "COUNT" || f == "ora_sum" || f == "AVG" || ((f == "MIN" || f == "MAX") && e.args.size() == 1);
+    return f == "COUNT" || f == "ora_sum" || f == "AVG"
+        || ((f == "MIN" || f == "MAX") && e.args.size() == 1);
 }
 
 struct Grouping {
@@ -141,8 +142,10 @@ void checkCompound(const std::vector<QueryShape> &branches)
         for (size_t c = 0; c < first.columns.size() && c < other.columns.size(); ++c) {
             const ValueType a = first.columns[c].type;
             const ValueType z = other.columns[c].type;
-            if ((a == ValueType::Number && z == ValueType::Text) || (a == ValueType::Text && z == ValueType::Number))
-                throw DatabaseError("ORA-01790: expression must have same datatype as corresponding expression");
+            if ((a == ValueType::Number && z == ValueType::Text)
+                || (a == ValueType::Text && z == ValueType::Number))
+                throw DatabaseError(
+                    "ORA-01790: expression must have same datatype as corresponding expression");
         }
     }
 }
@@ -150,11 +153,13 @@ void checkCompound(const std::vector<QueryShape> &branches)
 void checkOrderPositions(const std::vector<OrderItem> &orderBy, const QueryShape &shape)
 {
     for (const OrderItem &item : orderBy) {
-        if (item.expr->kind != ExprKind::Number || item.expr->text.find_first_of(".eE") != std::string::npos)
+        if (item.expr->kind != ExprKind::Number
+            || item.expr->text.find_first_of(".eE") != std::string::npos)
             continue;
         const long position = std::atol(item.expr->text.c_str());
         if (position < 1 || (shape.complete && size_t(position) > shape.columns.size()))
-            throw DatabaseError("ORA-01785: ORDER BY item must be the number of a SELECT-list item");
+            throw DatabaseError(
+                "ORA-01785: ORDER BY item must be the number of a SELECT-list item");
     }
 }
 

@@ -117,7 +117,8 @@ void translateBlock(const std::vector<Token> &tokens, Translator &translator, Tr
         && end > 1 && tokens[end - 2].isWord("END"))
         --end;   // END block_name;
     if (end == 0 || !tokens[end - 1].isWord("END"))
-        throw DatabaseError("ORA-06550: line 1, column 1:\nPLS-00103: Encountered the symbol \"end-of-file\"");
+        throw DatabaseError(
+            "ORA-06550: line 1, column 1:\nPLS-00103: Encountered the symbol \"end-of-file\"");
     --end;
     size_t start = 1;
     int depth = 0;
@@ -136,7 +137,8 @@ void translateBlock(const std::vector<Token> &tokens, Translator &translator, Tr
         }
         const bool nullStatement = i == start + 1 && tokens[start].isWord("NULL");
         if (i > start && !nullStatement)
-            out.statements.push_back(translateSimpleStatement(slice(tokens, start, i), translator));
+            out.statements.push_back(
+                translateSimpleStatement(slice(tokens, start, i), translator));
         start = i + 1;
     }
     if (out.statements.empty())
@@ -148,8 +150,9 @@ void translateBlock(const std::vector<Token> &tokens, Translator &translator, Tr
 // name, and the query of CREATE [OR REPLACE] VIEW is translated like any query.
 bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Translation &out)
 {
-    static constexpr const char *verbs[] = {"CREATE", "DROP", "ALTER", "COMMIT", "ROLLBACK", "SAVEPOINT",
-                                            "RELEASE", "PRAGMA", "ANALYZE", "VACUUM", "REINDEX"};
+    static constexpr const char *verbs[]
+        = {"CREATE",  "DROP",   "ALTER",   "COMMIT", "ROLLBACK", "SAVEPOINT",
+           "RELEASE", "PRAGMA", "ANALYZE", "VACUUM", "REINDEX"};
     bool ddl = false;
     for (const char *verb : verbs)
         ddl = ddl || tokens.front().isWord(verb);
@@ -170,17 +173,21 @@ bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Tran
             ++i;
             continue;
         }
-        const bool isName = t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier;
+        const bool isName
+            = t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier;
         const bool afterObjectWord = i > 0
-            && (tokens[i - 1].isWord("TABLE") || tokens[i - 1].isWord("VIEW") || tokens[i - 1].isWord("INDEX")
-                || tokens[i - 1].isWord("ON") || tokens[i - 1].isWord("EXISTS") || tokens[i - 1].isWord("REFERENCES"));
+            && (tokens[i - 1].isWord("TABLE") || tokens[i - 1].isWord("VIEW")
+                || tokens[i - 1].isWord("INDEX") || tokens[i - 1].isWord("ON")
+                || tokens[i - 1].isWord("EXISTS") || tokens[i - 1].isWord("REFERENCES"));
         if (!text.empty())
             text += ' ';
         if (isName && afterObjectWord) {
             NameChain chain{Name{t.text, t.kind == TokenKind::QuotedIdentifier}};
             while (i + 2 < end && tokens[i + 1].isSymbol(".")
-                   && (tokens[i + 2].kind == TokenKind::Identifier || tokens[i + 2].kind == TokenKind::QuotedIdentifier)) {
-                chain.push_back(Name{tokens[i + 2].text, tokens[i + 2].kind == TokenKind::QuotedIdentifier});
+                   && (tokens[i + 2].kind == TokenKind::Identifier
+                       || tokens[i + 2].kind == TokenKind::QuotedIdentifier)) {
+                chain.push_back(
+                    Name{tokens[i + 2].text, tokens[i + 2].kind == TokenKind::QuotedIdentifier});
                 i += 2;
             }
             const Name name = chain.size() == 1 ? chain[0] : Name{joinChain(chain), true};
@@ -198,9 +205,14 @@ bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Tran
             break;
         }
         switch (t.kind) {
-        case TokenKind::String: text += quoteString(t.text); break;
-        case TokenKind::QuotedIdentifier: text += printName(Name{t.text, true}); break;
-        default: text += t.text;
+        case TokenKind::String:
+            text += quoteString(t.text);
+            break;
+        case TokenKind::QuotedIdentifier:
+            text += printName(Name{t.text, true});
+            break;
+        default:
+            text += t.text;
         }
     }
     if (replaceView)

@@ -19,7 +19,8 @@ bool looksLikeDateColumn(std::string_view upperName)
 const ColumnShape *resolveColumn(const Expr &column, const Scope &scope)
 {
     const std::string name = nameKey(column.chain.back());
-    const std::string qualifier = column.chain.size() >= 2 ? nameKey(column.chain[column.chain.size() - 2]) : "";
+    const std::string qualifier
+        = column.chain.size() >= 2 ? nameKey(column.chain[column.chain.size() - 2]) : "";
     for (const Source &source : scope) {
         if (!qualifier.empty() && source.alias != qualifier)
             continue;
@@ -48,7 +49,8 @@ ValueType typeOf(const Expr &e, const Scope &scope)
     case ExprKind::Column: {
         if (const ColumnShape *inner = resolveColumn(e, scope))
             return inner->type;
-        return looksLikeDateColumn(toUpper(e.chain.back().text)) ? ValueType::Date : ValueType::Unknown;
+        return looksLikeDateColumn(toUpper(e.chain.back().text)) ? ValueType::Date
+                                                                 : ValueType::Unknown;
     }
     case ExprKind::Paren:
         return e.args.size() == 1 ? typeOf(*e.args[0], scope) : ValueType::Unknown;
@@ -71,7 +73,8 @@ ValueType typeOf(const Expr &e, const Scope &scope)
         const ValueType left = typeOf(*e.args[0], scope);
         const ValueType right = typeOf(*e.args[1], scope);
         if (e.text == "+")
-            return (left == ValueType::Date) != (right == ValueType::Date) ? ValueType::Date : ValueType::Number;
+            return (left == ValueType::Date) != (right == ValueType::Date) ? ValueType::Date
+                                                                           : ValueType::Number;
         if (left != ValueType::Date)
             return ValueType::Number;
         if (right == ValueType::Date)
@@ -89,20 +92,24 @@ ValueType typeOf(const Expr &e, const Scope &scope)
             if (e.args.size() >= 2 && e.args[1]->kind == ExprKind::String)
                 return ValueType::Date;
             const ValueType t = typeOf(*e.args[0], scope);
-            return e.args.size() == 1 && (t == ValueType::Date || t == ValueType::Unknown) ? t : ValueType::Number;
+            return e.args.size() == 1 && (t == ValueType::Date || t == ValueType::Unknown)
+                ? t
+                : ValueType::Number;
         }
         if (f == "coalesce" || f == "min" || f == "max" || f == "MIN" || f == "MAX" || f == "lag"
             || f == "lead" || f == "first_value" || f == "last_value")
             return firstKnown(0, 1, e.args.size());
         if (f == "nullif" || f == "CAST")
-            return f == "CAST" ? (e.chain.back().text == "REAL" ? ValueType::Date : ValueType::Unknown)
-                               : typeOf(*e.args[0], scope);
+            return f == "CAST"
+                ? (e.chain.back().text == "REAL" ? ValueType::Date : ValueType::Unknown)
+                : typeOf(*e.args[0], scope);
         if (f == "ora_single_value" || f == "ora_number")
             return firstKnown(0, 1, e.args.size());
-        if (f == "ora_to_number" || f == "ora_divisor" || f == "ora_months_between" || f == "ora_sum" || f == "ora_extract" || f == "COUNT" || f == "SUM" || f == "AVG" || f == "abs"
-            || f == "ora_length" || f == "ora_instr" || f == "ora_mod" || f == "ora_floor"
-            || f == "ora_ceil" || f == "ora_sign" || f == "ora_power" || f == "unicode"
-            || f == "row_number" || f == "rank" || f == "dense_rank")
+        if (f == "ora_to_number" || f == "ora_divisor" || f == "ora_months_between"
+            || f == "ora_sum" || f == "ora_extract" || f == "COUNT" || f == "SUM" || f == "AVG"
+            || f == "abs" || f == "ora_length" || f == "ora_instr" || f == "ora_mod"
+            || f == "ora_floor" || f == "ora_ceil" || f == "ora_sign" || f == "ora_power"
+            || f == "unicode" || f == "row_number" || f == "rank" || f == "dense_rank")
             return ValueType::Number;
         if (f.rfind("ora_", 0) == 0 || f == "char")
             return ValueType::Text;
