@@ -452,8 +452,12 @@ TEST_F(OracleTranslator, ImplicitConversionBothWays)
     for (const RowsCase &c : cases)
         EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 
+    // columns typed by the schema: a number column beside a text, a text column in arithmetic
+    EXPECT_EQ(run("SELECT COD + 1 FROM TB WHERE TA_ID = 1"), (Rows{{"11"}}));
     for (const char *refused : {"SELECT COUNT(*) FROM DUAL WHERE 'abc' = 10", "SELECT 'abc' + 1 FROM DUAL",
-                                "SELECT SUBSTR('abc', 2) * 2 FROM DUAL"})
+                                "SELECT SUBSTR('abc', 2) * 2 FROM DUAL",
+                                "SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 'x'",
+                                "SELECT COD * 2 FROM TB", "SELECT SUM(COD) FROM TB"})
         EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
 }
 

@@ -441,6 +441,12 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
         } else {
             tableName(item.table, item.alias, true);
             source.table = item.table.back().text;
+            if (m_columnsOf) {
+                for (const SchemaColumn &column : m_columnsOf(source.table))
+                    source.shape.columns.push_back(
+                        ColumnShape{column.name, declaredValueType(column.declaredType), false});
+                source.typed = !source.shape.columns.empty();
+            }
         }
         if (!item.alias.text.empty())
             source.alias = nameKey(item.alias);
@@ -545,10 +551,10 @@ int Translator::ownerOf(std::string_view upperColumn, const Scope &scope)
         const Source &source = scope[i];
         bool has = false;
         if (source.isTable) {
-            if (!m_columnsOf)
+            if (!source.typed)
                 return -1;
-            for (const std::string &column : m_columnsOf(source.table))
-                has = has || column == upperColumn;
+            for (const ColumnShape &column : source.shape.columns)
+                has = has || column.name == upperColumn;
         } else {
             for (const ColumnShape &column : source.shape.columns)
                 has = has || column.name == upperColumn;
@@ -873,7 +879,7 @@ void Translator::refuseAliasesInWhere(const Select &s, const Scope &scope)
     if (!s.where || !m_columnsOf)
         return;
     for (const Source &source : scope)   // columns not all known: no verdict
-        if ((!source.isTable && !source.shape.complete) || (source.isTable && m_columnsOf(source.table).empty()))
+        if ((!source.isTable && !source.shape.complete) || (source.isTable && !source.typed))
             return;
     std::set<std::string> aliases;
     for (const SelectItem &item : s.items)

@@ -364,13 +364,17 @@ public:
 ColumnsOf schemaColumns(sqlite3 *db)
 {
     return [db](const std::string &table) {
-        std::vector<std::string> columns;
+        std::vector<SchemaColumn> columns;
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt, nullptr)
+            != SQLITE_OK)
             return columns;
         sqlite3_bind_text(stmt, 1, table.data(), int(table.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            columns.push_back(upperAscii(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
+            columns.push_back(SchemaColumn{
+                upperAscii(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), type ? type : ""});
+        }
         sqlite3_finalize(stmt);
         return columns;
     };

@@ -7,6 +7,19 @@ namespace orven::db::sqlite {
 
 std::string nameKey(const Name &name) { return name.quoted ? name.text : toUpper(name.text); }
 
+ValueType declaredValueType(std::string_view declared)
+{
+    const std::string type = toUpper(declared);
+    auto has = [&](const char *part) { return type.find(part) != std::string::npos; };
+    if (has("DATE") || has("TIME"))
+        return ValueType::Date;
+    if (has("CHAR") || has("TEXT") || has("CLOB"))
+        return ValueType::Text;
+    if (has("INT") || has("NUM") || has("REAL") || has("FLOA") || has("DOUB") || has("DEC"))
+        return ValueType::Number;
+    return ValueType::Unknown;
+}
+
 bool looksLikeDateColumn(std::string_view upperName)
 {
     auto startsWith = [&](std::string_view p) { return upperName.substr(0, p.size()) == p; };
@@ -24,7 +37,7 @@ const ColumnShape *resolveColumn(const Expr &column, const Scope &scope)
     for (const Source &source : scope) {
         if (!qualifier.empty() && source.alias != qualifier)
             continue;
-        if (source.isTable)
+        if (source.isTable && !source.typed)
             continue;
         for (const ColumnShape &shape : source.shape.columns)
             if (shape.name == name)

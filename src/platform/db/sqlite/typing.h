@@ -34,11 +34,13 @@ struct Source {
     std::string alias;      // upper case
     bool isTable = true;
     std::string table;      // tables: the name as the embedded database spells it
+    bool typed = false;     // tables: shape holds the schema's columns
     QueryShape shape;       // subqueries only
 };
 using Scope = std::vector<Source>;
 
 std::string nameKey(const Name &name);   // upper case unless quoted
+ValueType declaredValueType(std::string_view declaredType);   // "VARCHAR2(10)" -> Text
 bool looksLikeDateColumn(std::string_view upperName);
 const ColumnShape *resolveColumn(const Expr &column, const Scope &scope);
 // Expressions already rewritten (ora_* calls); a scalar subquery's type is
