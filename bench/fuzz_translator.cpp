@@ -8,6 +8,7 @@
 //   fuzz_translator [--seconds N] [--seed S] [--sql-dir DIR] [--hang-ms N] [--out DIR]
 #include "data/u_orven.h"
 #include "devdb/routines.h"
+#include "devdb/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/db/errors.h"
@@ -296,11 +297,15 @@ int main(int argc, char **argv)
     for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
         std::signal(s, onCrash);
 
-    // The stock texts call the ERP's routines of the development database.
+    // The stock texts call the ERP's routines and name the tables of the
+    // development database: both as a connection to it offers them.
     devdb::installRoutines();
     db::Connection connection("SQLITE", db::ParameterList({"SERVER NAME=:memory:"}));
+    sqlite3 *handle = db::sqlite::rawHandle(connection.driverConnection());
+    devdb::createSchema(handle);
     const db::sqlite::RoutineCatalog &catalog
         = db::sqlite::routineCatalog(connection.driverConnection());
+    const db::sqlite::ColumnsOf columnsOf = db::sqlite::schemaColumns(handle);
     Mutator mutator(std::move(corpus), seed);
     long long runs = 0, translated = 0;
     double slowest = 0;
@@ -311,7 +316,7 @@ int main(int argc, char **argv)
         g_current = mutator.next();
         const auto t0 = Clock::now();
         try {
-            const auto translation = db::sqlite::translateOracle(g_current, catalog);
+            const auto translation = db::sqlite::translateOracle(g_current, catalog, columnsOf);
             translated += !translation.statements.empty();
         } catch (const db::DatabaseError &e) {
             ++errors[std::string(e.what()).substr(0, 9)];
