@@ -1,10 +1,10 @@
 // orven-report: runs one EST03 breakdown without a screen and writes its
-// rows as CSV. The filter options mirror the fields of the filter panel; the
+// rows as CSV, or its report as a PDF file or in the preview window. The filter options mirror the fields of the filter panel; the
 // run is the same code the form calls, so a refusal prints the screen's
 // message and the program ends with status 2.
 //
 //   orven-report --db FILE [filters] --quebra N [--analitico] [--agrupar-enderecadas]
-//                [--ordem codigo|alfabetica] --csv OUT|-
+//                [--ordem codigo|alfabetica] (--csv OUT|- | --pdf OUT | --preview)
 #include "data/u_orven.h"
 #include "devdb/routines.h"
 #include "platform/app/application.h"
@@ -15,10 +15,11 @@
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/format/format_settings.h"
 #include "platform/ui/message_box.h"
+#include "stock/imprime_visualiza.h"
 #include "stock/queries/consultas_estoque.h"
 #include "stock/queries/report_run.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <fstream>
@@ -34,7 +35,7 @@ using namespace orven::stock;
 namespace {
 
 const char *kUso =
-    "usage: orven-report --db FILE --quebra N --csv OUT|- [options]\n"
+    "usage: orven-report --db FILE --quebra N (--csv OUT|- | --pdf OUT | --preview) [options]\n"
     "  --empresa N --almoxarifado N --linha CODE --camara N|-1 --contrato N|-1\n"
     "  --conservacao N --produto N --mix N --sif A,B,... --classes tendal,desossa,miudos,subproduto\n"
     "  --data-base dd/mm/yyyy[ hh:nn] --producao INI:FIM --embalagem INI:FIM (dates dd/mm/yyyy)\n"
@@ -128,7 +129,8 @@ int roda(int argc, char **argv)
         std::string a = argv[i];
         if (a.rfind("--", 0) != 0)
             throw Falha(std::string("unexpected argument ") + a);
-        const bool flag = a == "--analitico" || a == "--agrupar-enderecadas" || a == "--disponiveis";
+        const bool flag = a == "--analitico" || a == "--agrupar-enderecadas" || a == "--disponiveis" ||
+                          a == "--preview";
         if (flag)
             op[a] = "1";
         else if (i + 1 < argc)
@@ -136,8 +138,9 @@ int roda(int argc, char **argv)
         else
             throw Falha("missing value for " + a);
     }
-    if (!op.count("--db") || !op.count("--quebra") || !op.count("--csv"))
-        throw Falha("--db, --quebra and --csv are required");
+    const int saidas = int(op.count("--csv") + op.count("--pdf") + op.count("--preview"));
+    if (!op.count("--db") || !op.count("--quebra") || saidas != 1)
+        throw Falha("--db, --quebra and one of --csv, --pdf and --preview are required");
 
     devdb::installDevelopmentDatabase();
     if (op.count("--agora")) {
@@ -229,6 +232,17 @@ int roda(int argc, char **argv)
     });
 
     ConsultasEstoque consultas([&f] { return f; });
+    if (!op.count("--csv")) {
+        // The same run and layout as the screen's Visualiza and Imprime.
+        const LegendasFiltro legendas = legendasDoFiltro(f);
+        SaidaRelatorio saida;
+        saida.destino = op.count("--pdf") ? Destino::Pdf : Destino::Visualiza;
+        saida.arquivoPdf = QString::fromStdString(op["--pdf"]);
+        if (Imprime_Visualiza(saida, f, consultas, [&] { return PainelRelatorio{f, legendas}; })
+                .empty())
+            throw Falha("no breakdown " + op["--quebra"]);
+        return 0;
+    }
     ResultadoExecucao r = executaRelatorio(f, consultas);
     if (!r.resumo)
         throw Falha("no breakdown " + op["--quebra"]);
@@ -280,7 +294,13 @@ int roda(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Only the preview needs a display; a PDF is drawn without one.
+    bool preview = false;
+    for (int i = 1; i < argc; ++i)
+        preview = preview || std::string(argv[i]) == "--preview";
+    if (!preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     try {
         return roda(argc, argv);
     } catch (const app::SilentAbort &) {

@@ -163,8 +163,12 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                 const Piece &above = pieces[j];
                 if (above.growth + above.shift <= 0.0)
                     continue;
-                if (above.design.bottom() <= piece.design.top() + 1e-6
-                    && overlapsHorizontally(above.design, piece.design))
+                const bool below = above.design.bottom() <= piece.design.top() + 1e-6
+                                   && overlapsHorizontally(above.design, piece.design);
+                const bool tied = piece.element && above.element
+                                  && !piece.element->shiftRelativeTo.isEmpty()
+                                  && piece.element->shiftRelativeTo == above.element->name;
+                if (below || tied)
                     piece.shift = std::max(piece.shift, above.shift + above.growth);
             }
         }

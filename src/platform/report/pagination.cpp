@@ -106,13 +106,38 @@ Pagination Paginator::run(const std::vector<FlowBlock> &blocks)
             int column = 0;
             double columnTop = y;
             double lowest = y;
+            // Where a column ends on this page: the page's foot, or with
+            // balanced columns the foot of the longest of the even columns
+            // that the rows left (from row `from`) would make.
+            const int columns = std::max(1, block.columns);
+            auto columnLimit = [&](size_t from, double top) {
+                if (!block.balanceColumns)
+                    return bottom;
+                const size_t left = block.rowHeights.size() - from;
+                const size_t perColumn = (left + columns - 1) / columns;
+                double tallest = 0.0;
+                for (size_t start = from; start < block.rowHeights.size(); start += perColumn) {
+                    double height = 0.0;
+                    for (size_t r = start; r < std::min(start + perColumn, block.rowHeights.size());
+                         ++r)
+                        height += block.rowHeights[r];
+                    tallest = std::max(tallest, height);
+                    if (top + block.columnHeaderHeight + tallest >= bottom)
+                        return bottom;
+                }
+                return std::min(bottom, top + block.columnHeaderHeight + tallest);
+            };
+            double limit = columnLimit(0, columnTop);
             placed.headers.push_back({currentPage(), columnTop, column});
             double rowY = columnTop + block.columnHeaderHeight;
             lowest = std::max(lowest, rowY);
-            for (double rowHeight : block.rowHeights) {
+            for (size_t r = 0; r < block.rowHeights.size(); ++r) {
+                const double rowHeight = block.rowHeights[r];
                 const bool columnHasRows =
                     rowY > columnTop + block.columnHeaderHeight + kTolerance;
-                if (rowY + rowHeight > bottom + kTolerance && columnHasRows) {
+                const bool pastPage = rowY + rowHeight > bottom + kTolerance;
+                const bool pastLimit = rowY + rowHeight > limit + kTolerance;
+                if (columnHasRows && (pastPage || (pastLimit && column + 1 < block.columns))) {
                     if (column + 1 < block.columns) {
                         ++column;
                     } else {
@@ -120,6 +145,7 @@ Pagination Paginator::run(const std::vector<FlowBlock> &blocks)
                         column = 0;
                         columnTop = y;
                         lowest = y;
+                        limit = columnLimit(r, columnTop);
                     }
                     placed.headers.push_back({currentPage(), columnTop, column});
                     rowY = columnTop + block.columnHeaderHeight;

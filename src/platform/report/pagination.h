@@ -21,6 +21,9 @@ struct FlowBlock {
     double titleHeight = 0.0;
     double columnHeaderHeight = 0.0;
     std::vector<double> rowHeights;
+    // Columns of even length on each page (as many rows in each column as
+    // the rows left need) instead of each column filled to the page foot.
+    bool balanceColumns = false;
 
     bool newPageBefore = false;     // start a page unless the current one is empty
     bool restartNumbering = false;  // the page this block starts on is number 1

@@ -208,6 +208,7 @@ void Generator::emitBand(Band &band, const DataPipeline *row)
         FlowBlock block;
         block.columnFlow = true;
         block.columns = std::max(1, placed.subReport->columns);
+        block.balanceColumns = placed.subReport->balanceColumns;
         block.titleHeight = flow->title.height;
         block.columnHeaderHeight = flow->columnHeader.height;
         for (const LaidOutBand &r : flow->rows)
