@@ -284,6 +284,10 @@ std::function<void(report::Band &)> handlerDeBanda(const QString &nome, Report &
             return [&report, &c, painel](report::Band &) {
                 preencheCabecalho(report, c, painel());
             };
+    // The columns of ppReport_Produto are placed before the first row is
+    // laid out as well: its header prints only once the rows are measured.
+    if (nome == QLatin1String("ppTitleBand6BeforePrint"))
+        return [&report, painel](report::Band &) { colunasProduto(report, painel().filtro.cmbQuebra); };
     for (const Detalhe &d : kDetalhes)
         if (nome == QLatin1String(d.handler))
             return [&report, &d, painel, &consultas](report::Band &) {
