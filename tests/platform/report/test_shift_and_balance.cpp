@@ -1,0 +1,76 @@
+// Two layout options: an element that moves down with a named growing
+// element beside-and-above it (a caption beside a memo of the row above),
+// and sub-report columns balanced to even length instead of each filled
+// to the page foot.
+#include "platform/report/band_layout.h"
+#include "platform/report/pagination.h"
+#include "report_fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace orven::report;
+using namespace orven::report::testing;
+
+namespace {
+
+TEST(ShiftRelativeTo, ACaptionMovesWithTheMemoItIsTiedTo)
+{
+    Band band;
+    band.height = 20;
+    band.add(Element::memo("memo", "one\ntwo\nthree\nfour", {50, 0, 40, 4}));
+    band.add(Element::label("tied", "Caption:", {20, 5, 29, 4}));
+    band.add(Element::label("free", "Other:", {0, 10, 15, 4}));   // under nothing that moves
+    band.find("tied")->shiftRelativeTo = "memo";   // not below the memo: only the tie moves it
+    BandContext context;
+    const LaidOutBand laid = layoutBand(band, 190, context);
+    auto top = [&](const QString &name) {
+        for (const Primitive &p : laid.items)
+            if (p.element == name)
+                return p.rect.top();
+        return -1.0;
+    };
+    const double growth = 4 * lineHeight(reportFont("Arial", 8, false, false)) - 4;
+    ASSERT_GT(growth, 0);
+    EXPECT_NEAR(top("tied"), 5 + growth, 1e-6);
+    EXPECT_NEAR(top("free"), 10, 1e-6);
+}
+
+TEST(BalancedColumns, RowsSpreadEvenlyOverTheColumns)
+{
+    FlowBlock list;
+    list.columnFlow = true;
+    list.columns = 4;
+    list.columnHeaderHeight = 5;
+    list.rowHeights.assign(10, 3.0);   // 10 rows: 3, 3, 3 and 1
+    list.balanceColumns = true;
+    Paginator paginator(297, 10, 10, 0);
+    const Pagination p = paginator.run({list});
+    std::vector<int> perColumn(4);
+    for (const Slot &s : p.blocks[0].rows)
+        ++perColumn[s.column];
+    EXPECT_EQ(perColumn, (std::vector<int>{3, 3, 3, 1}));
+    EXPECT_NEAR(p.blocks[0].bottom, 10 + 5 + 9, 1e-6);
+
+    list.balanceColumns = false;   // unbalanced: all down the first column
+    const Pagination q = paginator.run({list});
+    EXPECT_EQ(q.blocks[0].rows.back().column, 0);
+}
+
+TEST(BalancedColumns, ALongListFillsThePageThenBalancesTheRest)
+{
+    FlowBlock list;
+    list.columnFlow = true;
+    list.columns = 2;
+    list.rowHeights.assign(200, 3.0);   // 184 rows a page in two columns of 92
+    list.balanceColumns = true;
+    Paginator paginator(297, 10, 10, 0);
+    const Pagination p = paginator.run({list});
+    ASSERT_EQ(p.pages.size(), 2u);
+    std::vector<int> lastPage(2);
+    for (const Slot &s : p.blocks[0].rows)
+        if (s.page == 1)
+            ++lastPage[s.column];
+    EXPECT_EQ(lastPage, (std::vector<int>{8, 8}));   // 16 rows left, 8 and 8
+}
+
+} // namespace
