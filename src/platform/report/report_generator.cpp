@@ -289,12 +289,16 @@ void Generator::walk()
                 m_row = current;
             }
         }
+        // A group kept together takes the headers of the groups around it
+        // that open on the same row along, so no outer header is left alone
+        // at the foot of a page.
+        const int firstHeader = int(m_blocks.size());
         for (int g = breakLevel; g < groupCount; ++g) {
             if (!firstRow && (groups[g].newPage || groups[g].resetPageNumber)) {
                 m_pendingNewPage = true;
                 m_pendingRestart = m_pendingRestart || groups[g].resetPageNumber;
             }
-            keepStart[g] = int(m_blocks.size());
+            keepStart[g] = firstHeader;
             emitBand(groups[g].header, pipe);
         }
         accumulate();

@@ -1,7 +1,7 @@
-// Two layout options: an element that moves down with a named growing
-// element beside-and-above it (a caption beside a memo of the row above),
-// and sub-report columns balanced to even length instead of each filled
-// to the page foot.
+// Layout options: an element that moves down with a named growing element
+// beside-and-above it (a caption beside a memo of the row above), sub-report
+// columns balanced to even length instead of each filled to the page foot,
+// and an inner group kept together with the outer header opened with it.
 #include "platform/report/band_layout.h"
 #include "platform/report/pagination.h"
 #include "report_fixtures.h"
@@ -71,6 +71,39 @@ TEST(BalancedColumns, ALongListFillsThePageThenBalancesTheRest)
         if (s.page == 1)
             ++lastPage[s.column];
     EXPECT_EQ(lastPage, (std::vector<int>{8, 8}));   // 16 rows left, 8 and 8
+}
+
+TEST(KeepTogether, AnInnerGroupTakesTheOuterHeaderOpenedWithItAlong)
+{
+    // Family A with group 1 (24 rows); family B with group 2 (10 rows). On a
+    // page of 25 rows group 2 does not fit after group 1, so it moves, and
+    // family B's header with it.
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 1; i <= 20; ++i)
+        rows.push_back({QString("a%1").arg(i), QVariant(qlonglong(i)), "A", "1"});
+    for (int i = 1; i <= 10; ++i)
+        rows.push_back({QString("b%1").arg(i), QVariant(qlonglong(i)), "B", "2"});
+    TablePipeline data({"NAME", "QTY", "FAMILY", "GROUP"}, std::move(rows));
+    Report report;
+    basicLayout(report, &data);
+    Group family;
+    family.name = "family";
+    family.breakField = "FAMILY";
+    family.header.height = 10;
+    family.header.add(Element::dataText("familyName", "FAMILY", {0, 0, 30, 4}));
+    report.addGroup(std::move(family));
+    Group group;
+    group.name = "group";
+    group.breakField = "GROUP";
+    group.keepTogether = true;
+    group.header.height = 10;
+    group.header.add(Element::dataText("groupName", "GROUP", {0, 0, 30, 4}));
+    report.addGroup(std::move(group));
+    report.generate();
+    EXPECT_EQ(pageOf(report, "a20"), 0);
+    EXPECT_EQ(pageOf(report, "B"), 1);
+    EXPECT_EQ(pageOf(report, "2"), 1);
+    EXPECT_EQ(pageOf(report, "b1"), 1);
 }
 
 } // namespace
