@@ -293,6 +293,40 @@ TEST_F(LayoutReferencia, HeaderRowsFollowTheirFilters)
     }
 }
 
+TEST_F(LayoutReferencia, ChamberAndAddressHeaderAndTotals)
+{
+    f.cmbQuebra = 14;
+    f.edt_empresa = "1";
+    f.Pnl_EstruturaEndereco = true;
+    f.Edt_CamaraNivel = " ";   // blank parts print as "all"
+    QString texto = roda();
+    EXPECT_EQ(pdf.layout, "ppR_CamaraEnderecoSintetico");
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Estoque Físico por Câmara e Endereço (Sintético)")));
+    EXPECT_TRUE(texto.contains("( 1 ) - FRIGORIFICO TESTE"));
+    EXPECT_TRUE(texto.contains(QRegularExpression(
+        QString::fromUtf8("Rua:\\s+<Todas>\\s+Coluna:\\s+<Todas>\\s+Nível:\\s+<Todos>\\s+Apto:\\s+<Todos>"))))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("Usuário:\\s+\\S+")));
+    // The totals are the query's own total columns.
+    db::Query &q = consultas.consulta("Q_CamaraEndereco");
+    q.first();
+    EXPECT_TRUE(texto.contains(QRegularExpression(
+        "TOTAL:\\s+" + numero(q.fieldByName("TOTAL_GERAL_CAIXA").asFloat()) + "\\s+" +
+        numero(q.fieldByName("TOTAL_GERAL_QUANTIDADE").asFloat()) + "\\s+" +
+        numero(q.fieldByName("TOTAL_GERAL_PESO").asFloat(), 3))))
+        << texto.toStdString();
+
+    // The analytic layout counts the boxes (rows) it lists.
+    f.rgTipoRelatorio = 0;
+    texto = roda();
+    EXPECT_EQ(pdf.layout, "ppR_CamaraEnderecoAnalitico");
+    const std::vector<Linha> caixas = orven::stock::testing::linhas(consultas.consulta("Q_CamaraEndereco"));
+    EXPECT_TRUE(texto.contains(QRegularExpression(
+        "TOTAL:\\s+" + numero(double(caixas.size())) + "\\s+" + numero(soma(caixas, "QUANTIDADE")) +
+        "\\s+" + numero(soma(caixas, "PESO"), 3))))
+        << texto.toStdString();
+}
+
 TEST_F(LayoutReferencia, ARefusedRunPrintsNothingAndEndsSilently)
 {
     f.ckbMixProduto = true;
