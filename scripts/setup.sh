@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxlsxwriter-dev unixodbc-dev
+  libxlsxwriter-dev unixodbc unixodbc-dev libsqliteodbc
   xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
 )
 missing=()

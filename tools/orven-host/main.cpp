@@ -2,16 +2,21 @@
 // application and the database login, writes the session hand-over rows,
 // loads the report library and calls its three entry points in order.
 //
-//   orven-host [--db FILE] [--language 1|2|3] [--company N] [--modeless]
-//              [--user NAME] [--library PATH] [--screenshot PNG]
+//   orven-host [--db FILE | --odbc CONNECTION-STRING] [--language 1|2|3]
+//              [--company N] [--modeless] [--user NAME] [--library PATH]
+//              [--screenshot PNG]
 //
 // --screenshot saves a picture of the report window once it is up and
 // closes it, for a run without a person at the screen.
 //
-// Without --db it uses the demo database (created on first use).
+// Without --db or --odbc it uses the demo database (created on first use).
+// --odbc connects to an ODBC data source (the ERP's Oracle server); the
+// password comes from the setting "database/password" when the string has
+// none, and the user from --user, the string or "database/user_name".
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/odbc/connection_string.h"
 #include "platform/db/query.h"
 #include "platform/settings/settings.h"
 
@@ -128,6 +133,7 @@ int main(int argc, char **argv)
     parser.setApplicationDescription("Host program of the EST03 report library");
     parser.addHelpOption();
     parser.addOption({"db", "Development database file.", "file"});
+    parser.addOption({"odbc", "ODBC connection string of the ERP's database.", "string"});
     parser.addOption({"language", "1 Portuguese, 2 Spanish, 3 English.", "n", "1"});
     parser.addOption({"company", "Default company code.", "n", "1"});
     parser.addOption({"user", "Database user name.", "name", "ORVEN"});
@@ -137,24 +143,37 @@ int main(int argc, char **argv)
     parser.process(app);
 
     try {
-        QString dbPath = parser.isSet("db") ? parser.value("db") : defaultDatabasePath();
-        if (!QFileInfo::exists(dbPath)) {
-            if (parser.isSet("db"))
-                throw std::runtime_error("database file not found: " + dbPath.toStdString());
-            createDemoDatabase(dbPath);
-        }
-        dbPath = QFileInfo(dbPath).absoluteFilePath();
-
-        devdb::installDevelopmentDatabase();
+        const bool odbc = parser.isSet("odbc");
+        if (odbc && parser.isSet("db"))
+            throw std::runtime_error("--db and --odbc exclude each other");
         // The connection parameters the host hands over. The password stays
         // in the host: the session table is no place for a secret.
         db::ParameterList params({
             "LANGUAGE=" + parser.value("language").toStdString(),
             "DEFAULT COMPANY=" + parser.value("company").toStdString(),
-            "SERVER NAME=" + dbPath.toStdString(),
-            "USER NAME=" + parser.value("user").toStdString(),
         });
-        db::Connection connection("SQLITE", params);
+        if (odbc) {
+            params.set("DRIVER NAME", "ODBC");
+            params.set("ODBC CONNECTION STRING", parser.value("odbc").toStdString());
+            if (parser.isSet("user"))
+                params.set("USER NAME", parser.value("user").toStdString());
+        } else {
+            QString dbPath = parser.isSet("db") ? parser.value("db") : defaultDatabasePath();
+            if (!QFileInfo::exists(dbPath)) {
+                if (parser.isSet("db"))
+                    throw std::runtime_error("database file not found: " + dbPath.toStdString());
+                createDemoDatabase(dbPath);
+            }
+            dbPath = QFileInfo(dbPath).absoluteFilePath();
+            devdb::installDevelopmentDatabase();
+            params.set("SERVER NAME", dbPath.toStdString());
+            params.set("USER NAME", parser.value("user").toStdString());
+        }
+        db::ParameterList sessionParams = params;
+        if (odbc)
+            sessionParams.set("ODBC CONNECTION STRING",
+                              db::odbc::withoutPassword(parser.value("odbc").toStdString()));
+        db::Connection connection(params);
         {
             db::Database login("ORVEN_LOGIN");
             login.attach(connection.handle());
@@ -164,7 +183,7 @@ int main(int argc, char **argv)
             q.execute();
         }
         setApplicationRole(connection);
-        writeSessionRows(connection, params);
+        writeSessionRows(connection, sessionParams);
         if (parser.isSet("screenshot"))
             screenshotLater(parser.value("screenshot"));
 
