@@ -4,10 +4,12 @@
 //
 //   orven-host [--db FILE | --odbc CONNECTION-STRING] [--language 1|2|3]
 //              [--company N] [--modeless] [--user NAME] [--library PATH]
-//              [--screenshot PNG]
+//              [--screenshot PNG [--set NAME=VALUE]...]
 //
 // --screenshot saves a picture of the report window once it is up and
-// closes it, for a run without a person at the screen.
+// closes it, for a run without a person at the screen. Each --set first
+// fills a field of the filter panel as a person would: it types VALUE into
+// the edit NAME and leaves it, or picks item VALUE of the list NAME.
 //
 // Without --db or --odbc it uses the demo database (created on first use).
 // --odbc connects to an ODBC data source (the ERP's Oracle server); the
@@ -26,6 +28,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -96,16 +100,37 @@ void setApplicationRole(db::Connection &connection)
     q.execute();
 }
 
+// Fills the panel's fields named in the assignments, each through its
+// own handlers (typing and leaving an edit runs its exit checks).
+void fillPanel(QWidget *form, const QStringList &assignments)
+{
+    for (const QString &assignment : assignments) {
+        const QString name = assignment.section('=', 0, 0);
+        const QString value = assignment.section('=', 1);
+        if (auto *edit = form->findChild<QLineEdit *>(name)) {
+            edit->setFocus(Qt::TabFocusReason);
+            edit->setText(value);
+            edit->clearFocus();
+        } else if (auto *list = form->findChild<QComboBox *>(name)) {
+            list->setCurrentIndex(value.toInt());
+        } else {
+            std::cerr << "orven-host: no field " << name.toStdString() << " to set\n";
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
 // Saves the report window once it is shown (inside the library's modal
 // loop) and closes it.
-void screenshotLater(const QString &path)
+void screenshotLater(const QString &path, const QStringList &assignments)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(300);
-    QObject::connect(timer, &QTimer::timeout, [timer, path, tries = 0]() mutable {
+    QObject::connect(timer, &QTimer::timeout, [timer, path, assignments, tries = 0]() mutable {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && w->objectName() == "F_REstoqueGeral") {
                 QCoreApplication::processEvents();
+                fillPanel(w, assignments);
                 w->grab().save(path);
                 std::cerr << "orven-host: saved " << path.toStdString() << "\n";
                 w->close();
@@ -140,6 +165,7 @@ int main(int argc, char **argv)
     parser.addOption({"modeless", "Open the report form modeless."});
     parser.addOption({"library", "Path of the report library.", "path"});
     parser.addOption({"screenshot", "Save the report window to a PNG and close it.", "png"});
+    parser.addOption({"set", "Before the screenshot, fill a panel field (NAME=VALUE).", "assignment"});
     parser.process(app);
 
     try {
@@ -185,7 +211,7 @@ int main(int argc, char **argv)
         setApplicationRole(connection);
         writeSessionRows(connection, sessionParams);
         if (parser.isSet("screenshot"))
-            screenshotLater(parser.value("screenshot"));
+            screenshotLater(parser.value("screenshot"), parser.values("set"));
 
         const QString libraryPath = parser.isSet("library")
             ? parser.value("library")

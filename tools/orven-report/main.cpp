@@ -17,6 +17,7 @@
 #include "platform/ui/message_box.h"
 #include "stock/imprime_visualiza.h"
 #include "stock/queries/consultas_estoque.h"
+#include "stock/queries/regras_painel.h"
 #include "stock/queries/report_run.h"
 
 #include <QApplication>
@@ -102,26 +103,6 @@ void linha(std::ostream &out, const std::string &registro, const db::Query *resu
     out << '\n';
 }
 
-// The address key the filter panel keeps for an accepted address code.
-std::string chaveEndereco(const FiltroEstoque &f)
-{
-    db::Query q;
-    q.setSqlLines({"select e.id_endereco_almoxarifado",
-                   "  from orven_mat.camara c, orven_mat.endereco_almoxarifado e",
-                   " where c.id_camara = e.id_camara",
-                   "   and c.codigo_camara = decode(:codigo_camara, 0, c.codigo_camara, :codigo_camara)",
-                   "   and e.codigo_almoxarifado = decode(:codigo_almoxarifado, 0, e.codigo_almoxarifado, "
-                   ":codigo_almoxarifado)",
-                   "   and e.busca = :codigo_endereco"});
-    q.setParam("codigo_camara", db::Value::number(format::strToInt(f.edCamara)));
-    q.setParam("codigo_almoxarifado", db::Value::number(format::strToInt(f.Edt_Almoxarifado)));
-    q.setParam("codigo_endereco", db::Value::number(format::strToInt(f.Edt_Endereco)));
-    q.open();
-    if (q.eof())
-        throw Falha("Endereço inválido ou não cadastrado.");
-    return q.field(0).asString();
-}
-
 int roda(int argc, char **argv)
 {
     std::map<std::string, std::string> op;
@@ -166,9 +147,6 @@ int roda(int argc, char **argv)
     if (op.count("--mix")) {
         f.ckbMixProduto = true;
         f.edtMixProduto = op["--mix"];
-        f.txtMixProduto = data::BuscaValor("ORVEN_VEN.PRODUTO_MIX", "DESCRICAO", "ID_PRODUTO_MIX", "",
-                                           db::Value::number(format::strToFloat(f.edtMixProduto)))
-                              .toText();
     }
     if (op.count("--sif"))
         f.MemoSIF = linhasDe(op["--sif"]);
@@ -210,26 +188,28 @@ int roda(int argc, char **argv)
     f.chkListarSomenteCaixasDisponivel = op.count("--disponiveis") > 0;
     f.cmbQuebra = static_cast<int>(format::strToInt(op["--quebra"]));
     f.rgTipoRelatorio = op.count("--analitico") ? 0 : 1;
-    f.chkAgruparEnderecadas = op.count("--agrupar-enderecadas") > 0 && f.rgTipoRelatorio == 0;
+    f.chkAgruparEnderecadas = op.count("--agrupar-enderecadas") > 0;
     if (op.count("--ordem"))
         f.rgOrdenacao = op["--ordem"] == "alfabetica" ? 1 : 0;
-    if (op.count("--rua") || op.count("--coluna") || op.count("--nivel") || op.count("--apto")) {
-        f.Pnl_EstruturaEndereco = true;
-        texto("--rua", f.Edt_CamaraRua);
-        texto("--coluna", f.Edt_CamaraColuna);
-        texto("--nivel", f.Edt_CamaraNivel);
-        texto("--apto", f.Edt_CamaraApto);
-    }
-    if (op.count("--endereco")) {
-        f.Edt_Endereco = op["--endereco"];
-        if (format::strToInt(f.Edt_Endereco) != 0)
-            f.V_Id_EnderecoAlmoxarifado = chaveEndereco(f);
-    }
+    texto("--rua", f.Edt_CamaraRua);
+    texto("--coluna", f.Edt_CamaraColuna);
+    texto("--nivel", f.Edt_CamaraNivel);
+    texto("--apto", f.Edt_CamaraApto);
+    texto("--endereco", f.Edt_Endereco);
 
     ui::setMessageResponder([](const ui::MessageRequest &r) {
         std::cerr << r.text.toStdString() << '\n';
         return ui::MsgButton::OK;
     });
+
+    // The panel's exit handling on the given codes: descriptions, the
+    // address panel of breakdown 14, the grouping rule.
+    try {
+        completaFiltro(f);
+    } catch (const std::invalid_argument &e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    }
 
     ConsultasEstoque consultas([&f] { return f; });
     if (!op.count("--csv")) {
