@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     f.cmbQuebra = quebra;
     f.rgTipoRelatorio = 0;   // Analítico: every box under its row
     ConsultasEstoque consultas([&f] { return f; });
-    const LegendasFiltro legendas = legendasDoFiltro(f);
+    const LegendasPainel legendas = descreveFiltro(f);
     auto painel = [&] { return PainelRelatorio{f, legendas}; };
     std::printf("detail report, breakdown %d, %s\n", quebra, path.c_str());
 

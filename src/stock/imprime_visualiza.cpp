@@ -4,6 +4,9 @@
 #include "stock/imprime_visualiza.h"
 
 #include "reportframe/tf_preview.h"
+#include "stock/tf_restoquegeral.h"
+
+#include <QToolButton>
 
 #include <memory>
 
@@ -45,6 +48,17 @@ std::string Imprime_Visualiza(const SaidaRelatorio &saida, FiltroEstoque &f,
         break;
     }
     return r.layout;
+}
+
+void TF_REstoqueGeral::Imprime_Visualiza(QObject *Sender)
+{
+    SaidaRelatorio saida;
+    saida.destino = Sender == B_Visualiza ? Destino::Visualiza : Destino::Imprime;
+    saida.dono = this;
+    FiltroEstoque f = filtroDoPainel();
+    stock::Imprime_Visualiza(
+        saida, f, Consultas, [this] { return PainelRelatorio{filtroDoPainel(), legendasDoPainel()}; },
+        eventosDoPainel());
 }
 
 } // namespace orven::stock

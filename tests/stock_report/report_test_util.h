@@ -57,7 +57,7 @@ struct RelatorioPdf {
     std::string layout;
 
     QString roda(FiltroEstoque &f, ConsultasEstoque &consultas,
-                 const LegendasFiltro &legendas = {})
+                 const LegendasPainel &legendas = {})
     {
         SaidaRelatorio saida;
         saida.destino = Destino::Pdf;

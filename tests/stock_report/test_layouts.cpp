@@ -266,17 +266,4 @@ TEST(Layouts, TitlesOfEveryHeaderHandler)
     EXPECT_TRUE(tituloRelatorio("ppHeaderBand12BeforePrint", 14, false).isEmpty());  // fixed
 }
 
-TEST(Layouts, BlockedProductionRowByItsOption)
-{
-    report::Element check, label;
-    ConfiguraProducaoBloqueada(check, label, 0);
-    EXPECT_TRUE(check.visible && check.checked && label.visible);
-    EXPECT_EQ(label.text, QString::fromUtf8("Listar Caixas com produção \"Bloqueada\""));
-    ConfiguraProducaoBloqueada(check, label, 1);
-    EXPECT_TRUE(!check.visible && !check.checked && !label.visible && label.text.isEmpty());
-    ConfiguraProducaoBloqueada(check, label, 2);
-    EXPECT_TRUE(check.visible && check.checked && label.visible);
-    EXPECT_EQ(label.text, QString::fromUtf8("Listar Caixas somente com produção \"Bloqueada\""));
-}
-
 } // namespace

@@ -63,7 +63,7 @@ protected:
         f.cmbQuebra = 0;
     }
 
-    QString roda() { return pdf.roda(f, consultas, legendasDoFiltro(f)); }
+    QString roda() { return pdf.roda(f, consultas, descreveFiltro(f)); }
 
     // The printed line of a product (its code and description).
     QString linhaDe(const QString &codigo, const QString &descricao) const

@@ -214,7 +214,7 @@ int roda(int argc, char **argv)
     ConsultasEstoque consultas([&f] { return f; });
     if (!op.count("--csv")) {
         // The same run and layout as the screen's Visualiza and Imprime.
-        const LegendasFiltro legendas = legendasDoFiltro(f);
+        const LegendasPainel legendas = descreveFiltro(f);
         SaidaRelatorio saida;
         saida.destino = op.count("--pdf") ? Destino::Pdf : Destino::Visualiza;
         saida.arquivoPdf = QString::fromStdString(op["--pdf"]);

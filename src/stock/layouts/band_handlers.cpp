@@ -5,7 +5,6 @@
 #include "stock/layouts/band_handlers.h"
 
 #include "data/u_orven.h"
-#include "platform/format/format_settings.h"
 
 #include <array>
 #include <cstring>
@@ -19,10 +18,6 @@ namespace {
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
-QString dataExibida(const std::optional<double> &dia)
-{
-    return dia ? q(format::dateToStr(*dia)) : QString();
-}
 
 struct Cabecalho {
     const char *handler;
@@ -100,17 +95,7 @@ void mostra(Report &r, const char *nome, bool visivel)
     r.element(QString::fromLatin1(nome)).visible = visivel;
 }
 
-QString codigoEDescricao(const std::string &codigo, const std::string &descricao)
-{
-    return q(codigo) + QStringLiteral(" - ") + q(descricao);
-}
 
-// Street, column, level or apartment of the address row: the text as typed,
-// or the "all" caption when it is blank.
-QString parteEndereco(const std::string &texto, const char *todos)
-{
-    return texto.find_first_not_of(' ') == std::string::npos ? QString::fromUtf8(todos) : q(texto);
-}
 
 // ppReport_Produto: which columns show between the production date and the
 // end of the line, and where (inches from the margin), by breakdown.
@@ -151,20 +136,18 @@ void colunasProduto(Report &r, int quebra)
 void preencheCabecalho(Report &r, const Cabecalho &c, const PainelRelatorio &p)
 {
     const FiltroEstoque &f = p.filtro;
-    const LegendasFiltro &l = p.legendas;
+    const CabecalhoFiltros h = cabecalhoFiltros(f, p.legendas);
 
     const std::optional<QImage> logo = data::LogotipoEmpresa();
     r.element(QStringLiteral("ppImage2")).image = logo ? *logo : QImage();
 
-    escreve(r, "pplabelCamara", codigoEDescricao(f.edCamara, l.lblCamara));
-    escreve(r, "pplabelContrato", codigoEDescricao(f.edContrato, l.lblContrato));
-    escreve(r, "txtTipoConservacaoLinha", codigoEDescricao(f.edtConservacao, l.txtConservacao));
-    escreve(r, "ppLabelProduto", codigoEDescricao(f.EdtProduto, l.Label8));
-    escreve(r, "ppLabelLinha", codigoEDescricao(f.edLinha, l.lblLinha));
-    escreve(r, "ppLblAlmoxarifadoLinha",
-            codigoEDescricao(f.Edt_Almoxarifado, l.lbl_AlmoxarifadoDescricao));
-    escreve(r, "ppLblDiasEstoqueLinha",
-            q(f.EdtDiasEstoqueIni) + QString::fromUtf8(" à ") + q(f.EdtDiasEstoqueFim));
+    escreve(r, "pplabelCamara", q(h.camara));
+    escreve(r, "pplabelContrato", q(h.contrato));
+    escreve(r, "txtTipoConservacaoLinha", q(h.conservacao));
+    escreve(r, "ppLabelProduto", q(h.produto));
+    escreve(r, "ppLabelLinha", q(h.linha));
+    escreve(r, "ppLblAlmoxarifadoLinha", q(h.almoxarifado));
+    escreve(r, "ppLblDiasEstoqueLinha", q(h.diasEstoque));
     escreve(r, "MemoSIF1", q(f.cabecalhoSIF));
     escreve(r, "ppEspecieMovimento2", q(f.cabecalhoEspecieMovimento));
 
@@ -174,20 +157,22 @@ void preencheCabecalho(Report &r, const Cabecalho &c, const PainelRelatorio &p)
 
     mostra(r, "pplblDataBase2", f.ckbDataBase);
     mostra(r, "ppDataBase2", f.ckbDataBase);
-    escreve(r, "ppDataBase2", dataExibida(f.edtDataBase));
+    escreve(r, "ppDataBase2", q(h.dataBase));
 
     r.element(QStringLiteral("ppchlListarCaixaDisponivelLinha")).checked =
         f.chkListarSomenteCaixasDisponivel;
-    ConfiguraProducaoBloqueada(r.element(QStringLiteral("ppCkbListarCaixasBloqueadasLinha")),
-                               r.element(QStringLiteral("ppLabel361")), f.grpbxProducaoBloqueada);
+    const LegendaProducaoBloqueada bloqueada = legendaProducaoBloqueada(f.grpbxProducaoBloqueada);
+    for (const char *nome : {"ppCkbListarCaixasBloqueadasLinha", "ppLabel361"})
+        mostra(r, nome, bloqueada.visivel);
+    r.element(QStringLiteral("ppCkbListarCaixasBloqueadasLinha")).checked = bloqueada.marcado;
+    escreve(r, "ppLabel361", q(bloqueada.texto));
 
     for (const char *nome : {"ppLabel132", "ppLabelperiodo"})
         mostra(r, nome, f.Chk_Periodo);
     for (const char *nome : {"ppLabel27", "ppSystemVariable4"})
         mostra(r, nome, !f.Chk_Periodo && !f.ckbDataBase);
     if (f.Chk_Periodo)
-        escreve(r, "ppLabelperiodo",
-                dataExibida(f.DT_Inicial) + QStringLiteral(" a ") + dataExibida(f.DT_Final));
+        escreve(r, "ppLabelperiodo", q(h.periodoProducao));
 
     if (c.assunto || c.produto)
         escreve(r, "ppLabel1", tituloRelatorio(QString::fromLatin1(c.handler), f.cmbQuebra,
@@ -196,27 +181,14 @@ void preencheCabecalho(Report &r, const Cabecalho &c, const PainelRelatorio &p)
     for (const char *nome : {"ppLabel447", "ppLabelEmbalagemLinha"})
         mostra(r, nome, f.chk_dataEmbalagem);
     if (f.chk_dataEmbalagem)
-        escreve(r, "ppLabelEmbalagemLinha", dataExibida(f.DT_EmbalagemInicio) +
-                                                QStringLiteral(" a ") +
-                                                dataExibida(f.DT_EmbalagemFim));
+        escreve(r, "ppLabelEmbalagemLinha", q(h.periodoEmbalagem));
 
     if (c.produto)
         colunasProduto(r, f.cmbQuebra);
 
     if (c.enderecoCamara) {
-        escreve(r, "ppLabelEmpresa", QStringLiteral("( ") + q(f.edt_empresa) +
-                                         QStringLiteral(" )") + QStringLiteral(" - ") +
-                                         q(l.Label4));
-        if (f.Pnl_EstruturaEndereco)
-            escreve(r, "ppLabelEndereco",
-                    QStringLiteral("Rua: ") + parteEndereco(f.Edt_CamaraRua, " <Todas> ") +
-                        QStringLiteral(" Coluna: ") +
-                        parteEndereco(f.Edt_CamaraColuna, " <Todas> ") +
-                        QString::fromUtf8(" Nível: ") +
-                        parteEndereco(f.Edt_CamaraNivel, " <Todos> ") +
-                        QStringLiteral(" Apto: ") + parteEndereco(f.Edt_CamaraApto, " <Todos> "));
-        else
-            escreve(r, "ppLabelEndereco", codigoEDescricao(f.Edt_Endereco, l.Lbl_Endereco));
+        escreve(r, "ppLabelEmpresa", q(h.empresa));
+        escreve(r, "ppLabelEndereco", q(h.endereco));
         escreve(r, "ppLabelUsuario", q(data::UsuarioBanco()));
     }
 }
@@ -243,15 +215,6 @@ void preencheDetalhe(Report &r, const Detalhe &d, const FiltroEstoque &f,
 }
 
 } // namespace
-
-void ConfiguraProducaoBloqueada(Element &check, Element &label, int item)
-{
-    check.visible = label.visible = item != 1;
-    check.checked = item != 1;
-    label.text = item == 0   ? QString::fromUtf8("Listar Caixas com produção \"Bloqueada\"")
-                 : item == 2 ? QString::fromUtf8("Listar Caixas somente com produção \"Bloqueada\"")
-                             : QString();
-}
 
 QString tituloRelatorio(const QString &handler, int quebra, bool analitico)
 {

@@ -15,11 +15,6 @@
 
 namespace orven::stock {
 
-// The check box and label of the blocked-production row, by the item of
-// grpbxProducaoBloqueada: 0 shown and checked, 1 hidden, 2 shown, checked,
-// with the "only blocked" text.
-void ConfiguraProducaoBloqueada(report::Element &check, report::Element &label, int item);
-
 // The handler of that name (ppHeaderBand2BeforePrint, ppDetailBand2BeforePrint,
 // ...) bound to a report, the panel it reads and the queries it reopens;
 // an empty function for an unknown name.
