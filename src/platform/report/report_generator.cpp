@@ -197,10 +197,11 @@ void Generator::emitBand(Band &band, const DataPipeline *row)
         return;
     }
 
-    // The band's own elements go with the part above its first sub-report;
+    // The band's own elements go with the part above its first sub-report
+    // (printed or empty: a list that follows an empty one takes its place);
     // each sub-report follows as a column flow.
     FlowBlock head;
-    head.height = flows.front().first.top;
+    head.height = laid.subReports.front().top;
     BlockContent headContent;
     headContent.band = std::move(laid);
     const int anchor = pushBlock(head, std::move(headContent));

@@ -106,4 +106,27 @@ TEST(KeepTogether, AnInnerGroupTakesTheOuterHeaderOpenedWithItAlong)
     EXPECT_EQ(pageOf(report, "b1"), 1);
 }
 
+TEST(SubReports, AListAfterAnEmptyOneTakesItsPlace)
+{
+    TablePipeline master = numberedRows(1);
+    TablePipeline empty({"BOX"}, {});
+    TablePipeline boxes({"BOX"}, {{"box-1"}});
+    Report report;
+    basicLayout(report, &master, 4.0);
+    report.detail().shrinkToContent = true;
+    for (auto [name, pipe, top] : {std::tuple{"first", &empty, 5.0}, {"second", &boxes, 9.0}}) {
+        SubReport s;
+        s.name = name;
+        s.pipeline = pipe;
+        s.top = top;
+        s.detail.height = 4;
+        s.detail.add(Element::dataText("box", "BOX", {0, 0, 30, 4}));
+        report.detail().addSubReport(std::move(s));
+    }
+    report.generate();
+    const Page &page = report.pages()[0];
+    const double row = findExact(page, "row 1")->rect.top();
+    EXPECT_NEAR(findExact(page, "box-1")->rect.top() - row, 5.0, 1e-6);
+}
+
 } // namespace
