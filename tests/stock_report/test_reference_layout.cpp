@@ -6,6 +6,8 @@
 // the boxes that went astray.
 #include "report_test_util.h"
 
+#include "painel_fixture.h"
+
 #include "platform/app/application.h"
 #include "platform/db/errors.h"
 #include "reportframe/tf_preview.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QTimer>
 
 #include <map>
@@ -325,6 +328,29 @@ TEST_F(LayoutReferencia, ChamberAndAddressHeaderAndTotals)
         "TOTAL:\\s+" + numero(double(caixas.size())) + "\\s+" + numero(soma(caixas, "QUANTIDADE")) +
         "\\s+" + numero(soma(caixas, "PESO"), 3))))
         << texto.toStdString();
+}
+
+TEST_F(LayoutReferencia, HeaderCarriesTheCompanysLogo)
+{
+    auto imagens = [](const QString &pdf) {
+        QProcess p;
+        p.start("pdfimages", {"-list", pdf});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size() - 2;
+    };
+    roda();
+    EXPECT_EQ(imagens(pdf.dir.filePath("relatorio.pdf")), 0);   // no logo registered
+
+    QImage logo(40, 12, QImage::Format_RGB32);
+    logo.fill(QColor(200, 30, 30));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "BMP");
+    banco.f.logo(1, bmp.toStdString());
+    stock::testing::empresaAtual(1);
+    roda();
+    EXPECT_EQ(imagens(pdf.dir.filePath("relatorio.pdf")), 1);
 }
 
 TEST_F(LayoutReferencia, ARefusedRunPrintsNothingAndEndsSilently)
