@@ -189,7 +189,10 @@ TEST(Layouts, SlaughterClassBreaksWheneverThePrintedClassChanges)
     EXPECT_TRUE(texto.contains("15,000"));
 }
 
-TEST(Layouts, ProductLayoutKeepsTheAddressedListAtItsFixedPlace)
+// The addressed list is designed at a fixed place 3.5 mm below the first
+// list's top; printed there, a first list of more than one line would be
+// overprinted, so it follows the first list instead.
+TEST(Layouts, ProductLayoutPrintsTheAddressedListBelowALongFirstList)
 {
     LayoutEmMemoria l;
     l.carrega("ppReport_Produto");
@@ -205,17 +208,15 @@ TEST(Layouts, ProductLayoutKeepsTheAddressedListAtItsFixedPlace)
     l.report.subReport("ppSRProdutoAnaEnderecadas").visible = true;
     l.report.generate();
     const report::Page &p = l.report.pages()[0];
-    const double linha = p.findText("PICANHA").at(0)->rect.top();
+    const double linha = p.findText("400,000").at(0)->rect.top();
     const double primeira = p.findText("7000").at(0)->rect.top();
+    const double ultima = p.findText("7009").at(0)->rect.top();   // 40 boxes: 10 lines of 4
+    const double titulo = p.findText(QString::fromUtf8("Endereçadas")).at(0)->rect.top();
     const double enderecada = p.findText("8000").at(0)->rect.top();
-    const double ultima = p.findText("7009").at(0)->rect.top();
-    // The group header (18.3) then the row; the lists start 3.4 and 6.9 below the row.
-    const double linhaDetalhe = p.findText("400,000").at(0)->rect.top() - 0.2;
-    // First list at 3.4 (no title, column header 4.8); the second at 6.9 (title 5.6,
-    // column header 4.8), whatever the first prints.
-    EXPECT_NEAR(enderecada - primeira, (6.9 + 5.6 + 4.8) - (3.4 + 4.8), 0.01);
-    EXPECT_GT(ultima, enderecada);   // the first list's tenth row lies below the second's start
-    EXPECT_LT(linha, linhaDetalhe);
+    // The first list starts 3.4 below the row (no title, column header 4.8).
+    EXPECT_NEAR(primeira - linha, 3.4 + 4.8, 0.3);
+    EXPECT_GT(titulo, ultima);
+    EXPECT_GT(enderecada, titulo);
 }
 
 struct CasoProduto {
