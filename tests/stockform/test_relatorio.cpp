@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QPrintDialog>
 
 namespace painel_test {
 
@@ -73,6 +74,21 @@ TEST_F(RelatorioEst03, DetailListsTheBoxesUnderTheirRow)
     EXPECT_TRUE(texto.contains("4343"));
     EXPECT_LT(texto.indexOf("PICANHA"), texto.indexOf("4242"));
     EXPECT_LT(texto.indexOf("4242"), texto.indexOf("LOMBO"));
+}
+
+TEST_F(RelatorioEst03, ImprimeGoesToThePrinterThroughItsDialogAndOpensNoPreview)
+{
+    reportframe::F_Preview = nullptr;
+    bool dialogo = false;
+    quandoAbrir([&](QDialog &d) {
+        dialogo = qobject_cast<QPrintDialog *>(&d) != nullptr;
+        d.reject();   // cancelled: nothing printed
+    });
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    EXPECT_TRUE(dialogo);
+    EXPECT_FALSE(reportframe::F_Preview);
+    EXPECT_TRUE(erros.empty());
+    EXPECT_FALSE(form->botaoClicado());
 }
 
 TEST_F(RelatorioEst03, ARefusedRunShowsItsMessageAndOpensNoPreview)
