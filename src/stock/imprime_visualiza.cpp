@@ -57,7 +57,10 @@ void TF_REstoqueGeral::Imprime_Visualiza(QObject *Sender)
     saida.dono = this;
     FiltroEstoque f = filtroDoPainel();
     stock::Imprime_Visualiza(
-        saida, f, Consultas, [this] { return PainelRelatorio{filtroDoPainel(), legendasDoPainel()}; },
+        saida, f, Consultas,
+        [this] {
+            return PainelRelatorio{filtroDoPainel(), legendasDoPainel()};
+        },
         eventosDoPainel());
 }
 

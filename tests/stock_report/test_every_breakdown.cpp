@@ -89,7 +89,8 @@ TEST_P(TodasAsQuebras, TotalsAndBoxListsOfEachMode)
                 for (const char *lista : listas)
                     for (const Linha &c :
                          orven::stock::testing::linhas(consultas.reabreDetalhe(lista))) {
-                        esperadas.insert(QString::number(qlonglong(c.at("NUMERO_CAIXA").toNumber())));
+                        esperadas.insert(
+                            QString::number(qlonglong(c.at("NUMERO_CAIXA").toNumber())));
                         enderecadas = enderecadas || lista == q.enderecadas;
                     }
             }

@@ -52,9 +52,11 @@ struct LayoutEmMemoria {
 TEST(Layouts, EveryLayoutLoadsWithItsQueriesAndHandlers)
 {
     const std::map<QString, std::pair<QString, QStringList>> esperado = {
-        {"ppReport_Contrato", {"Q_Contrato", {"ppHeaderBand1BeforePrint", "ppDetailBand1BeforePrint"}}},
+        {"ppReport_Contrato",
+         {"Q_Contrato", {"ppHeaderBand1BeforePrint", "ppDetailBand1BeforePrint"}}},
         {"ppReport_Linha", {"Q_Linha", {"ppHeaderBand2BeforePrint", "ppDetailBand2BeforePrint"}}},
-        {"ppReport_Camara", {"Q_Camara", {"ppHeaderBand3BeforePrint", "ppDetailBand3BeforePrint"}}},
+        {"ppReport_Camara",
+         {"Q_Camara", {"ppHeaderBand3BeforePrint", "ppDetailBand3BeforePrint"}}},
         {"ppReport_Data", {"Q_Data", {"ppHeaderBand4BeforePrint", "ppDetailBand4BeforePrint"}}},
         {"ppReport_Rastreabilidade",
          {"Q_Rastreabilidade", {"ppHeaderBand5BeforePrint", "ppDetailBand5BeforePrint"}}},
@@ -130,7 +132,8 @@ TEST(Layouts, NomenclatureNumbersItsPagesFromOneAgain)
                        "DESCRICAO_PRODUTO", "CAIXAS", "PESO"},
                       {});
     for (int i = 0; i < 120; ++i)
-        t.addRow({i < 80 ? "0201.30.00" : "0206.29.90", 1, "BOVINOS", 100 + i, "PRODUTO", 1, 10.0});
+        t.addRow(
+            {i < 80 ? "0201.30.00" : "0206.29.90", 1, "BOVINOS", 100 + i, "PRODUTO", 1, 10.0});
     l.report.generate();
     const QStringList paginas = descricoesDePagina(l.report);
     ASSERT_GE(paginas.size(), 3);
@@ -229,9 +232,12 @@ struct CasoProduto {
 TEST(Layouts, ProductColumnsAndTitleFollowTheBreakdown)
 {
     const std::vector<CasoProduto> casos = {
-        {4, false, false, 4.1287, 4.4126, "Estoque Físico por Produto e Data de Produção (Sintético)"},
-        {7, false, true, 4.9826, 5.2639, "Estoque Físico Produto, Data Produção e Validade (Sintético)"},
-        {8, true, false, 4.7158, 4.9972, "Estoque Físico Produto, Data Produção e SIF (Sintético)"},
+        {4, false, false, 4.1287, 4.4126,
+         "Estoque Físico por Produto e Data de Produção (Sintético)"},
+        {7, false, true, 4.9826, 5.2639,
+         "Estoque Físico Produto, Data Produção e Validade (Sintético)"},
+        {8, true, false, 4.7158, 4.9972,
+         "Estoque Físico Produto, Data Produção e SIF (Sintético)"},
     };
     for (const CasoProduto &c : casos) {
         SCOPED_TRACE(c.quebra);

@@ -44,11 +44,13 @@ protected:
 TEST_F(OrvenReport, WritesTheScreensReportAsPdf)
 {
     const QString pdf = dir.filePath("linha.pdf");
-    const Saida s = orvenReport({"--db", QString::fromStdString(banco.f.path()), "--quebra", "0",
-                                 "--analitico", "--linha", "7", "--agora", "15/12/2026 12:00", "--pdf", pdf});
+    const Saida s =
+        orvenReport({"--db", QString::fromStdString(banco.f.path()), "--quebra", "0",
+                     "--analitico", "--linha", "7", "--agora", "15/12/2026 12:00", "--pdf", pdf});
     ASSERT_EQ(s.status, 0) << s.erro.toStdString();
     const QString texto = pdftotext(pdf);
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("Estoque Físico por Linha de Produto (Analítico)")));
+    EXPECT_TRUE(
+        texto.contains(QString::fromUtf8("Estoque Físico por Linha de Produto (Analítico)")));
     EXPECT_TRUE(texto.contains("7 - BOVINOS"));
     EXPECT_TRUE(texto.contains("PICANHA"));
     EXPECT_TRUE(texto.contains("4242"));

@@ -102,7 +102,8 @@ TEST_F(LayoutReferencia, SummaryPrintsEveryRowInItsColumnsAndTotalsThatAddUp)
 {
     const QString texto = roda();
     ASSERT_EQ(pdf.layout, "ppReport_Linha");
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("Estoque Físico por Linha de Produto (Sintético)")));
+    EXPECT_TRUE(
+        texto.contains(QString::fromUtf8("Estoque Físico por Linha de Produto (Sintético)")));
     EXPECT_FALSE(texto.contains("Etiquetas"));
     EXPECT_EQ(pdf.paginas, 1);
     EXPECT_TRUE(texto.contains(QString::fromUtf8("Página 1 de 1")));
@@ -114,8 +115,9 @@ TEST_F(LayoutReferencia, SummaryPrintsEveryRowInItsColumnsAndTotalsThatAddUp)
     ASSERT_EQ(linhas.size(), 3u);
     std::map<double, std::vector<Linha>> porLinha;
     for (const Linha &l : linhas) {
-        const QString impressa = linhaDe(QString::fromStdString(l.at("CODIGO_PRODUTO").toText()),
-                                         QString::fromStdString(l.at("DESCRICAO_PRODUTO").toText()));
+        const QString impressa =
+            linhaDe(QString::fromStdString(l.at("CODIGO_PRODUTO").toText()),
+                    QString::fromStdString(l.at("DESCRICAO_PRODUTO").toText()));
         ASSERT_FALSE(impressa.isEmpty()) << l.at("CODIGO_PRODUTO").toText();
         QStringList nums = numeros(impressa);
         nums.removeFirst();   // the product code
@@ -123,8 +125,9 @@ TEST_F(LayoutReferencia, SummaryPrintsEveryRowInItsColumnsAndTotalsThatAddUp)
         porLinha[l.at("SEQUENCIAL_LINHA").toNumber()].push_back(l);
     }
     // PICANHA: 2 boxes, 5 pieces, 1 + 2 kg not addressed; 1 box of 4 kg addressed.
-    EXPECT_EQ(numeros(linhaDe("101", "PICANHA")),
-              QStringList({"101", "2", "5", "3,000", "1", "4", "4,000", "3", "9", "7,000", "2,33"}));
+    EXPECT_EQ(
+        numeros(linhaDe("101", "PICANHA")),
+        QStringList({"101", "2", "5", "3,000", "1", "4", "4,000", "3", "9", "7,000", "2,33"}));
 
     // Line totals follow each line's rows; the grand total closes the report.
     const QStringList todas = pdf.linhas();
@@ -162,7 +165,8 @@ TEST_F(LayoutReferencia, DetailListsEachRowsBoxesUnderIt)
 {
     f.rgTipoRelatorio = 0;
     const QString texto = roda();
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("Estoque Físico por Linha de Produto (Analítico)")));
+    EXPECT_TRUE(
+        texto.contains(QString::fromUtf8("Estoque Físico por Linha de Produto (Analítico)")));
     EXPECT_FALSE(texto.contains(QString::fromUtf8("Não Endereçadas\n")));
     const QString picanha = trecho(texto, "PICANHA", "ALCATRA");
     const QString alcatra = trecho(texto, "ALCATRA", "PERNIL");
@@ -304,10 +308,11 @@ TEST_F(LayoutReferencia, ChamberAndAddressHeaderAndTotals)
     f.Edt_CamaraNivel = " ";   // blank parts print as "all"
     QString texto = roda();
     EXPECT_EQ(pdf.layout, "ppR_CamaraEnderecoSintetico");
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("Estoque Físico por Câmara e Endereço (Sintético)")));
+    EXPECT_TRUE(
+        texto.contains(QString::fromUtf8("Estoque Físico por Câmara e Endereço (Sintético)")));
     EXPECT_TRUE(texto.contains("( 1 ) - FRIGORIFICO TESTE"));
-    EXPECT_TRUE(texto.contains(QRegularExpression(
-        QString::fromUtf8("Rua:\\s+<Todas>\\s+Coluna:\\s+<Todas>\\s+Nível:\\s+<Todos>\\s+Apto:\\s+<Todos>"))))
+    EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromUtf8(
+        "Rua:\\s+<Todas>\\s+Coluna:\\s+<Todas>\\s+Nível:\\s+<Todos>\\s+Apto:\\s+<Todos>"))))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression("Usuário:\\s+\\S+")));
     // The totals are the query's own total columns.
@@ -323,10 +328,11 @@ TEST_F(LayoutReferencia, ChamberAndAddressHeaderAndTotals)
     f.rgTipoRelatorio = 0;
     texto = roda();
     EXPECT_EQ(pdf.layout, "ppR_CamaraEnderecoAnalitico");
-    const std::vector<Linha> caixas = orven::stock::testing::linhas(consultas.consulta("Q_CamaraEndereco"));
-    EXPECT_TRUE(texto.contains(QRegularExpression(
-        "TOTAL:\\s+" + numero(double(caixas.size())) + "\\s+" + numero(soma(caixas, "QUANTIDADE")) +
-        "\\s+" + numero(soma(caixas, "PESO"), 3))))
+    const std::vector<Linha> caixas =
+        orven::stock::testing::linhas(consultas.consulta("Q_CamaraEndereco"));
+    EXPECT_TRUE(texto.contains(QRegularExpression("TOTAL:\\s+" + numero(double(caixas.size())) +
+                                                  "\\s+" + numero(soma(caixas, "QUANTIDADE")) +
+                                                  "\\s+" + numero(soma(caixas, "PESO"), 3))))
         << texto.toStdString();
 }
 
@@ -336,7 +342,10 @@ TEST_F(LayoutReferencia, HeaderCarriesTheCompanysLogo)
         QProcess p;
         p.start("pdfimages", {"-list", pdf});
         p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size() - 2;
+        return QString::fromUtf8(p.readAllStandardOutput())
+                   .split('\n', Qt::SkipEmptyParts)
+                   .size() -
+               2;
     };
     roda();
     EXPECT_EQ(imagens(pdf.dir.filePath("relatorio.pdf")), 0);   // no logo registered
@@ -358,8 +367,9 @@ TEST_F(LayoutReferencia, ARefusedRunPrintsNothingAndEndsSilently)
     f.ckbMixProduto = true;
     f.edtMixProduto.clear();
     EXPECT_THROW(roda(), app::SilentAbort);
-    EXPECT_EQ(banco.mensagens, std::vector<std::string>{
-                                   "ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique."});
+    EXPECT_EQ(banco.mensagens,
+              std::vector<std::string>{
+                  "ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique."});
     EXPECT_FALSE(QFile::exists(pdf.dir.filePath("relatorio.pdf")));
 }
 

@@ -81,7 +81,8 @@ TEST_F(TotaisGerados, EveryBreakdownPrintsTheGrandTotalOfItsSummaryQuery)
             caixasImpressas = total[0];
             quilosImpressos = total[2];
         } else {
-            ASSERT_EQ(total.size(), 9) << total.join(' ').toStdString();   // three groups of Cx Pçs Kg
+            ASSERT_EQ(total.size(), 9)
+                << total.join(' ').toStdString(); // three groups of Cx Pçs Kg
             caixasImpressas = total[6];
             quilosImpressos = total[8];
             const double naoEnd = soma(linhas, "CAIXAS_NAO_END");
@@ -107,7 +108,8 @@ TEST_F(TotaisGerados, DetailOfTheReferenceLayoutListsEveryBoxOnce)
     double listadas = 0;
     for (resumo.first(); !resumo.eof(); resumo.next())
         for (const char *lista : {"Q_LinhaAna", "Q_LinhaAnaEnderecadas"})
-            listadas += double(orven::stock::testing::linhas(consultas.reabreDetalhe(lista)).size());
+            listadas +=
+                double(orven::stock::testing::linhas(consultas.reabreDetalhe(lista)).size());
 
     // Box numbers are 100000 + the box key; each stands after a production date.
     static const QRegularExpression caixa("\\d\\d/\\d\\d/\\d{4}\\s+-\\s+(1\\d{5})\\b");

@@ -52,7 +52,8 @@ TEST_F(RelatorioEst03, VisualizaPreviewsTheBreakdownWithThePanelsCaptions)
     digita(form->edLinha, "10");
     const QString texto = visualiza();
     EXPECT_TRUE(erros.empty()) << erros.front();
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("Estoque Físico por Linha de Produto (Sintético)")))
+    EXPECT_TRUE(
+        texto.contains(QString::fromUtf8("Estoque Físico por Linha de Produto (Sintético)")))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains("10 - BOVINOS"));
     EXPECT_TRUE(texto.contains("PICANHA"));
@@ -69,7 +70,8 @@ TEST_F(RelatorioEst03, DetailListsTheBoxesUnderTheirRow)
     marca(form->rgTipoRelatorio->item(0));   // "Analítico"
     ASSERT_EQ(form->tipoRelatorio(), 0);
     const QString texto = visualiza();
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("Estoque Físico por Linha de Produto (Analítico)")));
+    EXPECT_TRUE(
+        texto.contains(QString::fromUtf8("Estoque Físico por Linha de Produto (Analítico)")));
     EXPECT_TRUE(texto.contains("4242"));
     EXPECT_TRUE(texto.contains("4343"));
     EXPECT_LT(texto.indexOf("PICANHA"), texto.indexOf("4242"));
@@ -96,8 +98,9 @@ TEST_F(RelatorioEst03, ARefusedRunShowsItsMessageAndOpensNoPreview)
     marca(form->ckbMixProduto);
     reportframe::F_Preview = nullptr;
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
-    EXPECT_EQ(textos(), std::vector<std::string>{
-                            "ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique."});
+    EXPECT_EQ(textos(),
+              std::vector<std::string>{
+                  "ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique."});
     EXPECT_FALSE(reportframe::F_Preview);
     EXPECT_TRUE(erros.empty());
 }

@@ -1,7 +1,8 @@
 // orven-report: runs one EST03 breakdown without a screen and writes its
-// rows as CSV, or its report as a PDF file or in the preview window. The filter options mirror the fields of the filter panel; the
-// run is the same code the form calls, so a refusal prints the screen's
-// message and the program ends with status 2.
+// rows as CSV, or its report as a PDF file or in the preview window. The
+// filter options mirror the fields of the filter panel; the run is the same
+// code the form calls, so a refusal prints the screen's message and the
+// program ends with status 2.
 //
 //   orven-report --db FILE [filters] --quebra N [--analitico] [--agrupar-enderecadas]
 //                [--ordem codigo|alfabetica] (--csv OUT|- | --pdf OUT | --preview)
@@ -110,8 +111,8 @@ int roda(int argc, char **argv)
         std::string a = argv[i];
         if (a.rfind("--", 0) != 0)
             throw Falha(std::string("unexpected argument ") + a);
-        const bool flag = a == "--analitico" || a == "--agrupar-enderecadas" || a == "--disponiveis" ||
-                          a == "--preview";
+        const bool flag = a == "--analitico" || a == "--agrupar-enderecadas" ||
+                          a == "--disponiveis" || a == "--preview";
         if (flag)
             op[a] = "1";
         else if (i + 1 < argc)

@@ -117,9 +117,9 @@ Pagination Paginator::run(const std::vector<FlowBlock> &blocks)
                 const size_t perColumn = (left + columns - 1) / columns;
                 double tallest = 0.0;
                 for (size_t start = from; start < block.rowHeights.size(); start += perColumn) {
+                    const size_t end = std::min(start + perColumn, block.rowHeights.size());
                     double height = 0.0;
-                    for (size_t r = start; r < std::min(start + perColumn, block.rowHeights.size());
-                         ++r)
+                    for (size_t r = start; r < end; ++r)
                         height += block.rowHeights[r];
                     tallest = std::max(tallest, height);
                     if (top + block.columnHeaderHeight + tallest >= bottom)

@@ -225,7 +225,8 @@ QString tituloRelatorio(const QString &handler, int quebra, bool analitico)
             continue;
         if (c.produto) {
             if (quebra == 7)
-                return QString::fromUtf8("Estoque Físico Produto, Data Produção e Validade") + tipo;
+                return QString::fromUtf8("Estoque Físico Produto, Data Produção e Validade") +
+                       tipo;
             if (quebra == 8)
                 return QString::fromUtf8("Estoque Físico Produto, Data Produção e SIF") + tipo;
             return QString::fromUtf8("Estoque Físico por Produto e Data de Produção") + tipo;
@@ -250,7 +251,9 @@ std::function<void(report::Band &)> handlerDeBanda(const QString &nome, Report &
     // The columns of ppReport_Produto are placed before the first row is
     // laid out as well: its header prints only once the rows are measured.
     if (nome == QLatin1String("ppTitleBand6BeforePrint"))
-        return [&report, painel](report::Band &) { colunasProduto(report, painel().filtro.cmbQuebra); };
+        return [&report, painel](report::Band &) {
+            colunasProduto(report, painel().filtro.cmbQuebra);
+        };
     for (const Detalhe &d : kDetalhes)
         if (nome == QLatin1String(d.handler))
             return [&report, &d, painel, &consultas](report::Band &) {
