@@ -178,9 +178,11 @@ TEST_F(LayoutReferencia, DetailListsEachRowsBoxesUnderIt)
         EXPECT_TRUE(parte.contains("Etiquetas")) << parte.toStdString();
         for (const QString &c : caixas)
             EXPECT_TRUE(parte.contains(c)) << c.toStdString() << " in\n" << parte.toStdString();
-        for (int n = 0; n < 8; ++n)
-            if (!caixas.contains(QString::number(5000 + n)))
+        for (int n = 0; n < 8; ++n) {
+            if (!caixas.contains(QString::number(5000 + n))) {
                 EXPECT_FALSE(parte.contains(QString::number(5000 + n))) << n;
+            }
+        }
     }
     // The production date of each box beside it (yesterday, the fixture's default).
     EXPECT_TRUE(picanha.contains(QRegularExpression("14/12/2026\\s+-\\s+5000")))
