@@ -13,7 +13,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev unixodbc unixodbc-dev libsqliteodbc
-  xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
+  xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core unzip
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -74,7 +74,7 @@ TEST_F(OrvenReport, TakesOneOutputOnly)
     const Saida s = orvenReport({"--db", QString::fromStdString(banco.f.path()), "--quebra", "0",
                                  "--pdf", dir.filePath("a.pdf"), "--csv", "-"});
     EXPECT_EQ(s.status, 1);
-    EXPECT_TRUE(s.erro.contains("one of --csv, --pdf and --preview"));
+    EXPECT_TRUE(s.erro.contains("one of --pdf and --preview")) << s.erro.toStdString();
 }
 
 } // namespace

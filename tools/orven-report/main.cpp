@@ -1,11 +1,12 @@
 // orven-report: runs one EST03 breakdown without a screen and writes its
-// rows as CSV, or its report as a PDF file or in the preview window. The
-// filter options mirror the fields of the filter panel; the run is the same
-// code the form calls, so a refusal prints the screen's message and the
-// program ends with status 2.
+// rows as CSV or an xlsx workbook, or its report as a PDF file or in the
+// preview window. The filter options mirror the fields of the filter panel;
+// the run is the same code the form calls, so a refusal prints the screen's
+// message and the program ends with status 2.
 //
 //   orven-report --db FILE [filters] --quebra N [--analitico] [--agrupar-enderecadas]
-//                [--ordem codigo|alfabetica] (--csv OUT|- | --pdf OUT | --preview)
+//                [--ordem codigo|alfabetica]
+//                (--csv OUT|- [--xlsx FILE] | --xlsx FILE | --pdf OUT | --preview)
 #include "data/u_orven.h"
 #include "devdb/routines.h"
 #include "platform/app/application.h"
@@ -17,6 +18,7 @@
 #include "platform/format/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "stock/imprime_visualiza.h"
+#include "platform/xlsx/query_sheet.h"
 #include "stock/queries/consultas_estoque.h"
 #include "stock/queries/regras_painel.h"
 #include "stock/queries/report_run.h"
@@ -37,7 +39,8 @@ using namespace orven::stock;
 namespace {
 
 const char *kUso =
-    "usage: orven-report --db FILE --quebra N (--csv OUT|- | --pdf OUT | --preview) [options]\n"
+    "usage: orven-report --db FILE --quebra N (--csv OUT|- | --xlsx FILE | --pdf OUT | --preview)"
+    " [options]\n"
     "  --empresa N --almoxarifado N --linha CODE --camara N|-1 --contrato N|-1\n"
     "  --conservacao N --produto N --mix N --sif A,B,... --classes tendal,desossa,miudos,subproduto\n"
     "  --data-base dd/mm/yyyy[ hh:nn] --producao INI:FIM --embalagem INI:FIM (dates dd/mm/yyyy)\n"
@@ -104,6 +107,56 @@ void linha(std::ostream &out, const std::string &registro, const db::Query *resu
     out << '\n';
 }
 
+// --xlsx: the summary rows on the sheet "Relatório", typed as the screens'
+// workbook export types them; in detail mode the box lists on "Caixas", each
+// box with its list (ETIQUETA, or NAO_ENDERECADA and ENDERECADA) and the
+// number of its summary row. The file is replaced only when complete; the
+// summary query is left on its first row, as the run left it.
+void escreveXlsx(const std::string &arquivo, const FiltroEstoque &f, const ResultadoExecucao &r,
+                 ConsultasEstoque &consultas)
+{
+    db::Query &resumo = *r.resumo;
+    const bool analitico = f.rgTipoRelatorio == 0 && r.quebra->detalhe;
+    const bool agrupado = analitico && f.chkAgruparEnderecadas && r.quebra->enderecadas;
+    xlsx::Workbook livro(arquivo);
+    xlsx::Worksheet planilha = livro.addWorksheet("Relatório");
+    if (!analitico) {
+        xlsx::writeQueryByFieldType(planilha, resumo);
+        livro.save();
+        resumo.first();
+        return;
+    }
+    xlsx::Worksheet caixas = livro.addWorksheet("Caixas");
+    xlsx::writeHeader(planilha, 0, 0, resumo);
+    int linhaResumo = 0;
+    int linhaCaixa = 0;
+    bool cabecalho = false;
+    auto escreveLista = [&](db::Query &lista, const char *registro) {
+        if (!cabecalho) {
+            cabecalho = true;
+            caixas.writeText(0, 0, "REGISTRO");
+            caixas.writeText(0, 1, "RESUMO");
+            xlsx::writeHeader(caixas, 0, 2, lista);
+        }
+        for (lista.first(); !lista.eof(); lista.next()) {
+            ++linhaCaixa;
+            caixas.writeText(linhaCaixa, 0, registro);
+            caixas.writeNumber(linhaCaixa, 1, linhaResumo);
+            xlsx::writeRowByFieldType(caixas, linhaCaixa, 2, lista);
+        }
+    };
+    for (resumo.first(); !resumo.eof(); resumo.next()) {
+        ++linhaResumo;
+        xlsx::writeRowByFieldType(planilha, linhaResumo, 0, resumo);
+        escreveLista(consultas.reabreDetalhe(r.quebra->detalhe),
+                     agrupado ? "NAO_ENDERECADA" : "ETIQUETA");
+        if (agrupado)
+            escreveLista(consultas.reabreDetalhe(r.quebra->enderecadas), "ENDERECADA");
+    }
+    livro.save();
+    resumo.first();
+}
+
 int roda(int argc, char **argv)
 {
     std::map<std::string, std::string> op;
@@ -120,9 +173,12 @@ int roda(int argc, char **argv)
         else
             throw Falha("missing value for " + a);
     }
-    const int saidas = int(op.count("--csv") + op.count("--pdf") + op.count("--preview"));
-    if (!op.count("--db") || !op.count("--quebra") || saidas != 1)
-        throw Falha("--db, --quebra and one of --csv, --pdf and --preview are required");
+    const size_t dados = op.count("--csv") + op.count("--xlsx");
+    const size_t relatorio = op.count("--pdf") + op.count("--preview");
+    if (!op.count("--db") || !op.count("--quebra") || dados + relatorio == 0 || relatorio > 1 ||
+        (relatorio && dados))
+        throw Falha("--db, --quebra and --csv and/or --xlsx, or one of --pdf and --preview, "
+                    "are required");
 
     devdb::installDevelopmentDatabase();
     if (op.count("--agora")) {
@@ -213,7 +269,7 @@ int roda(int argc, char **argv)
     }
 
     ConsultasEstoque consultas([&f] { return f; });
-    if (!op.count("--csv")) {
+    if (op.count("--pdf") || op.count("--preview")) {
         // The same run and layout as the screen's Visualiza and Imprime.
         const LegendasPainel legendas = descreveFiltro(f);
         SaidaRelatorio saida;
@@ -227,6 +283,11 @@ int roda(int argc, char **argv)
     ResultadoExecucao r = executaRelatorio(f, consultas);
     if (!r.resumo)
         throw Falha("no breakdown " + op["--quebra"]);
+
+    if (op.count("--xlsx"))
+        escreveXlsx(op["--xlsx"], f, r, consultas);
+    if (!op.count("--csv"))
+        return 0;
 
     std::ofstream arquivo;
     if (op["--csv"] != "-") {

@@ -86,6 +86,12 @@ void messageBox(const QString &text, const QString &caption, MsgKind kind, QWidg
     show({caption, text, kind, {MsgButton::OK}, {}}, parent);
 }
 
+MsgButton messageBox(const QString &text, const QString &caption, MsgKind kind,
+                     const std::vector<MsgButton> &buttons, QWidget *parent)
+{
+    return show({caption, text, kind, buttons, {}}, parent);
+}
+
 namespace {
 
 MsgButton show(MessageRequest request, QWidget *parent)

@@ -32,6 +32,9 @@ MsgButton messageDlg(const QString &text, MsgKind kind, const std::vector<MsgBut
 // the kind's.
 void messageBox(const QString &text, const QString &caption, MsgKind kind,
                 QWidget *parent = nullptr);
+// The same with the buttons given, answered with the button pressed.
+MsgButton messageBox(const QString &text, const QString &caption, MsgKind kind,
+                     const std::vector<MsgButton> &buttons, QWidget *parent = nullptr);
 
 // Texts of the captions (by kind) and of the buttons.
 struct MessageBoxTexts {
