@@ -27,10 +27,13 @@ inline QString pdftotext(const QString &pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// "#,0" and "#,0.000" with a decimal comma and a thousands dot.
+// "#,0" and "#,0.000" with a decimal comma and a thousands dot; a half in
+// the last place rounds up, as the decimal value reads (13.575 -> 13,58).
 inline QString numero(double v, int casas = 0)
 {
-    QString s = QString::number(std::fabs(v), 'f', casas);
+    const double escala = std::pow(10.0, casas);
+    const double arredondado = std::floor(std::fabs(v) * escala + 0.5 + 1e-7) / escala;
+    QString s = QString::number(arredondado, 'f', casas);
     QString inteiro = s.section('.', 0, 0);
     const QString fracao = casas ? s.section('.', 1, 1) : QString();
     for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace orven;
@@ -101,6 +102,61 @@ TEST_P(TodasAsQuebras, TotalsAndBoxListsOfEachMode)
                       texto.contains(QRegularExpression(QString::fromUtf8("^\\s*Endereçadas\\s*$"),
                                                         QRegularExpression::MultilineOption)),
                   enderecadas);
+    }
+}
+
+// The numbers a count layout prints for a summary row, after its codes and
+// dates: the nine counts (blank when zero) and the average.
+QStringList numerosDaLinha(int quebra, const Linha &l)
+{
+    const bool rastreio = quebra == 6;
+    const char *pecasTotal = quebra == 1 ? "QUANTIDADE_PECAS" : rastreio ? "QTD_PC" : "QUANTIDADE";
+    const std::vector<std::pair<const char *, int>> colunas = {
+        {"CAIXAS_NAO_END", 0}, {rastreio ? "QTD_PC_NAO_END" : "QTDE_NAO_ENDERECADAS", 0},
+        {"PESO_NAO_END", 3},   {"CAIXAS_END", 0},
+        {rastreio ? "QTD_PC_END" : "QTDE_ENDERECADA", 0},
+        {"PESO_END", 3},       {"CAIXAS", 0},
+        {pecasTotal, 0},       {"PESO", 3}};
+    QStringList out;
+    for (const auto &[c, casas] : colunas) {
+        const double v = l.at(c).toNumber();
+        if (v != 0)
+            out << numero(v, casas);
+    }
+    const double media = l.at("MEDIA").toNumber();
+    if (media != 0 || rastreio)
+        out << numero(media, quebra == 2 || quebra == 3 || rastreio ? 1 : 2);
+    return out;
+}
+
+TEST_P(TodasAsQuebras, EveryRowOfACountLayoutPrintsItsValuesInItsColumns)
+{
+    const int quebra = GetParam();
+    if (quebra == 4 || quebra == 7 || quebra == 8 || quebra == 13)
+        GTEST_SKIP() << "the product and lot layouts print boxes and kilograms only";
+    FiltroEstoque f;
+    f.cmbQuebra = quebra;
+    if (quebra == 11)
+        f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
+    ConsultasEstoque consultas([&f] { return f; });
+    RelatorioPdf pdf;
+    const QStringList linhasImpressas = pdf.roda(f, consultas).split('\n');
+    const std::vector<Linha> linhas =
+        orven::stock::testing::linhas(consultas.consulta(kQuebras[quebra].resumo));
+    ASSERT_FALSE(linhas.empty());
+    for (const Linha &l : linhas) {
+        // Narrow description columns cut a long description at their edge.
+        const QString descricao =
+            QString::fromStdString(l.at("DESCRICAO_PRODUTO").toText()).left(12);
+        const QStringList esperados = numerosDaLinha(quebra, l);
+        const bool achou = std::any_of(
+            linhasImpressas.begin(), linhasImpressas.end(), [&](const QString &impressa) {
+                const QStringList n = numeros(impressa);
+                return impressa.contains(descricao) && n.size() >= esperados.size() &&
+                       n.mid(n.size() - esperados.size()) == esperados;
+            });
+        EXPECT_TRUE(achou) << descricao.toStdString() << ": "
+                           << esperados.join(' ').toStdString();
     }
 }
 

@@ -39,6 +39,22 @@ bool overlapsHorizontally(const QRectF &a, const QRectF &b)
 
 } // namespace
 
+QString clipText(const QFont &font, const QString &text, double width)
+{
+    if (textWidth(font, text) <= width)
+        return text;
+    // The longest start that fits, found by halving.
+    qsizetype fits = 0, over = text.size();
+    while (over - fits > 1) {
+        const qsizetype middle = (fits + over) / 2;
+        if (textWidth(font, text.left(middle)) <= width)
+            fits = middle;
+        else
+            over = middle;
+    }
+    return text.left(fits);
+}
+
 double textWidth(const QFont &font, const QString &text)
 {
     QFontMetricsF metrics(font, &measureDevice());
@@ -186,8 +202,11 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
         if (hasText) {
             const QFont font = elementFont(e);
             const double lh = lineHeight(font);
-            const QStringList lines = e.stretches() ? wrapText(font, text, e.box.width())
-                                                    : text.split(QLatin1Char('\n'));
+            QStringList lines = e.stretches() ? wrapText(font, text, e.box.width())
+                                              : text.split(QLatin1Char('\n'));
+            if (e.clip && !e.stretches())
+                for (QString &line : lines)
+                    line = clipText(font, line, e.box.width());
             if (e.stretches()) {
                 const double needed = lines.size() * lh;
                 if (needed > box.height()) {

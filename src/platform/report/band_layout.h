@@ -50,6 +50,8 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context);
 double textWidth(const QFont &font, const QString &text);
 double lineHeight(const QFont &font);
 QStringList wrapText(const QFont &font, const QString &text, double width);
+// The longest start of text that fits the width.
+QString clipText(const QFont &font, const QString &text, double width);
 
 QString pageVariableText(SystemVariableKind kind, int number, int count,
                          const QString &pageDescription);

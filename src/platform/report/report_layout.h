@@ -44,6 +44,7 @@ struct Element {
     Qt::Alignment alignment = Qt::AlignLeft;
     bool blankWhenZero = true;  // numeric data texts and calcs print nothing for zero
     bool wordWrap = false;      // data texts and labels: wrap to the width and grow
+    bool clip = false;          // a line wider than the box is cut at its right edge
     // Elements move down when a growing element above them (overlapping
     // horizontally) grows; a fixed element stays where it was placed.
     bool fixedPosition = false;

@@ -190,7 +190,7 @@ Element Construtor::elemento(const QJsonObject &o)
 {
     confere(o, {"n", "at", "label", "text", "calc", "memo", "image", "var", "check", "shape",
                 "line", "font", "align", "fmt", "zero", "wrap", "fixed", "reset", "count",
-                "hidden", "pen", "color", "shiftWith"});
+                "hidden", "pen", "color", "shiftWith", "clip"});
     QString nome = o.value("n").toString();
     if (nome.isEmpty())
         nome = QStringLiteral("_e%1").arg(++m_anonimos);
@@ -247,6 +247,7 @@ Element Construtor::elemento(const QJsonObject &o)
         e.wrap();
     if (o.value("fixed").toBool())
         e.fixed();
+    e.clip = o.value("clip").toBool();
     if (o.value("hidden").toBool())
         e.visible = false;
     e.shiftRelativeTo = o.value("shiftWith").toString();

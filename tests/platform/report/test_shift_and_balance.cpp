@@ -1,7 +1,8 @@
 // Layout options: an element that moves down with a named growing element
 // beside-and-above it (a caption beside a memo of the row above), sub-report
 // columns balanced to even length instead of each filled to the page foot,
-// and an inner group kept together with the outer header opened with it.
+// an inner group kept together with the outer header opened with it, and
+// texts cut at their box's edge.
 #include "platform/report/band_layout.h"
 #include "platform/report/pagination.h"
 #include "report_fixtures.h"
@@ -127,6 +128,27 @@ TEST(SubReports, AListAfterAnEmptyOneTakesItsPlace)
     const Page &page = report.pages()[0];
     const double row = findExact(page, "row 1")->rect.top();
     EXPECT_NEAR(findExact(page, "box-1")->rect.top() - row, 5.0, 1e-6);
+}
+
+TEST(Clip, ATextWiderThanItsBoxIsCutAtTheRightEdge)
+{
+    Band band;
+    band.height = 5;
+    Element cut = Element::label("cut", "PICANHA BOVINA RESFRIADA", {0, 0, 15, 4});
+    cut.clip = true;
+    band.add(cut);
+    band.add(Element::label("whole", "PICANHA BOVINA RESFRIADA", {0, 5, 15, 4}));
+    const LaidOutBand laid = layoutBand(band, 190, BandContext{});
+    QString cortado, inteiro;
+    for (const Primitive &p : laid.items)
+        (p.element == "cut" ? cortado : inteiro) = p.text;
+    EXPECT_EQ(inteiro, "PICANHA BOVINA RESFRIADA");
+    ASSERT_FALSE(cortado.isEmpty());
+    EXPECT_TRUE(inteiro.startsWith(cortado));
+    EXPECT_LT(cortado.size(), inteiro.size());
+    const QFont font = reportFont("Arial", 8, false, false);
+    EXPECT_LE(textWidth(font, cortado), 15.0);
+    EXPECT_GT(textWidth(font, inteiro.left(cortado.size() + 1)), 15.0);
 }
 
 } // namespace
