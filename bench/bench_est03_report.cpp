@@ -93,27 +93,36 @@ int main(int argc, char **argv)
     auto painel = [&] { return PainelRelatorio{f, legendas}; };
     std::printf("detail report, breakdown %d, %s\n", quebra, path.c_str());
 
-    // Preview: from the click to the first page painted in the viewer.
-    double primeiraPagina = 0;
+    // Preview: from the click to the first page the viewer can show (it
+    // shows pages while the rest are made), then to the last page made.
+    double primeiraPagina = 0, todasAsPaginas = 0;
     int paginasPreview = 0;
     auto t = Relogio::now();
-    QTimer::singleShot(0, [&] {
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
         reportframe::TF_Preview *janela = reportframe::F_Preview;
-        if (janela && janela->ppViewer1 && janela->ppViewer1->report()) {
-            QImage imagem(janela->ppViewer1->size(), QImage::Format_ARGB32);
-            janela->ppViewer1->render(&imagem);
-            paginasPreview = janela->ppViewer1->report()->pageCount();
+        if (!janela || !janela->isVisible())
+            return;
+        report::PageViewer &viewer = *janela->ppViewer1;
+        if (primeiraPagina == 0 && viewer.pageCount() > 0) {
+            QImage imagem(viewer.size(), QImage::Format_ARGB32);
+            viewer.render(&imagem);
+            primeiraPagina = desde(t);
         }
-        primeiraPagina = desde(t);
-        if (janela)
+        if (primeiraPagina > 0 && !viewer.isGenerating()) {
+            todasAsPaginas = desde(t);
+            paginasPreview = viewer.pageCount();
+            espera.stop();
             janela->close();
+        }
     });
+    espera.start(5);
     SaidaRelatorio visualiza;
     visualiza.destino = Destino::Visualiza;
     Imprime_Visualiza(visualiza, f, consultas, painel);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::printf("first page in the preview: %.2f s (%d pages), peak %.0f MiB\n", primeiraPagina,
-                paginasPreview, picoMiB());
+    std::printf("preview: first page %.2f s, all %d pages %.2f s, peak %.0f MiB\n",
+                primeiraPagina, paginasPreview, todasAsPaginas, picoMiB());
 
     // The whole PDF, from the click to the file written (the same pages).
     SaidaRelatorio saida;

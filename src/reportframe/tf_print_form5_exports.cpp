@@ -187,7 +187,9 @@ void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &ca
     } restore{ppRelatorio, caminho};
     {
         WaitCursor cursor;
-        ppRelatorio.print(messageParent());
+        // Cancelled from its progress window: nothing written, nothing said.
+        if (!ppRelatorio.print(messageParent()))
+            return;
     }
     file.commit();
     ui::messageDlg(kExportado, ui::MsgKind::Information, {ui::MsgButton::OK}, messageParent());

@@ -27,19 +27,23 @@ protected:
         db.fixture.box({.product = 2, .weight = 7.25, .warehouse = 5, .boxNumber = 4343});
     }
 
-    // Clicks Visualiza and returns the text of the first page shown.
+    // Clicks Visualiza and returns the text of the first page shown, once
+    // the preview window has made its pages.
     QString visualiza()
     {
         QString texto;
-        QTimer::singleShot(0, [&] {
-            janela = reportframe::F_Preview;
-            if (janela && janela->ppViewer1->report()) {
-                report::Report *r = janela->ppViewer1->report();
-                if (r->pageCount() > 0)
-                    texto = r->pages()[0].allText();
-                janela->close();
-            }
+        QTimer espera;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            reportframe::TF_Preview *p = reportframe::F_Preview;
+            if (!p || !p->isVisible() || p->ppViewer1->isGenerating() ||
+                p->ppViewer1->pageCount() == 0)
+                return;
+            janela = p;
+            texto = p->ppViewer1->report()->pages()[0].allText();
+            espera.stop();
+            p->close();
         });
+        espera.start(20);
         QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
         return texto;
     }
@@ -82,11 +86,17 @@ TEST_F(RelatorioEst03, ImprimeGoesToThePrinterThroughItsDialogAndOpensNoPreview)
 {
     reportframe::F_Preview = nullptr;
     bool dialogo = false;
-    quandoAbrir([&](QDialog &d) {
-        dialogo = qobject_cast<QPrintDialog *>(&d) != nullptr;
-        d.reject();   // cancelled: nothing printed
+    // Watches without blocking: the run pumps events while it makes its pages.
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            dialogo = true;
+            d->reject();   // cancelled: nothing printed
+        }
     });
+    espera.start(20);
     QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    espera.stop();
     EXPECT_TRUE(dialogo);
     EXPECT_FALSE(reportframe::F_Preview);
     EXPECT_TRUE(erros.empty());

@@ -16,24 +16,21 @@ namespace {
 
 TEST(ShiftRelativeTo, ACaptionMovesWithTheMemoItIsTiedTo)
 {
-    Band band;
-    band.height = 20;
-    band.add(Element::memo("memo", "one\ntwo\nthree\nfour", {50, 0, 40, 4}));
-    band.add(Element::label("tied", "Caption:", {20, 5, 29, 4}));
-    band.add(Element::label("free", "Other:", {0, 10, 15, 4}));   // under nothing that moves
+    TablePipeline rows = numberedRows(1);
+    Report report;
+    basicLayout(report, &rows, 20.0);
+    Band &band = report.detail();
+    band.add(Element::memo("memo", "one\ntwo\nthree\nfour", {70, 0, 40, 4}));
+    band.add(Element::label("tied", "Caption:", {62, 5, 7, 4}));
+    band.add(Element::label("free", "Other:", {50, 10, 10, 4}));   // under nothing that moves
     band.find("tied")->shiftRelativeTo = "memo";   // not below the memo: only the tie moves it
-    BandContext context;
-    const LaidOutBand laid = layoutBand(band, 190, context);
-    auto top = [&](const QString &name) {
-        for (const Primitive &p : laid.items)
-            if (p.element == name)
-                return p.rect.top();
-        return -1.0;
-    };
+    report.generate();
+    const Page &page = report.pages()[0];
+    const double top = findExact(page, "row 1")->rect.top();
     const double growth = 4 * lineHeight(reportFont("Arial", 8, false, false)) - 4;
     ASSERT_GT(growth, 0);
-    EXPECT_NEAR(top("tied"), 5 + growth, 1e-6);
-    EXPECT_NEAR(top("free"), 10, 1e-6);
+    EXPECT_NEAR(findExact(page, "Caption:")->rect.top() - top, 5 + growth, 1e-6);
+    EXPECT_NEAR(findExact(page, "Other:")->rect.top() - top, 10, 1e-6);
 }
 
 TEST(BalancedColumns, RowsSpreadEvenlyOverTheColumns)
@@ -132,16 +129,20 @@ TEST(SubReports, AListAfterAnEmptyOneTakesItsPlace)
 
 TEST(Clip, ATextWiderThanItsBoxIsCutAtTheRightEdge)
 {
-    Band band;
-    band.height = 5;
-    Element cut = Element::label("cut", "PICANHA BOVINA RESFRIADA", {0, 0, 15, 4});
+    TablePipeline rows = numberedRows(1);
+    Report report;
+    basicLayout(report, &rows, 12.0);
+    Element cut = Element::label("cut", "PICANHA BOVINA RESFRIADA", {70, 0, 15, 4});
     cut.clip = true;
-    band.add(cut);
-    band.add(Element::label("whole", "PICANHA BOVINA RESFRIADA", {0, 5, 15, 4}));
-    const LaidOutBand laid = layoutBand(band, 190, BandContext{});
+    report.detail().add(cut);
+    report.detail().add(Element::label("whole", "PICANHA BOVINA RESFRIADA", {70, 5, 15, 4}));
+    report.generate();
     QString cortado, inteiro;
-    for (const Primitive &p : laid.items)
-        (p.element == "cut" ? cortado : inteiro) = p.text;
+    for (const Primitive &p : report.pages()[0].items)
+        if (p.kind == Primitive::Kind::Text && p.text.startsWith("PICANHA"))
+            (p.rect.top() < report.pages()[0].findText("PICANHA").back()->rect.top() ? cortado
+                                                                                    : inteiro) =
+                p.text;
     EXPECT_EQ(inteiro, "PICANHA BOVINA RESFRIADA");
     ASSERT_FALSE(cortado.isEmpty());
     EXPECT_TRUE(inteiro.startsWith(cortado));
