@@ -72,6 +72,8 @@ void TF_REstoqueGeral::connectHandlers()
     connect(cmbQuebra, &QComboBox::currentIndexChanged, this,
             app::guarded([this] { cmbQuebraChange(); }));
     connect(cmbQuebra, &QComboBox::activated, this, app::guarded([this] { cmbQuebraCloseUp(); }));
+    bindVisualiza([this](QObject *Sender) { Imprime_Visualiza(Sender); });
+    bindImprime([this](QObject *Sender) { Imprime_Visualiza(Sender); });
     rgTipoRelatorio->onClick = [this] { app::runGuarded([this] { rgTipoRelatorioClick(); }); };
     grpbxProducaoBloqueada->onClick = rgTipoRelatorio->onClick;
 

@@ -189,6 +189,9 @@ public:
     void btnLoteAbateClick();
     void btnEspecieMovimentoClick();
 
+    // The report run, bound to B_Visualiza (preview) and B_Imprime (printer).
+    void Imprime_Visualiza(QObject *Sender);
+
     // Checks the report run makes before anything is staged; a refusal
     // shows its message, puts the focus on the field and aborts silently.
     void ValidaPeriodos();

@@ -1,10 +1,12 @@
 // orven-report: runs one EST03 breakdown without a screen and writes its
-// rows as CSV, or as an xlsx workbook. The filter options mirror the fields
-// of the filter panel; the run is the same code the form calls, so a
-// refusal prints the screen's message and the program ends with status 2.
+// rows as CSV or an xlsx workbook, or its report as a PDF file or in the
+// preview window. The filter options mirror the fields of the filter panel;
+// the run is the same code the form calls, so a refusal prints the screen's
+// message and the program ends with status 2.
 //
 //   orven-report --db FILE [filters] --quebra N [--analitico] [--agrupar-enderecadas]
-//                [--ordem codigo|alfabetica] --csv OUT|- [--xlsx FILE]
+//                [--ordem codigo|alfabetica]
+//                (--csv OUT|- [--xlsx FILE] | --xlsx FILE | --pdf OUT | --preview)
 #include "data/u_orven.h"
 #include "devdb/routines.h"
 #include "platform/app/application.h"
@@ -15,12 +17,13 @@
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/format/format_settings.h"
 #include "platform/ui/message_box.h"
+#include "stock/imprime_visualiza.h"
 #include "platform/xlsx/query_sheet.h"
 #include "stock/queries/consultas_estoque.h"
 #include "stock/queries/regras_painel.h"
 #include "stock/queries/report_run.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <fstream>
@@ -36,7 +39,8 @@ using namespace orven::stock;
 namespace {
 
 const char *kUso =
-    "usage: orven-report --db FILE --quebra N (--csv OUT|- | --xlsx FILE) [options]\n"
+    "usage: orven-report --db FILE --quebra N (--csv OUT|- | --xlsx FILE | --pdf OUT | --preview)"
+    " [options]\n"
     "  --empresa N --almoxarifado N --linha CODE --camara N|-1 --contrato N|-1\n"
     "  --conservacao N --produto N --mix N --sif A,B,... --classes tendal,desossa,miudos,subproduto\n"
     "  --data-base dd/mm/yyyy[ hh:nn] --producao INI:FIM --embalagem INI:FIM (dates dd/mm/yyyy)\n"
@@ -160,7 +164,8 @@ int roda(int argc, char **argv)
         std::string a = argv[i];
         if (a.rfind("--", 0) != 0)
             throw Falha(std::string("unexpected argument ") + a);
-        const bool flag = a == "--analitico" || a == "--agrupar-enderecadas" || a == "--disponiveis";
+        const bool flag = a == "--analitico" || a == "--agrupar-enderecadas" ||
+                          a == "--disponiveis" || a == "--preview";
         if (flag)
             op[a] = "1";
         else if (i + 1 < argc)
@@ -168,8 +173,12 @@ int roda(int argc, char **argv)
         else
             throw Falha("missing value for " + a);
     }
-    if (!op.count("--db") || !op.count("--quebra") || (!op.count("--csv") && !op.count("--xlsx")))
-        throw Falha("--db, --quebra and --csv or --xlsx are required");
+    const size_t dados = op.count("--csv") + op.count("--xlsx");
+    const size_t relatorio = op.count("--pdf") + op.count("--preview");
+    if (!op.count("--db") || !op.count("--quebra") || dados + relatorio == 0 || relatorio > 1 ||
+        (relatorio && dados))
+        throw Falha("--db, --quebra and --csv and/or --xlsx, or one of --pdf and --preview, "
+                    "are required");
 
     devdb::installDevelopmentDatabase();
     if (op.count("--agora")) {
@@ -260,6 +269,17 @@ int roda(int argc, char **argv)
     }
 
     ConsultasEstoque consultas([&f] { return f; });
+    if (op.count("--pdf") || op.count("--preview")) {
+        // The same run and layout as the screen's Visualiza and Imprime.
+        const LegendasPainel legendas = descreveFiltro(f);
+        SaidaRelatorio saida;
+        saida.destino = op.count("--pdf") ? Destino::Pdf : Destino::Visualiza;
+        saida.arquivoPdf = QString::fromStdString(op["--pdf"]);
+        if (Imprime_Visualiza(saida, f, consultas, [&] { return PainelRelatorio{f, legendas}; })
+                .empty())
+            throw Falha("no breakdown " + op["--quebra"]);
+        return 0;
+    }
     ResultadoExecucao r = executaRelatorio(f, consultas);
     if (!r.resumo)
         throw Falha("no breakdown " + op["--quebra"]);
@@ -316,7 +336,13 @@ int roda(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Only the preview needs a display; a PDF is drawn without one.
+    bool preview = false;
+    for (int i = 1; i < argc; ++i)
+        preview = preview || std::string(argv[i]) == "--preview";
+    if (!preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     try {
         return roda(argc, argv);
     } catch (const app::SilentAbort &) {

@@ -34,6 +34,22 @@ bool overlapsHorizontally(const QRectF &a, const QRectF &b)
 
 } // namespace
 
+QString clipText(const QFont &font, const QString &text, double width)
+{
+    if (textWidth(font, text) <= width)
+        return text;
+    // The longest start that fits, found by halving.
+    qsizetype fits = 0, over = text.size();
+    while (over - fits > 1) {
+        const qsizetype middle = (fits + over) / 2;
+        if (textWidth(font, text.left(middle)) <= width)
+            fits = middle;
+        else
+            over = middle;
+    }
+    return text.left(fits);
+}
+
 double textWidth(const QFont &font, const QString &text)
 {
     QFontMetricsF metrics(font, &measureDevice());
@@ -204,8 +220,12 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                 const Piece &above = pieces[j];
                 if (above.growth + above.shift <= 0.0)
                     continue;
-                if (above.design.bottom() <= piece.design.top() + 1e-6
-                    && overlapsHorizontally(above.design, piece.design))
+                const bool below = above.design.bottom() <= piece.design.top() + 1e-6
+                                   && overlapsHorizontally(above.design, piece.design);
+                const bool tied = piece.element && above.element
+                                  && !piece.element->shiftRelativeTo.isEmpty()
+                                  && piece.element->shiftRelativeTo == above.element->name;
+                if (below || tied)
                     piece.shift = std::max(piece.shift, above.shift + above.growth);
             }
         }
@@ -225,9 +245,11 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
         if (hasText) {
             const bool pageVariable = e.kind == ElementKind::SystemVariable
                                       && e.variable != SystemVariableKind::PrintDateTime;
-            const QString text = pageVariable ? QString() : elementText(e, context);
+            QString text = pageVariable ? QString() : elementText(e, context);
             const double lh = style.lineHeight;
             const bool severalLines = e.stretches() || text.contains(QLatin1Char('\n'));
+            if (e.clip && !severalLines)
+                text = clipText(style.font, text, e.box.width());
             if (!severalLines) {
                 // The common case: one line, placed as designed.
                 if (text.isEmpty() && !pageVariable) {
@@ -261,6 +283,9 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                 lines = wrapText(style.font, text, e.box.width());
             else
                 lines = text.split(QLatin1Char('\n'));
+            if (e.clip && !e.stretches())
+                for (QString &line : lines)
+                    line = clipText(style.font, line, e.box.width());
             if (e.stretches()) {
                 const double needed = lines.size() * lh;
                 if (needed > box.height()) {

@@ -71,6 +71,8 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context);
 double textWidth(const QFont &font, const QString &text);
 double lineHeight(const QFont &font);
 QStringList wrapText(const QFont &font, const QString &text, double width);
+// The longest start of text that fits the width.
+QString clipText(const QFont &font, const QString &text, double width);
 
 // The ascent of a font in millimetres, measured as text widths are.
 double ascent(const QFont &font);

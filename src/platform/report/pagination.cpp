@@ -32,12 +32,14 @@ int PageBreaker::addBlock(FlowBlock block, bool keepOpen)
     item.keepOpen = keepOpen;
     const bool flow = block.columnFlow;
     const bool anchored = block.anchor >= 0;
+    const bool balanced = block.balanceColumns;
     const int columns = std::max(1, block.columns);
     item.data = std::move(block);
     m_queue.push_back(std::move(item));
     if (flow) {
         m_addingFlow = true;
         m_anchoredFlow = anchored;
+        m_balancedFlow = balanced;
         m_flowColumns = columns;
         m_tallestRow = 0.0;
         for (double h : rows)
@@ -57,6 +59,7 @@ void PageBreaker::addRow(double height)
     item.height = height;
     item.columns = m_flowColumns;
     item.anchored = m_anchoredFlow;
+    item.balanced = m_balancedFlow;
     m_tallestRow = std::max(m_tallestRow, height);
     m_queue.push_back(item);
     pump(false);
@@ -124,7 +127,13 @@ bool PageBreaker::fits(double height) const
 
 bool PageBreaker::ready(Item &front, bool final)
 {
-    if (front.type != Item::Type::Block || final)
+    if (final)
+        return true;
+    // Balanced columns need every row of their flow to know how long a
+    // column is.
+    if (front.type == Item::Type::Row)
+        return !front.balanced || m_lastComplete >= front.block;
+    if (front.type != Item::Type::Block)
         return true;
     if (front.keepOpen) {
         // A group that cannot fit a fresh page is not moved to one: no need
@@ -141,6 +150,8 @@ bool PageBreaker::ready(Item &front, bool final)
         return false;
     if (front.data.columnFlow && m_queue.size() < 2)
         return false;   // its first row decides where it starts
+    if (front.data.columnFlow && front.data.balanceColumns && m_lastComplete < front.block)
+        return false;   // and with balanced columns all of its rows
     return true;
 }
 
@@ -243,6 +254,8 @@ void PageBreaker::placeBlock(const Item &item)
     m_flow.anchored = anchored;
     m_flow.resumeY = resumeY;
     m_flow.startPage = m_pages - 1;
+    m_flow.balanced = block.balanceColumns;
+    m_flow.limit = columnLimit(1, m_flow.columnTop);
     m_listener.headerPlaced(i, {m_pages - 1, m_flow.columnTop, 0});
     m_flow.rowY = m_flow.columnTop + m_flow.columnHeaderHeight;
     m_flow.lowest = std::max(m_flow.lowest, m_flow.rowY);
@@ -253,7 +266,9 @@ void PageBreaker::placeRow(const Item &item)
     Flow &f = m_flow;
     const double bottom = m_pageHeight - m_marginBottom - m_footerHeight;
     const bool columnHasRows = f.rowY > f.columnTop + f.columnHeaderHeight + kTolerance;
-    if (f.rowY + item.height > bottom + kTolerance && columnHasRows) {
+    const bool pastPage = f.rowY + item.height > bottom + kTolerance;
+    const bool pastLimit = f.rowY + item.height > f.limit + kTolerance;
+    if (columnHasRows && (pastPage || (pastLimit && f.column + 1 < f.columns))) {
         if (f.column + 1 < f.columns) {
             ++f.column;
         } else {
@@ -261,6 +276,7 @@ void PageBreaker::placeRow(const Item &item)
             f.column = 0;
             f.columnTop = m_y;
             f.lowest = m_y;
+            f.limit = columnLimit(0, f.columnTop);
         }
         m_listener.headerPlaced(f.block, {m_pages - 1, f.columnTop, f.column});
         f.rowY = f.columnTop + f.columnHeaderHeight;
@@ -269,6 +285,36 @@ void PageBreaker::placeRow(const Item &item)
     m_listener.rowPlaced(f.block, f.row++, {m_pages - 1, f.rowY, f.column});
     f.rowY += item.height;
     f.lowest = std::max(f.lowest, f.rowY);
+}
+
+// Where a column of the flow being placed ends on this page: the page's
+// foot, or with balanced columns the foot of the longest of the even
+// columns that its rows still queued (from firstQueued on) would make.
+double PageBreaker::columnLimit(size_t firstQueued, double top) const
+{
+    const double bottom = m_pageHeight - m_marginBottom - m_footerHeight;
+    if (!m_flow.balanced)
+        return bottom;
+    std::vector<double> rows;
+    for (size_t q = firstQueued; q < m_queue.size(); ++q) {
+        const Item &item = m_queue[q];
+        if (item.type != Item::Type::Row || item.block != m_flow.block)
+            break;
+        rows.push_back(item.height);
+    }
+    const size_t columns = size_t(std::max(1, m_flow.columns));
+    const size_t perColumn = std::max<size_t>(1, (rows.size() + columns - 1) / columns);
+    double tallest = 0.0;
+    for (size_t start = 0; start < rows.size(); start += perColumn) {
+        const size_t end = std::min(start + perColumn, rows.size());
+        double height = 0.0;
+        for (size_t r = start; r < end; ++r)
+            height += rows[r];
+        tallest = std::max(tallest, height);
+        if (top + m_flow.columnHeaderHeight + tallest >= bottom)
+            return bottom;
+    }
+    return std::min(bottom, top + m_flow.columnHeaderHeight + tallest);
 }
 
 void PageBreaker::endPlacedFlow()

@@ -22,6 +22,9 @@ struct FlowBlock {
     double titleHeight = 0.0;
     double columnHeaderHeight = 0.0;
     std::vector<double> rowHeights;
+    // Columns of even length on each page (as many rows in each column as
+    // the rows left need) instead of each column filled to the page foot.
+    bool balanceColumns = false;
 
     bool newPageBefore = false;     // start a page unless the current one is empty
     bool restartNumbering = false;  // the page this block starts on is number 1
@@ -100,6 +103,7 @@ private:
         double height = 0.0;       // Row; End: the tallest row
         int columns = 1;           // Row
         bool anchored = false;     // Row, End: of a fixed flow
+        bool balanced = false;     // Row: of a flow with balanced columns
     };
     struct Flow {
         int block = -1;
@@ -113,6 +117,8 @@ private:
         bool anchored = false;
         double resumeY = 0.0;
         int startPage = 0;
+        bool balanced = false;
+        double limit = 0.0;        // where a column ends on this page
     };
 
     void pump(bool final);
@@ -124,6 +130,7 @@ private:
     void placeBlock(const Item &item);
     void placeRow(const Item &item);
     void endPlacedFlow();
+    double columnLimit(size_t firstQueued, double top) const;
 
     double m_pageHeight;
     double m_marginTop;
@@ -137,6 +144,7 @@ private:
     double m_tallestRow = 0.0;     // of the flow being added
     bool m_addingFlow = false;
     bool m_anchoredFlow = false;
+    bool m_balancedFlow = false;
     int m_flowColumns = 1;
 
     int m_pages = 0;

@@ -239,6 +239,7 @@ bool Generator::streamSubReport(const PlacedSubReport &placed,
         block.columns = columns;
         block.titleHeight = flow->title.height;
         block.columnHeaderHeight = flow->columnHeader.height;
+        block.balanceColumns = sub.balanceColumns;
         block.rowHeights = {height};
         if (sub.fixedPosition) {
             block.anchor = anchor;
@@ -263,14 +264,15 @@ void Generator::emitBand(Band &band, const DataPipeline *row)
     LaidOutBand laid = layoutBand(band, m_width, contextFor(row));
     const std::vector<PlacedSubReport> subReports = laid.subReports;
 
-    // The band's own elements go with the part above its first printed
-    // sub-report; each sub-report follows as a column flow.
+    // The band's own elements go with the part above its first sub-report
+    // (printed or empty: a list that follows an empty one takes its place);
+    // each sub-report follows as a column flow.
     int head = -1;
     for (const PlacedSubReport &placed : subReports) {
         streamSubReport(placed, [&] {
             if (head < 0) {
                 FlowBlock block;
-                block.height = placed.top;
+                block.height = subReports.front().top;
                 BlockContent content;
                 content.band = std::move(laid);
                 head = pushBlock(block, std::move(content));
@@ -356,14 +358,19 @@ void Generator::walk()
                 m_row = current;
             }
         }
+        // A group kept together takes the headers of the groups around it
+        // that open on the same row along, so no outer header is left alone
+        // at the foot of a page.
+        const int firstHeader = m_pushed;
+        for (int g = breakLevel; g < groupCount; ++g)
+            if (groups[g].keepTogether)
+                m_keepNext = true;
         for (int g = breakLevel; g < groupCount; ++g) {
             if (!firstRow && (groups[g].newPage || groups[g].resetPageNumber)) {
                 m_pendingNewPage = true;
                 m_pendingRestart = m_pendingRestart || groups[g].resetPageNumber;
             }
-            keepStart[g] = m_pushed;
-            if (groups[g].keepTogether)
-                m_keepNext = true;
+            keepStart[g] = groups[g].keepTogether ? firstHeader : m_pushed;
             emitBand(groups[g].header, pipe);
         }
         accumulate();

@@ -44,9 +44,13 @@ struct Element {
     Qt::Alignment alignment = Qt::AlignLeft;
     bool blankWhenZero = true;  // numeric data texts and calcs print nothing for zero
     bool wordWrap = false;      // data texts and labels: wrap to the width and grow
+    bool clip = false;          // a line wider than the box is cut at its right edge
     // Elements move down when a growing element above them (overlapping
     // horizontally) grows; a fixed element stays where it was placed.
     bool fixedPosition = false;
+    // Also moves down with this growing element of the band when it is not
+    // below it (a caption beside a memo of the row above).
+    QString shiftRelativeTo;
     DataPipeline *pipeline = nullptr;   // null: the band's own pipeline
 
     QString fontFamily = QStringLiteral("Arial");
@@ -124,6 +128,7 @@ struct SubReport {
     // at its place in the band whatever a sibling above it prints.
     bool fixedPosition = false;
     int columns = 1;
+    bool balanceColumns = false;       // even columns instead of each down to the page foot
     std::vector<double> columnLefts;   // mm from the sub-report's left; empty: even split
     double columnWidth = 0.0;          // 0: the even split
     Band title;
