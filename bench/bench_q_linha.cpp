@@ -121,11 +121,12 @@ double timeHandWritten(const std::string &file, int runs, int &rows)
 // The translated text in the sqlite3 shell, with the Oracle functions
 // loaded as an extension and the parameters set with .parameter.
 double timeShell(const std::string &file, const std::string &text, const std::string &extension,
-                 int runs)
+                 int runs, const db::sqlite::ColumnsOf &columnsOf)
 {
     const db::ParsedText parsed = db::parseParameters(text);
     db::sqlite::RoutineCatalog catalog;
-    const db::sqlite::Translation t = db::sqlite::translateOracle(parsed.driverText, catalog);
+    const db::sqlite::Translation t
+        = db::sqlite::translateOracle(parsed.driverText, catalog, columnsOf);
     const std::string script = std::filesystem::temp_directory_path() / "bench_q_linha.sql";
     {
         std::ofstream out(script);
@@ -193,7 +194,8 @@ int main(int argc, char **argv)
         int layerRows = 0, handRows = 0;
         timeLayer(text, 1, layerRows);   // warm the cache and the translation
         const double layer = timeLayer(text, runs, layerRows);
-        const double shell = timeShell(file, text, extension, runs);
+        const double shell = timeShell(file, text, extension, runs,
+            db::sqlite::schemaColumns(db::sqlite::rawHandle(connection.driverConnection())));
         const double hand = timeHandWritten(file, runs, handRows);
 
         std::printf("Q_Linha, every block off, %s (median of %d runs)\n", file.c_str(), runs);

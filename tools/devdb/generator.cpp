@@ -8,6 +8,7 @@
 #include "devdb/role_secret.h"
 #include "devdb/schema.h"
 #include "devdb/sqlite_util.h"
+#include "platform/db/sqlite/builtins_dates.h"
 
 #include <QCryptographicHash>
 
@@ -19,6 +20,19 @@
 #include <tuple>
 
 namespace orven::devdb {
+
+namespace {
+
+// A moment of the plant, held to the second as Oracle's DATE holds it: the
+// second it falls in (what a clock shows).
+double startOfSecond(double dayNumber)
+{
+    const double day = std::floor(dayNumber);
+    // To the millisecond first, as the plant's clocks show it.
+    return db::sqlite::wholeSeconds(day + std::floor((dayNumber - day) * 86400.0 + 0.0005) / 86400.0);
+}
+
+} // namespace
 
 namespace {
 
@@ -488,8 +502,8 @@ private:
                                                : m_today - age + m_random.between(0.25, 0.95);
             // A box carries its production day; a hanging carcass the moment
             // it was hung (the age rule of the 'G' rows works on that time).
-            const double produced = hanging ? producedAt : std::floor(producedAt);
-            double labelled = producedAt + m_random.between(0.0, 0.08);
+            const double produced = hanging ? startOfSecond(producedAt) : std::floor(producedAt);
+            double labelled = startOfSecond(producedAt + m_random.between(0.0, 0.08));
             if (age > 3 && m_random.chance(0.04))
                 labelled = produced + 1 + m_random.below(3);   // labelled days later (reprocess)
             if (labelled > m_today + 0.99)
@@ -509,7 +523,7 @@ private:
                 else if (s < 0.96)
                     cancelled = true;
                 // else: left by a transfer, an exit date and no flag
-                movedOut = exitDay;
+                movedOut = startOfSecond(exitDay);
             }
             // Shipped without an exit date: the inconsistency that forbids the
             // base-date filter, kept to the dispatch warehouse.

@@ -83,7 +83,8 @@ void explain(Connection &connection, const std::string &text)
     sqlite3 *db = sqlite::rawHandle(connection.driverConnection());
     const sqlite::RoutineCatalog &catalog = sqlite::routineCatalog(connection.driverConnection());
     const ParsedText parsed = parseParameters(text);
-    const sqlite::Translation translation = sqlite::translateOracle(parsed.driverText, catalog);
+    const sqlite::Translation translation
+        = sqlite::translateOracle(parsed.driverText, catalog, sqlite::schemaColumns(db));
     for (const std::string &statement : translation.statements)
         std::cout << statement << ";\n";
     const std::string plan = "EXPLAIN QUERY PLAN " + translation.statements.back();
@@ -171,8 +172,14 @@ int main(int argc, char **argv)
         }
         Query query;
         query.setSql(sqlText);
-        for (const auto &[name, value] : params)
+        for (const auto &[name, value] : params) {
+            if (!query.hasParam(name))
+                throw DatabaseError("ORA-01036: illegal variable name/number (" + name + ")");
             query.setParam(name, parseValue(value));
+        }
+        for (const Parameter &p : query.params())
+            if (!p.bound)
+                throw DatabaseError("ORA-01008: not all variables bound (:" + p.name + ")");
         query.open();
         if (query.fieldCount() == 0)
             return 0;

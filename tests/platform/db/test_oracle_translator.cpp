@@ -62,6 +62,10 @@ CREATE TABLE "ORVEN_PEC.NOMENCLATURA_ABATE" (ID_NOMENCLATURA_ABATE INTEGER PRIMA
 INSERT INTO "ORVEN_PEC.NOMENCLATURA_ABATE" VALUES (1, 30);
 CREATE TABLE "ORVEN_FIS.EMPRESA" (CODIGO_EMPRESA INTEGER PRIMARY KEY, RAZAO_SOCIAL TEXT);
 INSERT INTO "ORVEN_FIS.EMPRESA" VALUES (1, 'Frigorífico Um');
+CREATE TABLE TA (ID INTEGER, NOME TEXT);
+INSERT INTO TA VALUES (1, 'um'), (2, 'dois'), (3, 'três');
+CREATE TABLE TB (TA_ID INTEGER, X INTEGER, COD VARCHAR2(10));
+INSERT INTO TB VALUES (1, 1, '010'), (2, 2, '10'), (2, 1, 'abc');
 CREATE TEMP TABLE "ORVEN.CLAUSULA_IN" (CHAVE INTEGER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000));
 )";
 
@@ -112,7 +116,10 @@ protected:
         m_session.catalog.add(qualifiedName, name);
     }
 
-    Translation translate(const std::string &oracle) { return translateOracle(oracle, m_session.catalog); }
+    Translation translate(const std::string &oracle)
+    {
+        return translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db));
+    }
 
     // Runs every statement of the translation; returns the last one's rows.
     Rows run(const std::string &oracle, const std::vector<Param> &params = {})
@@ -283,6 +290,45 @@ SELECT V.ID, LA.DESCRICAO, QC.DESCRICAO, CA.CODIGO_CAMARA
    AND V.ID_QUALIDADE_CARCACA = QC.ID_QUALIDADE_CARCACA
 )";
 
+// Tables without alias, columns without table, and the forms Oracle refuses.
+TEST_F(OracleTranslator, OuterJoinsOfAnyForm)
+{
+    const std::vector<RowsCase> cases = {
+        {"SELECT TA.ID, TB.X FROM TA, TB WHERE TA.ID = TB.TA_ID(+) AND TB.X(+) = 1 ORDER BY TA.ID", {},
+         {{"1", "1"}, {"2", "1"}, {"3", "null"}}},
+        {"SELECT A.ID, X FROM TA A, TB WHERE A.ID = TA_ID(+) ORDER BY A.ID, X", {},
+         {{"1", "1"}, {"2", "1"}, {"2", "2"}, {"3", "null"}}},
+        {"SELECT A.ID, B.X FROM TA A, TB B WHERE A.ID = B.TA_ID(+) AND X(+) = ?1 ORDER BY 1", {2LL},
+         {{"1", "null"}, {"2", "2"}, {"3", "null"}}},
+        {"SELECT A.ID, S.N FROM TA A, (SELECT TA_ID, COUNT(*) N FROM TB GROUP BY TA_ID) S"
+         " WHERE S.TA_ID(+) = A.ID ORDER BY 1", {}, {{"1", "1"}, {"2", "2"}, {"3", "null"}}},
+        // a condition on the outer table without (+) makes the join inner, as on Oracle
+        {"SELECT A.ID, B.X FROM TA A, TB B WHERE A.ID = B.TA_ID(+) AND B.X = 1 ORDER BY 1", {},
+         {{"1", "1"}, {"2", "1"}}},
+        {"SELECT ID FROM TA WHERE ID(+) = 1", {}, {{"1"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+
+    const std::vector<std::pair<const char *, const char *>> refused = {
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID = B.TA_ID(+) OR B.X(+) = 1",
+         "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID = B.TA_ID(+) AND B.X(+) IN (1, 2)",
+         "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID(+) = B.TA_ID AND B.X(+) = A.ID",
+         "ORA-01416: two tables cannot be outer-joined to each other"},
+        {"SELECT 1 FROM TA A JOIN TB B ON A.ID = B.TA_ID WHERE B.X(+) = 1",
+         "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID(+) = B.X(+)",
+         "ORA-01468: a predicate may reference only one outer-joined table"},
+        {"SELECT B.X(+) FROM TB B", "ORA-30563: outer join operator (+) is not allowed here"},
+        {"SELECT 1 FROM TA A, TB B, TB C WHERE A.ID = TA_ID(+)", "ORA-00918: column ambiguously defined"},
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID = NOPE(+)", "ORA-00904: \"NOPE\": invalid identifier"},
+    };
+    for (const auto &[oracle, expected] : refused)
+        EXPECT_EQ(errorOf(oracle), expected) << oracle;
+}
+
 TEST_F(OracleTranslator, SlaughterClassificationBranches)
 {
     const Rows expected = {{"1", "Abate A", "Boa", "110"},      // side 1
@@ -322,7 +368,7 @@ TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
         {"SELECT GREATEST(1, 3, 2), LEAST(1, NULL), MOD(7, 2), ABS(-2), FLOOR(2.5), CEIL(2.5) FROM DUAL", {},
          {{"3", "null", "1", "2", "2", "3"}}},
         {"SELECT CASE WHEN 1 = 1 THEN 'sim' ELSE 'não' END FROM DUAL", {}, {{"sim"}}},
-        {"SELECT 8 / 3 * 3, 7 - 2 - 1, 2 * (3 + 1) FROM DUAL", {}, {{"8.0", "4", "8"}}},
+        {"SELECT 8 / 3 * 3, 7 - 2 - 1, 2 * (3 + 1) FROM DUAL", {}, {{"8", "4", "8"}}},
         {"SELECT D.DUMMY FROM DUAL D", {}, {{"X"}}},
         // USER is the pseudo-column only when it is not a column of a table
         {"SELECT T.USER, T.\"USER\", USER FROM (SELECT 'x' \"USER\" FROM DUAL) T", {}, {{"x", "x", "ALICE"}}},
@@ -353,6 +399,222 @@ TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
     };
     for (const RowsCase &c : cases)
         EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+}
+
+// Where SQLite would answer something, Oracle raises an error, and the
+// other way round.
+TEST_F(OracleTranslator, DivisionSubqueriesAndLiteralsAsOracle)
+{
+    const std::vector<RowsCase> cases = {
+        {"SELECT 1 / 2, 7 / ?1 FROM DUAL", {2LL}, {{"0.5", "3.5"}}},
+        {"SELECT (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 3),"
+         " (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 99) FROM DUAL", {}, {{"3", "null"}}},
+        {"SELECT L.SEQUENCIAL_LINHA, (SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.SEQUENCIAL_LINHA ="
+         " L.SEQUENCIAL_LINHA AND V.PESO = 5) FROM ORVEN_VEN.LINHA L ORDER BY 1", {}, {{"1", "null"}, {"2", "3"}}},
+        {"SELECT (SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA), (SELECT 1 FROM DUAL) X FROM DUAL", {},
+         {{"6", "1"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'a' = 'a  '", {}, {{"1"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'a ' < 'a'", {}, {{"0"}}},
+        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'E '", {}, {{"0"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+
+    const std::vector<std::pair<const char *, const char *>> refused = {
+        {"SELECT 1 / 0 FROM DUAL", "ORA-01476: divisor is equal to zero"},
+        {"SELECT ID / (ID - 1) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 1", "ORA-01476: divisor is equal to zero"},
+        {"SELECT (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA) FROM DUAL",
+         "ORA-01427: single-row subquery returns more than one row"},
+        {"SELECT 1 FROM DUAL WHERE 3 = (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'G')",
+         "ORA-01427: single-row subquery returns more than one row"},
+    };
+    for (const auto &[oracle, expected] : refused)
+        EXPECT_EQ(errorOf(oracle), expected) << oracle;
+}
+
+// A text meets a number: Oracle converts the text to a number (and refuses
+// one that is none); DECODE compares in the type of its first search value.
+TEST_F(OracleTranslator, ImplicitConversionBothWays)
+{
+    const std::vector<RowsCase> cases = {
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE CODIGO_PRODUTO = 10 ORDER BY ID", {},
+         {{"1"}, {"3"}, {"4"}, {"6"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE 12 <= CODIGO_PRODUTO ORDER BY ID", {}, {{"5"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = '3'", {}, {{"3"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE '010' = 10", {}, {{"1"}}},
+        {"SELECT '10' + 1, 2 * '1,5', - '3', SUBSTR('x12', 2) + 1, '4' / '2' FROM DUAL", {},
+         {{"11", "3", "-3", "13", "2.0"}}},
+        {"SELECT DECODE(CODIGO_PRODUTO, 10, 'dez', 'outro') FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID IN (5, 6)"
+         " ORDER BY ID", {}, {{"outro"}, {"dez"}}},
+        {"SELECT DECODE(10, '10', 'sim', 'não'), DECODE(2.50, '2.5', 'sim', 'não') FROM DUAL", {},
+         {{"sim", "sim"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+
+    // columns typed by the schema: a number column beside a text, a text column in arithmetic
+    EXPECT_EQ(run("SELECT COD + 1 FROM TB WHERE TA_ID = 1"), (Rows{{"11"}}));
+    for (const char *refused : {"SELECT COUNT(*) FROM DUAL WHERE 'abc' = 10", "SELECT 'abc' + 1 FROM DUAL",
+                                "SELECT SUBSTR('abc', 2) * 2 FROM DUAL",
+                                "SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 'x'",
+                                "SELECT COD * 2 FROM TB", "SELECT SUM(COD) FROM TB"})
+        EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
+}
+
+// NUMBER arithmetic is decimal on Oracle; sums of many decimals are exact.
+TEST_F(OracleTranslator, DecimalArithmeticAndSums)
+{
+    run("CREATE TABLE PESOS (P NUMBER, T VARCHAR2(10))");
+    run("INSERT INTO PESOS (P, T) VALUES (0.1, '0.1')");
+    run("INSERT INTO PESOS (P, T) VALUES (0.2, '0.2')");
+    const std::vector<RowsCase> cases = {
+        {"SELECT COUNT(*) FROM DUAL WHERE 0.1 + 0.2 = 0.3", {}, {{"1"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE ?1 * 3 = 0.3", {0.1}, {{"1"}}},
+        {"SELECT SUM(P), SUM(T), COUNT(*) FROM PESOS HAVING SUM(P) = 0.3", {}, {{"0.3", "0.3", "2"}}},
+        {"SELECT SUM(P) OVER (ORDER BY P) FROM PESOS ORDER BY P", {}, {{"0.1"}, {"0.3"}}},
+        {"SELECT AVG(P) * 3 FROM PESOS", {}, {{"0.45"}}},
+        {"SELECT 123456789 * 987654321, 1 / 3 * 3 FROM DUAL", {}, {{"121932631112635269", "1"}}},
+        {"SELECT SUM(ID), TYPEOF(SUM(ID)), SUM(NULL) FROM ORVEN.V_POSICAO_ETIQUETA", {}, {{"21", "integer", "null"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+    run("INSERT INTO PESOS (P, T) VALUES (1, 'abc')");
+    EXPECT_EQ(errorOf("SELECT SUM(T) FROM PESOS"), "ORA-01722: invalid number");
+}
+
+TEST_F(OracleTranslator, FunctionsAndFormsOfOracle)
+{
+    const std::vector<RowsCase> cases = {
+        {"SELECT EXTRACT(YEAR FROM SYSDATE), EXTRACT(month FROM TO_DATE('05/02/2026', 'DD/MM/YYYY')) FROM DUAL",
+         {}, {{"2026", "2"}}},
+        {"SELECT MONTHS_BETWEEN(TO_DATE('31/03/2026', 'DD/MM/YYYY'), TO_DATE('28/02/2026', 'DD/MM/YYYY')),"
+         " TRANSLATE('a-b-c', 'abc-', 'xyz') FROM DUAL", {}, {{"1", "xyz"}}},
+        {"SELECT q'[it's]', Q'{a}b}', q'!x!' FROM DUAL", {}, {{"it's", "a}b", "x"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ANY (4, 5) ORDER BY ID", {}, {{"5"}, {"6"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID >= ALL (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA)", {},
+         {{"6"}}},
+        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.ID = SOME (SELECT L.SEQUENCIAL_LINHA"
+         " FROM ORVEN_VEN.LINHA L)", {}, {{"2"}}},
+        // ALL of nothing is true; ALL of a null is not
+        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ALL (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA"
+         " WHERE ID > 99)", {}, {{"6"}}},
+        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ALL (1, NULL)", {}, {{"0"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE SYSDATE = TO_DATE(TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI:SS'),"
+         " 'DD/MM/YYYY HH24:MI:SS')", {}, {{"1"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE TRUNC(SYSDATE) + 1 / 24 + 7 / 24 = SYSDATE", {}, {{"1"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+    EXPECT_EQ(errorOf("SELECT EXTRACT(HOUR FROM SYSDATE) FROM DUAL"),
+              "ORA-30076: invalid extract field for extract source");
+    EXPECT_EQ(errorOf("SELECT q'[x' FROM DUAL"), "ORA-01756: quoted string not properly terminated");
+}
+
+// Statements Oracle refuses are refused with its error, not answered.
+TEST_F(OracleTranslator, InvalidStatementsAreRefusedAsOracleRefusesThem)
+{
+    std::string longList = "SELECT 1 FROM DUAL WHERE 1 IN (0";
+    for (int i = 1; i <= 1000; ++i)
+        longList += ", " + std::to_string(i);
+    longList += ")";
+    const std::vector<std::pair<std::string, const char *>> refused = {
+        {"SELECT TIPO, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA", "ORA-00937: not a single-group group function"},
+        {"SELECT TIPO, ID, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA GROUP BY TIPO",
+         "ORA-00979: not a GROUP BY expression"},
+        {"SELECT TIPO FROM ORVEN.V_POSICAO_ETIQUETA GROUP BY TIPO HAVING ID > 1",
+         "ORA-00979: not a GROUP BY expression"},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE COUNT(*) > 1",
+         "ORA-00934: group function is not allowed here"},
+        {"SELECT 1 FROM DUAL UNION SELECT 'a' FROM DUAL",
+         "ORA-01790: expression must have same datatype as corresponding expression"},
+        {"SELECT 1, 2 FROM DUAL UNION ALL SELECT 1 FROM DUAL",
+         "ORA-01789: query block has incorrect number of result columns"},
+        {"SELECT CASE WHEN ID = 1 THEN 1 ELSE 'um' END FROM ORVEN.V_POSICAO_ETIQUETA",
+         "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"SELECT CASE SUBSTR(TIPO, 1) WHEN 1 THEN 'x' END FROM ORVEN.V_POSICAO_ETIQUETA",
+         "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER"},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA ORDER BY 2",
+         "ORA-01785: ORDER BY item must be the number of a SELECT-list item"},
+        {"SELECT ID * 2 DOBRO FROM ORVEN.V_POSICAO_ETIQUETA WHERE DOBRO > 4",
+         "ORA-00904: \"DOBRO\": invalid identifier"},
+        {longList, "ORA-01795: maximum number of expressions in a list is 1000"},
+    };
+    for (const auto &[oracle, expected] : refused)
+        EXPECT_EQ(errorOf(oracle), expected) << oracle.substr(0, 120);
+
+    // Still taken: grouped columns under either name, constants, aggregates of expressions.
+    const std::vector<RowsCase> taken = {
+        {"SELECT V.TIPO, 'x', COUNT(*) + 1, MAX(V.ID) - MIN(ID) FROM ORVEN.V_POSICAO_ETIQUETA V GROUP BY TIPO"
+         " ORDER BY 1", {}, {{"E", "x", "5", "3"}, {"G", "x", "3", "1"}}},
+        {"SELECT TO_NUMBER(CODIGO_PRODUTO), COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA"
+         " GROUP BY TO_NUMBER(CODIGO_PRODUTO) HAVING COUNT(*) > 1", {}, {{"10", "4"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 1 UNION SELECT NULL FROM DUAL ORDER BY 1", {},
+         {{"1"}, {"null"}}},
+    };
+    for (const RowsCase &c : taken)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle;
+}
+
+// Long statements Oracle takes beyond SQLite's own limits.
+TEST_F(OracleTranslator, LongListsOfTermsAndBranches)
+{
+    std::string concat = "SELECT LENGTH('a'", coalesce = "SELECT COALESCE(NULL", branches = "SELECT COUNT(*) FROM (";
+    for (int i = 0; i < 300; ++i)
+        concat += " || 'a'";
+    for (int i = 0; i < 200; ++i)
+        coalesce += i == 199 ? ", 7" : ", NULL";
+    for (int i = 0; i < 1000; ++i)
+        branches += (i ? " UNION ALL " : "") + std::string("SELECT ") + std::to_string(i) + " X FROM DUAL";
+    EXPECT_EQ(run(concat + ") FROM DUAL"), (Rows{{"301"}}));
+    EXPECT_EQ(run(coalesce + ") FROM DUAL"), (Rows{{"7"}}));
+    EXPECT_EQ(run(branches + ")"), (Rows{{"1000"}}));
+    EXPECT_EQ(run("SELECT MAX(X) FROM (" + branches.substr(std::string("SELECT COUNT(*) FROM (").size())
+                  + " UNION SELECT 5 FROM DUAL)"),
+              (Rows{{"999"}}));
+}
+
+// ROWNUM numbers the rows that pass WHERE, before DISTINCT, ORDER BY,
+// grouping and set operators.
+TEST_F(OracleTranslator, RownumInItsCommonUses)
+{
+    const char *v = " FROM ORVEN.V_POSICAO_ETIQUETA V";
+    auto q = [&](const std::string &head, const std::string &tail) { return head + v + tail; };
+    const std::vector<RowsCase> cases = {
+        {q("SELECT ID", " WHERE ROWNUM = 1"), {}, {{"1"}}},
+        {q("SELECT ID", " WHERE ROWNUM = 2"), {}, {}},
+        {q("SELECT ID", " WHERE ROWNUM = ?1"), {2LL}, {}},
+        {q("SELECT ID", " WHERE ROWNUM > 1"), {}, {}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE ROWNUM > 0)"), {}, {{"6"}}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE 1 <= ROWNUM)"), {}, {{"6"}}},
+        {q("SELECT ID", " WHERE ROWNUM <= 2.5"), {}, {{"1"}, {"2"}}},
+        {q("SELECT ID", " WHERE ROWNUM <= -1"), {}, {}},
+        {q("SELECT ID", " WHERE ROWNUM < ?1 AND TIPO = 'G'"), {2LL}, {{"5"}}},
+        {q("SELECT ID", " WHERE ROWNUM >= 1 AND ROWNUM <= 2"), {}, {{"1"}, {"2"}}},
+        // numbered before sorting
+        {q("SELECT V.ID", " WHERE ROWNUM <= 2 ORDER BY V.ID DESC"), {}, {{"2"}, {"1"}}},
+        {q("SELECT ROWNUM, ID", " WHERE TIPO = 'G'"), {}, {{"1", "5"}, {"2", "6"}}},
+        {q("SELECT ROWNUM R, ID", " WHERE TIPO = 'E' ORDER BY ID DESC"), {},
+         {{"4", "4"}, {"3", "3"}, {"2", "2"}, {"1", "1"}}},
+        // before DISTINCT and aggregates
+        {q("SELECT DISTINCT TIPO", " WHERE ROWNUM <= 2"), {}, {{"E"}}},
+        {q("SELECT COUNT(*), SUM(V.PESO)", " WHERE ROWNUM <= 3"), {}, {{"3", "25"}}},
+        {q("SELECT TIPO, COUNT(*)", " WHERE ROWNUM <= 5 GROUP BY TIPO ORDER BY TIPO"), {},
+         {{"E", "4"}, {"G", "1"}}},
+        // in each branch of a compound query
+        {q(q("SELECT ID", " WHERE ROWNUM <= 2 UNION ALL SELECT ID"), " WHERE TIPO = 'G' AND ROWNUM = 1"), {},
+         {{"1"}, {"2"}, {"5"}}},
+        // several tables
+        {q("SELECT V.ID, L.CODIGO_LINHA", ", ORVEN_VEN.LINHA L WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA"
+                                           " AND ROWNUM <= 2 ORDER BY V.ID DESC"),
+         {}, {{"2", "L1"}, {"1", "L1"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+
+    for (const std::string &refused : {q("SELECT ID", " WHERE ROWNUM <> 2"), q("SELECT ID", " WHERE ROWNUM <= 2 OR ID = 5"),
+                                       q("SELECT COUNT(*)", ", TA WHERE ROWNUM <= 2"),
+                                       q("SELECT ROWNUM, COUNT(*)", " GROUP BY ID")})
+        EXPECT_EQ(errorOf(refused).rfind("ORA-03001: unimplemented feature: ROWNUM", 0), 0u) << refused;
 }
 
 // The product filter "V.CODIGO_PRODUTO = DECODE(:P, 0, V.CODIGO_PRODUTO, :P)":

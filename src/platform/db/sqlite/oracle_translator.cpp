@@ -8,63 +8,36 @@
 // ora_* functions of oracle_functions.h or plain SQLite where it agrees
 // (NVL -> coalesce, DECODE -> CASE with IS so that null matches null);
 // "||" becomes ora_concat (a null part counts as empty text); the literal ''
-// becomes NULL; ORDER BY sorts nulls as Oracle does (last going up); SYSDATE and USER become ora_sysdate() and ora_user(), and
-// every constant subexpression around them is wrapped in a scalar subquery
-// "(SELECT ...)", which SQLite evaluates once per statement: one clock
-// reading per statement as on Oracle, and no function call per row.
+// becomes NULL; ORDER BY sorts nulls as Oracle does (last going up);
+// SYSDATE and USER become ora_sysdate() and ora_user(), read once per
+// statement (hoisting.h).
 //
 // Result column names follow Oracle: an unaliased expression gets its text,
 // upper-cased and without blanks, as alias ("TO_NUMBER(CODIGO_PRODUTO)").
 //
-// Date typing (Translation::dateColumns): a result column is a date when its
-// expression is SYSDATE, TO_DATE, ADD_MONTHS, LAST_DAY, TRUNC/ROUND of a
-// date, NVL/DECODE/CASE/MIN/MAX/GREATEST/LEAST whose first typed operand is
-// a date, date +/- number, or a column of a FROM subquery that is one of
-// these. A plain reference to a table column is left to the driver (SQLite
-// knows its declared type, also through subqueries). Inside expressions a
-// table column counts as a date when its name says so by the ERP's naming
-// (DATA, DATA_*, DT_*, *_DATA), since the adapter does not read the schema.
-// A "*" over a table ends the list: entries past it are unknown (false).
-#include "platform/db/sqlite/oracle_translator.h"
-
-#include "platform/db/parameters.h"
+// Types and date columns: typing.h. The statement kinds (queries, DML,
+// blocks, DDL, SET ROLE) are told apart in statement_kinds.cpp.
+#include "platform/db/sqlite/query_translator.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/parameters.h"
+#include "platform/db/sqlite/ast_clone.h"
+#include "platform/db/sqlite/builtin_registry.h"
+#include "platform/db/sqlite/builtins_numbers.h"
+#include "platform/db/sqlite/hoisting.h"
+#include "platform/db/sqlite/level_checks.h"
 #include "platform/db/sqlite/outer_joins.h"
 #include "platform/db/sqlite/sql_lexer.h"
-#include "platform/db/sqlite/sql_parser.h"
 #include "platform/db/sqlite/sql_printer.h"
 
-#include <cctype>
+#include <algorithm>
+#include <set>
+#include <cmath>
 #include <cstdlib>
 
 namespace orven::db::sqlite {
 
-namespace {
-
-enum class ValueType { Unknown, Number, Text, Date };
-
-struct ColumnShape {
-    std::string name;   // upper case unless quoted
-    ValueType type = ValueType::Unknown;
-    bool date = false;  // what dateColumns reports
-};
-
-struct QueryShape {
-    std::vector<ColumnShape> columns;
-    bool complete = true;   // false after a "*" over a table
-};
-
-struct Source {
-    std::string alias;      // upper case
-    bool isTable = true;
-    QueryShape shape;       // subqueries only
-};
-using Scope = std::vector<Source>;
-
-constexpr const char *sessionDateFormat = "DD/MM/YYYY";
-
-[[noreturn]] void invalidStatement()
+void invalidStatement()
 {
     throw DatabaseError("ORA-00900: invalid SQL statement");
 }
@@ -80,16 +53,80 @@ std::string joinChain(const NameChain &chain)
     return out;
 }
 
-std::string nameKey(const Name &name) { return name.quoted ? name.text : toUpper(name.text); }
+namespace {
 
+constexpr const char *sessionDateFormat = "DD/MM/YYYY";
 
-bool looksLikeDateColumn(std::string_view upperName)
+bool isComparison(const std::string &op)
 {
-    auto startsWith = [&](std::string_view p) { return upperName.substr(0, p.size()) == p; };
-    auto endsWith = [&](std::string_view s) {
-        return upperName.size() >= s.size() && upperName.substr(upperName.size() - s.size()) == s;
-    };
-    return upperName == "DATA" || startsWith("DATA_") || startsWith("DT_") || endsWith("_DATA");
+    return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+}
+
+// An aggregate call written as the whole item (COUNT(*), SUM(x), ...), rewritten.
+bool isAggregateCall(const Expr &e)
+{
+    return e.kind == ExprKind::Call && !e.over
+        && (e.text == "COUNT" || e.text == "ora_sum" || e.text == "AVG" || e.text == "MIN" || e.text == "MAX");
+}
+
+ExprPtr makeCall(std::string name, std::vector<ExprPtr> args = {})
+{
+    auto call = Expr::make(ExprKind::Call, std::move(name));
+    call->args = std::move(args);
+    return call;
+}
+
+ExprPtr numericLiteral(ExprPtr number)
+{
+    auto cast = makeCall("CAST");
+    cast->chain = NameChain{Name{"NUMERIC", false}};
+    cast->args.push_back(std::move(number));
+    return cast;
+}
+
+// A text literal as a number literal; ORA-01722 when it is none.
+void toNumberLiteral(Expr &literal)
+{
+    int64_t integer = 0;
+    double real = 0;
+    bool isInteger = false;
+    if (parseNumber(literal.text, integer, real, isInteger) != Parsed::Ok)
+        throw DatabaseError(invalidNumberText);
+    literal.kind = ExprKind::Number;
+    literal.text = isInteger ? std::to_string(integer) : numberText(real);
+    if (literal.text.front() == '.' || literal.text.rfind("-.", 0) == 0)
+        literal.text.insert(literal.text.find('.'), "0");
+}
+
+bool isNumberLiteral(const Expr &e)
+{
+    return e.kind == ExprKind::Number
+        || (e.kind == ExprKind::Unary && e.text == "-" && e.args[0]->kind == ExprKind::Number);
+}
+
+// SQLite takes at most 127 arguments in a call. f(a1, ..., an) of a function
+// that folds its arguments (concatenation, COALESCE, LEAST, GREATEST) becomes
+// f(a1, ..., a99, f(a100, ...)).
+void nestArguments(Expr &call)
+{
+    constexpr size_t most = 100;
+    if (call.args.size() <= most)
+        return;
+    auto rest = Expr::make(ExprKind::Call, call.text);
+    for (size_t i = most - 1; i < call.args.size(); ++i)
+        rest->args.push_back(std::move(call.args[i]));
+    call.args.resize(most - 1);
+    nestArguments(*rest);
+    call.args.push_back(std::move(rest));
+}
+
+size_t nodeCount(const Expr &e)
+{
+    size_t count = 1;
+    for (const ExprPtr &arg : e.args)
+        if (arg)
+            count += nodeCount(*arg);
+    return count;
 }
 
 bool isNumberText(std::string_view text)
@@ -102,82 +139,6 @@ bool isNumberText(std::string_view text)
     return end && *end == '\0';
 }
 
-ExprPtr makeCall(std::string name, std::vector<ExprPtr> args = {})
-{
-    auto call = Expr::make(ExprKind::Call, std::move(name));
-    call->args = std::move(args);
-    return call;
-}
-
-std::unique_ptr<Query> cloneQuery(const Query &query);
-
-ExprPtr cloneExpr(const Expr &e)
-{
-    auto copy = Expr::make(e.kind, e.text);
-    copy->chain = e.chain;
-    copy->outerJoin = e.outerJoin;
-    copy->negated = e.negated;
-    copy->distinct = e.distinct;
-    copy->hasOperand = e.hasOperand;
-    copy->hasElse = e.hasElse;
-    for (const ExprPtr &arg : e.args)
-        copy->args.push_back(arg ? cloneExpr(*arg) : nullptr);
-    if (e.query)
-        copy->query = cloneQuery(*e.query);
-    if (e.over) {
-        copy->over = std::make_unique<WindowSpec>();
-        for (const ExprPtr &p : e.over->partitionBy)
-            copy->over->partitionBy.push_back(cloneExpr(*p));
-        for (const OrderItem &item : e.over->orderBy)
-            copy->over->orderBy.push_back(OrderItem{cloneExpr(*item.expr), item.direction, item.nulls});
-        copy->over->frame = e.over->frame;
-    }
-    return copy;
-}
-
-std::vector<OrderItem> cloneOrder(const std::vector<OrderItem> &items)
-{
-    std::vector<OrderItem> out;
-    for (const OrderItem &item : items)
-        out.push_back(OrderItem{cloneExpr(*item.expr), item.direction, item.nulls});
-    return out;
-}
-
-ExprPtr cloneOptional(const ExprPtr &e) { return e ? cloneExpr(*e) : nullptr; }
-
-std::unique_ptr<Query> cloneQuery(const Query &query)
-{
-    auto copy = std::make_unique<Query>();
-    for (const CommonTable &table : query.with)
-        copy->with.push_back(CommonTable{table.name, table.columns, cloneQuery(*table.query)});
-    for (const Select &s : query.selects) {
-        Select c;
-        c.distinct = s.distinct;
-        for (const SelectItem &item : s.items)
-            c.items.push_back(SelectItem{cloneExpr(*item.expr), item.alias, item.heading});
-        for (const FromItem &f : s.from) {
-            FromItem fc;
-            fc.table = f.table;
-            fc.subquery = f.subquery ? cloneQuery(*f.subquery) : nullptr;
-            fc.alias = f.alias;
-            fc.join = f.join;
-            fc.on = cloneOptional(f.on);
-            fc.usingColumns = f.usingColumns;
-            c.from.push_back(std::move(fc));
-        }
-        c.where = cloneOptional(s.where);
-        for (const ExprPtr &g : s.groupBy)
-            c.groupBy.push_back(cloneExpr(*g));
-        c.having = cloneOptional(s.having);
-        c.nested = s.nested ? cloneQuery(*s.nested) : nullptr;
-        copy->selects.push_back(std::move(c));
-    }
-    copy->operators = query.operators;
-    copy->orderBy = cloneOrder(query.orderBy);
-    copy->limit = query.limit;
-    return copy;
-}
-
 // A one-row source standing in for DUAL next to other tables.
 std::unique_ptr<Query> dualQuery()
 {
@@ -188,24 +149,6 @@ std::unique_ptr<Query> dualQuery()
     return query;
 }
 
-ExprPtr scalarSubquery(ExprPtr inner)
-{
-    auto query = std::make_unique<Query>();
-    Select select;
-    select.items.push_back(SelectItem{std::move(inner), {}, {}});
-    query->selects.push_back(std::move(select));
-    auto node = Expr::make(ExprKind::Subquery);
-    node->query = std::move(query);
-    return node;
-}
-
-bool isAggregateName(std::string_view name, size_t argCount)
-{
-    return sameName(name, "count") || sameName(name, "sum") || sameName(name, "avg")
-        || sameName(name, "total") || sameName(name, "group_concat")
-        || ((sameName(name, "min") || sameName(name, "max")) && argCount == 1);
-}
-
 // Oracle sorts nulls as the largest values: last going up, first going down.
 // SQLite sorts them first going up.
 void oracleNullOrder(OrderItem &item)
@@ -214,43 +157,25 @@ void oracleNullOrder(OrderItem &item)
         item.nulls = item.direction == "DESC" ? "NULLS FIRST" : "NULLS LAST";
 }
 
-class Translator {
-public:
-    explicit Translator(const RoutineCatalog &catalog) : m_catalog(catalog) {}
 
-    QueryShape query(Query &q);
-    void dml(DmlStatement &statement);
-    std::string procedureCall(ExprPtr call);
-
-private:
-    QueryShape select(Select &s, Scope &scope);
-    void extractRownum(Query &q);
-    void rewrite(ExprPtr &e, const Scope &scope);
-    void rewriteColumn(ExprPtr &e);
-    void rewriteCall(ExprPtr &e, const Scope &scope);
-    void rewriteConcat(ExprPtr &e, const Scope &scope);
-    ExprPtr decodeToCase(Expr &decode);
-    void hoistRoot(ExprPtr &e);
-    void tableName(NameChain &table, Name &alias, bool giveAlias);
-
-    ValueType typeOf(const Expr &e, const Scope &scope) const;
-    const ColumnShape *resolveColumn(const Expr &column, const Scope &scope) const;
-
-    const RoutineCatalog &m_catalog;
-};
+} // namespace
 
 // ----- queries -----------------------------------------------------------
 
-QueryShape Translator::query(Query &q)
+QueryShape Translator::query(Query &q, bool namesVisible)
 {
     for (CommonTable &table : q.with)
         query(*table.query);
     extractRownum(q);
+    nestLongCompound(q);
     QueryShape result;
     Scope firstScope;
+    std::vector<QueryShape> branches;
     for (size_t i = 0; i < q.selects.size(); ++i) {
         Scope scope;
-        QueryShape shape = select(q.selects[i], scope);
+        QueryShape shape = select(q.selects[i], scope, namesVisible);
+        if (q.selects.size() > 1)
+            branches.push_back(shape);
         if (i == 0) {
             result = std::move(shape);
             firstScope = std::move(scope);
@@ -262,52 +187,224 @@ QueryShape Translator::query(Query &q)
                 result.columns[c].type = shape.columns[c].type;
         }
     }
+    if (!branches.empty())
+        checkCompound(branches);
+    checkOrderPositions(q.orderBy, result);
     // ORDER BY of a single query may name its tables; of a compound, only result columns.
     const Scope &orderScope = q.selects.size() == 1 ? firstScope : Scope();
     for (OrderItem &item : q.orderBy) {
         rewrite(item.expr, orderScope);
-        hoistRoot(item.expr);
+        hoistSessionValues(item.expr);
         oracleNullOrder(item);
     }
     return result;
 }
 
-// "WHERE ROWNUM = 1" / "ROWNUM <= n" / "ROWNUM < n" becomes LIMIT.
-void Translator::extractRownum(Query &q)
+// ----- ROWNUM ------------------------------------------------------------
+//
+// Oracle numbers the rows that pass the other conditions of WHERE, before
+// DISTINCT, ORDER BY or a set operator. The ROWNUM conditions of a query
+// level become a LIMIT on the rows of FROM and WHERE: a LIMIT of the query
+// when nothing comes after, else of a subquery that holds the level, with
+// DISTINCT and ORDER BY outside it. ROWNUM in the select list is the row's
+// number in that same order (row_number() over the unsorted rows).
+
+namespace {
+
+bool isRownum(const Expr &e)
 {
-    auto isRownum = [](const Expr &e) {
-        return e.kind == ExprKind::Column && e.chain.size() == 1 && !e.chain[0].quoted
-            && sameName(e.chain[0].text, "ROWNUM");
-    };
-    if (q.selects.size() != 1 || !q.selects[0].where)
-        return;
-    Select &s = q.selects[0];
+    return e.kind == ExprKind::Column && e.chain.size() == 1 && !e.chain[0].quoted
+        && sameName(e.chain[0].text, "ROWNUM");
+}
+
+// ROWNUM anywhere in an expression of this level (subqueries have their own).
+bool mentionsRownum(const Expr &e)
+{
+    if (isRownum(e))
+        return true;
+    for (const ExprPtr &arg : e.args)
+        if (arg && mentionsRownum(*arg))
+            return true;
+    return false;
+}
+
+bool hasAggregate(const Expr &e)
+{
+    if (e.kind == ExprKind::Call && !e.over && e.chain.size() == 1) {
+        const std::string name = toUpper(e.chain[0].text);
+        if (name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX")
+            return true;
+    }
+    for (const ExprPtr &arg : e.args)
+        if (arg && hasAggregate(*arg))
+            return true;
+    return false;
+}
+
+[[noreturn]] void rownumNotOffered(const char *where)
+{
+    throw DatabaseError(std::string("ORA-03001: unimplemented feature: ROWNUM ") + where);
+}
+
+// The LIMIT of one "ROWNUM op bound" condition; "-1" keeps every row.
+std::string rownumLimit(Expr &term)
+{
+    if (term.kind != ExprKind::Binary || term.args.size() != 2)
+        rownumNotOffered("in a condition other than a comparison with a value");
+    std::string op = term.text;
+    Expr *rownum = term.args[0].get();
+    Expr *bound = term.args[1].get();
+    if (isRownum(*bound)) {   // n >= ROWNUM
+        std::swap(rownum, bound);
+        op = op == ">=" ? "<=" : op == ">" ? "<" : op == "<=" ? ">=" : op == "<" ? ">" : op;
+    }
+    const bool negative
+        = bound->kind == ExprKind::Unary && bound->text == "-" && bound->args[0]->kind == ExprKind::Number;
+    const bool literal = bound->kind == ExprKind::Number || negative;
+    if (!isRownum(*rownum) || !(literal || bound->kind == ExprKind::Param))
+        rownumNotOffered("compared with anything but a number or a parameter");
+    if (literal) {   // the LIMIT worked out here
+        const Expr &number = negative ? *bound->args[0] : *bound;
+        const double n = (negative ? -1 : 1) * std::strtod(number.text.c_str(), nullptr);
+        long long rows = -1;
+        if (op == "<=")
+            rows = (long long)std::floor(n);
+        else if (op == "<")
+            rows = (long long)std::ceil(n) - 1;
+        else if (op == "=")
+            rows = n == 1 ? 1 : 0;
+        else if (op == ">")
+            rows = n < 1 ? -1 : 0;
+        else if (op == ">=")
+            rows = n <= 1 ? -1 : 0;
+        else
+            rownumNotOffered("compared with <>");
+        return std::to_string(rows < -1 ? 0 : (op == "<=" || op == "<") && rows < 0 ? 0 : rows);
+    }
+    const std::string n = printExpr(*bound);
+    if (op == "<=")
+        return "max(0, ora_floor(" + n + "))";
+    if (op == "<")
+        return "max(0, ora_ceil(" + n + ") - 1)";
+    if (op == "=")
+        return "CASE WHEN " + n + " = 1 THEN 1 ELSE 0 END";
+    if (op == ">")
+        return "CASE WHEN " + n + " < 1 THEN -1 ELSE 0 END";
+    if (op == ">=")
+        return "CASE WHEN " + n + " <= 1 THEN -1 ELSE 0 END";
+    rownumNotOffered("compared with <>");
+}
+
+// The LIMIT of a subquery that numbers rows. "OFFSET 0" keeps SQLite from
+// merging it into the level around it, which would take the first rows of
+// that level's ORDER BY instead.
+std::string limitedRows(const std::string &limit) { return limit + " OFFSET 0"; }
+
+// Takes the ROWNUM conditions out of WHERE; their LIMIT, empty when none.
+std::string takeRownumLimit(Select &s)
+{
+    if (!s.where || !mentionsRownum(*s.where))
+        return {};
+    std::string limit;
     std::vector<ExprPtr> kept;
     for (ExprPtr &term : splitConjuncts(std::move(s.where))) {
-        if (term->kind == ExprKind::Binary && term->args.size() == 2) {
-            std::string op = term->text;
-            Expr *rownum = term->args[0].get();
-            Expr *bound = term->args[1].get();
-            if (isRownum(*bound)) {   // n >= ROWNUM
-                std::swap(rownum, bound);
-                op = op == ">=" ? "<=" : op == ">" ? "<" : op;
-            }
-            const bool simpleBound = bound->kind == ExprKind::Number || bound->kind == ExprKind::Param;
-            if (isRownum(*rownum) && simpleBound && (op == "=" || op == "<=" || op == "<")) {
-                if (op == "=")
-                    q.limit = bound->kind == ExprKind::Number && bound->text == "1"
-                        ? "1"
-                        : "CASE WHEN " + printExpr(*bound) + " = 1 THEN 1 ELSE 0 END";
-                else if (op == "<=")
-                    q.limit = printExpr(*bound);
-                else
-                    q.limit = "(" + printExpr(*bound) + ") - 1";
-                continue;
-            }
+        if (!mentionsRownum(*term)) {
+            kept.push_back(std::move(term));
+            continue;
         }
-        kept.push_back(std::move(term));
+        const std::string one = rownumLimit(*term);
+        limit = limit.empty() ? one
+                              : "CASE WHEN (" + limit + ") < 0 THEN (" + one + ") WHEN (" + one + ") < 0 THEN ("
+                + limit + ") ELSE min((" + limit + "), (" + one + ")) END";
     }
     s.where = joinConjuncts(std::move(kept));
+    return limit;
+}
+
+} // namespace
+
+void Translator::extractRownum(Query &q)
+{
+    for (Select &s : q.selects) {
+        if (s.nested)
+            continue;
+        if (s.having && mentionsRownum(*s.having))
+            rownumNotOffered("in HAVING");
+        for (const ExprPtr &g : s.groupBy)
+            if (mentionsRownum(*g))
+                rownumNotOffered("in GROUP BY");
+        const std::string limit = takeRownumLimit(s);
+        bool grouped = !s.groupBy.empty() || s.having;
+        bool numbered = false;
+        for (const SelectItem &item : s.items) {
+            grouped = grouped || hasAggregate(*item.expr);
+            numbered = numbered || mentionsRownum(*item.expr);
+        }
+        if (grouped && numbered)
+            rownumNotOffered("in the select list beside GROUP BY or aggregate functions");
+        if (limit.empty())
+            continue;
+        const bool single = q.selects.size() == 1;
+        if (single && q.orderBy.empty() && !s.distinct && !grouped) {
+            q.limit = limit;
+            continue;
+        }
+        if (s.from.size() == 1) {
+            // One table: its rows come from "(SELECT * FROM table WHERE ... LIMIT n) alias",
+            // and the rest of the level reads them under the same name.
+            FromItem &table = s.from[0];
+            Name alias = table.alias;
+            if (alias.text.empty() && !table.table.empty())
+                alias = table.table.back();
+            auto inner = std::make_unique<Query>();
+            inner->limit = limitedRows(limit);
+            Select rows;
+            rows.items.push_back(SelectItem{Expr::make(ExprKind::Star), {}});
+            rows.from.push_back(std::move(table));
+            rows.from[0].alias = alias;
+            rows.where = std::move(s.where);
+            inner->selects.push_back(std::move(rows));
+            FromItem limited;
+            limited.subquery = std::move(inner);
+            limited.alias = alias;
+            s.from[0] = std::move(limited);
+            continue;
+        }
+        if (grouped)
+            rownumNotOffered("beside GROUP BY or aggregate functions over several tables");
+        // The level becomes "SELECT [DISTINCT] * FROM (level LIMIT n)".
+        auto inner = std::make_unique<Query>();
+        inner->limit = limitedRows(limit);
+        Select outer;
+        outer.distinct = s.distinct;
+        s.distinct = false;
+        if (single) {
+            // ORDER BY outside names the subquery's columns: by name or position.
+            for (OrderItem &item : q.orderBy) {
+                Expr &key = *item.expr;
+                if (key.kind == ExprKind::Number)
+                    continue;
+                if (key.kind == ExprKind::Column) {
+                    key.chain.erase(key.chain.begin(), key.chain.end() - 1);
+                    continue;
+                }
+                const std::string text = printExpr(key);
+                size_t position = 0;
+                for (size_t i = 0; i < s.items.size() && !position; ++i)
+                    if (printExpr(*s.items[i].expr) == text)
+                        position = i + 1;
+                if (!position)
+                    rownumNotOffered("with ORDER BY on an expression outside the select list");
+                item.expr = Expr::make(ExprKind::Number, std::to_string(position));
+            }
+        }
+        inner->selects.push_back(std::move(s));
+        outer.items.push_back(SelectItem{Expr::make(ExprKind::Star), {}});
+        FromItem from;
+        from.subquery = std::move(inner);
+        outer.from.push_back(std::move(from));
+        s = std::move(outer);
+    }
 }
 
 void Translator::tableName(NameChain &table, Name &alias, bool giveAlias)
@@ -319,10 +416,10 @@ void Translator::tableName(NameChain &table, Name &alias, bool giveAlias)
     table = NameChain{Name{joinChain(table), true}};
 }
 
-QueryShape Translator::select(Select &s, Scope &scope)
+QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
 {
     if (s.nested)
-        return query(*s.nested);
+        return query(*s.nested, namesVisible);
 
     auto isDual = [](const FromItem &item) {
         return item.table.size() == 1 && !item.table[0].quoted && sameName(item.table[0].text, "DUAL");
@@ -343,6 +440,13 @@ QueryShape Translator::select(Select &s, Scope &scope)
             source.shape.columns.push_back(ColumnShape{"DUMMY", ValueType::Text, false});
         } else {
             tableName(item.table, item.alias, true);
+            source.table = item.table.back().text;
+            if (m_columnsOf) {
+                for (const SchemaColumn &column : m_columnsOf(source.table))
+                    source.shape.columns.push_back(
+                        ColumnShape{column.name, declaredValueType(column.declaredType), false});
+                source.typed = !source.shape.columns.empty();
+            }
         }
         if (!item.alias.text.empty())
             source.alias = nameKey(item.alias);
@@ -351,7 +455,7 @@ QueryShape Translator::select(Select &s, Scope &scope)
         scope.push_back(std::move(source));
     }
 
-    rewriteOuterJoins(s);
+    rewriteOuterJoins(s, [&](std::string_view column) { return ownerOf(column, scope); });
 
     for (SelectItem &item : s.items)
         rewrite(item.expr, scope);
@@ -365,16 +469,35 @@ QueryShape Translator::select(Select &s, Scope &scope)
     if (s.having)
         rewrite(s.having, scope);
 
+    refuseAliasesInWhere(s, scope);
+    for (SelectItem &item : s.items)
+        decimalArithmetic(item.expr, scope, false);
+    for (FromItem &item : s.from)
+        if (item.on)
+            decimalArithmetic(item.on, scope, false);
+    if (s.where)
+        decimalArithmetic(s.where, scope, false);
+    for (ExprPtr &g : s.groupBy)
+        decimalArithmetic(g, scope, false);
+    if (s.having)
+        decimalArithmetic(s.having, scope, false);
+    checkGrouping(s);
+    if (s.where)
+        checkNoAggregate(*s.where);
+    for (const FromItem &item : s.from)
+        if (item.on)
+            checkNoAggregate(*item.on);
+
     if (!s.from.empty()) {
         for (SelectItem &item : s.items)
-            hoistRoot(item.expr);
+            hoistSessionValues(item.expr);
         for (FromItem &item : s.from)
             if (item.on)
-                hoistRoot(item.on);
+                hoistSessionValues(item.on);
         if (s.where)
-            hoistRoot(s.where);
+            hoistSessionValues(s.where);
         if (s.having)
-            hoistRoot(s.having);
+            hoistSessionValues(s.having);
     }
 
     QueryShape shape;
@@ -400,16 +523,15 @@ QueryShape Translator::select(Select &s, Scope &scope)
         if (item.alias.text.empty() && e.kind == ExprKind::Column && !e.chain.empty()
             && !e.chain.back().quoted && toUpper(e.chain.back().text) != e.chain.back().text)
             item.alias = Name{toUpper(e.chain.back().text), false};
-        if (item.alias.text.empty() && e.kind != ExprKind::Column && e.kind != ExprKind::Param
-            && !item.heading.empty())
-            item.alias = Name{item.heading, true};
+        if (namesVisible && item.alias.text.empty() && item.textEnd > item.textBegin)
+            item.alias = Name{heading(item), true};
         ColumnShape column;
         if (!item.alias.text.empty())
             column.name = nameKey(item.alias);
         else if (e.kind == ExprKind::Column)
             column.name = nameKey(e.chain.back());
-        else
-            column.name = item.heading;
+        else if (namesVisible)
+            column.name = heading(item);
         column.type = typeOf(e, scope);
         if (e.kind == ExprKind::Column) {
             const ColumnShape *inner = resolveColumn(e, scope);
@@ -420,6 +542,50 @@ QueryShape Translator::select(Select &s, Scope &scope)
         shape.columns.push_back(std::move(column));
     }
     return shape;
+}
+
+int Translator::ownerOf(std::string_view upperColumn, const Scope &scope)
+{
+    int owner = -1;
+    for (size_t i = 0; i < scope.size(); ++i) {
+        const Source &source = scope[i];
+        bool has = false;
+        if (source.isTable) {
+            if (!source.typed)
+                return -1;
+            for (const ColumnShape &column : source.shape.columns)
+                has = has || column.name == upperColumn;
+        } else {
+            for (const ColumnShape &column : source.shape.columns)
+                has = has || column.name == upperColumn;
+        }
+        if (has)
+            owner = owner == -1 ? int(i) : -2;
+    }
+    return owner;
+}
+
+// Oracle names an unaliased expression after its text: upper case, without
+// blanks or comments, quoted texts as written.
+std::string Translator::heading(const SelectItem &item) const
+{
+    constexpr size_t longest = 4000;
+    std::string out;
+    for (const Token &token : tokenize(m_text.substr(item.textBegin, item.textEnd - item.textBegin))) {
+        if (out.size() >= longest)
+            break;
+        switch (token.kind) {
+        case TokenKind::String:
+            out += '\'' + token.text + '\'';
+            break;
+        case TokenKind::QuotedIdentifier:
+            out += token.text;
+            break;
+        default:
+            out += toUpper(token.text);
+        }
+    }
+    return out;
 }
 
 // ----- expressions -------------------------------------------------------
@@ -441,6 +607,12 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
     case ExprKind::Call:
         rewriteCall(e, scope);
         return;
+    case ExprKind::Quantified:
+        quantified(e, scope);
+        return;
+    case ExprKind::In:
+        checkInList(*e);
+        break;
     case ExprKind::Binary:
         if (e->text == "||") {
             rewriteConcat(e, scope);
@@ -449,11 +621,31 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
         if (e->text == "/") {   // Oracle divides exactly; SQLite truncates integer / integer
             rewrite(e->args[0], scope);
             rewrite(e->args[1], scope);
+            numberOperand(e->args[0], scope);
+            numberOperand(e->args[1], scope);
             auto real = Expr::make(ExprKind::Binary, "*");
             real->args.push_back(std::move(e->args[0]));
             real->args.push_back(Expr::make(ExprKind::Number, "1.0"));
             e->args[0] = std::move(real);
+            // Oracle refuses to divide by zero (ORA-01476); SQLite gives null.
+            const Expr &divisor = *e->args[1];
+            if (divisor.kind != ExprKind::Number || std::strtod(divisor.text.c_str(), nullptr) == 0) {
+                std::vector<ExprPtr> args;
+                args.push_back(std::move(e->args[1]));
+                e->args[1] = makeCall("ora_divisor", std::move(args));
+            }
+            e->valueType = int(ValueType::Number);
             return;
+        }
+        if (isComparison(e->text) && e->args[0]->kind == ExprKind::String
+            && e->args[1]->kind == ExprKind::String) {
+            // Two literals compare blank-padded on Oracle: 'a' = 'a '.
+            for (ExprPtr &side : e->args) {
+                const size_t end = side->text.find_last_not_of(' ');
+                side->text.erase(end == std::string::npos ? 0 : end + 1);
+                if (side->text.empty())
+                    side->text = " ";
+            }
         }
         break;
     default:
@@ -462,13 +654,292 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
     for (ExprPtr &arg : e->args)
         if (arg)
             rewrite(arg, scope);
-    if (e->query)
-        query(*e->query);
+    if (e->kind == ExprKind::Case)
+        checkCaseResults(*e, scope);
+    if (e->kind == ExprKind::Binary && isComparison(e->text))
+        compareAsOracle(*e, scope);
+    else if (e->kind == ExprKind::Binary && (e->text == "+" || e->text == "-" || e->text == "*")) {
+        for (ExprPtr &operand : e->args)
+            numberOperand(operand, scope);
+        e->valueType = int(typeOf(*e, scope));
+    }
+    else if (e->kind == ExprKind::Unary && e->text != "NOT")
+        numberOperand(e->args[0], scope);
+    if (e->query) {
+        const QueryShape shape = query(*e->query, false);
+        if (e->kind == ExprKind::Subquery && !shape.columns.empty())
+            e->valueType = int(shape.columns[0].type);
+        if (e->kind == ExprKind::Subquery)
+            singleRow(*e);
+    }
+}
+
+// ----- Oracle's implicit conversions --------------------------------------
+//
+// Oracle compares a text with a number as numbers and refuses text that is
+// not a number (ORA-01722); SQLite compares a TEXT column with a number as
+// texts ('010' = 10 is false). A number literal beside anything not known to
+// be a number becomes CAST(n AS NUMERIC), whose numeric affinity makes SQLite
+// read the other side as a number too (an index on a number column still
+// serves). A text literal beside a number is converted here.
+
+
+void Translator::compareAsOracle(Expr &comparison, const Scope &scope)
+{
+    ExprPtr &left = comparison.args[0];
+    ExprPtr &right = comparison.args[1];
+    for (int side = 0; side < 2; ++side) {
+        ExprPtr &number = side == 0 ? left : right;
+        ExprPtr &other = side == 0 ? right : left;
+        if (!isNumberLiteral(*number))
+            continue;
+        if (other->kind == ExprKind::String) {
+            toNumberLiteral(*other);
+            return;
+        }
+        if (other->kind != ExprKind::Param && !isNumberLiteral(*other)
+            && typeOf(*other, scope) != ValueType::Number && typeOf(*other, scope) != ValueType::Date)
+            number = numericLiteral(std::move(number));
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {   // a text literal beside a number expression
+        ExprPtr &text = side == 0 ? left : right;
+        ExprPtr &other = side == 0 ? right : left;
+        if (text->kind == ExprKind::String && typeOf(*other, scope) == ValueType::Number)
+            toNumberLiteral(*text);
+    }
+}
+
+// The results of a CASE must be of one type on Oracle (ORA-00932): a number
+// beside a text is refused. (Dates are left out: a column counts as a date
+// by its name only.)
+void Translator::checkCaseResults(const Expr &c, const Scope &scope)
+{
+    const size_t pairsEnd = c.args.size() - (c.hasElse ? 1 : 0);
+    if (c.hasOperand) {   // CASE x WHEN v: x and each v of one type too
+        const ValueType subject = typeOf(*c.args[0], scope);
+        for (size_t i = 1; i < pairsEnd; i += 2) {
+            const ValueType value = typeOf(*c.args[i], scope);
+            if (subject == ValueType::Text && value == ValueType::Number)
+                throw DatabaseError("ORA-00932: inconsistent datatypes: expected CHAR got NUMBER");
+            if (subject == ValueType::Number && value == ValueType::Text)
+                throw DatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got CHAR");
+        }
+    }
+    std::vector<const Expr *> results;
+    for (size_t i = (c.hasOperand ? 1 : 0) + 1; i < pairsEnd; i += 2)
+        results.push_back(c.args[i].get());
+    if (c.hasElse)
+        results.push_back(c.args.back().get());
+    ValueType first = ValueType::Unknown;
+    for (const Expr *result : results) {
+        const ValueType t = typeOf(*result, scope);
+        if (t != ValueType::Number && t != ValueType::Text)
+            continue;
+        if (first == ValueType::Unknown)
+            first = t;
+        else if (t != first)
+            throw DatabaseError(first == ValueType::Number
+                                    ? "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"
+                                    : "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER");
+    }
+}
+
+// An operand of arithmetic: a text literal becomes a number (or ORA-01722),
+// a text expression goes through TO_NUMBER.
+void Translator::numberOperand(ExprPtr &operand, const Scope &scope)
+{
+    if (operand->kind == ExprKind::String) {
+        toNumberLiteral(*operand);
+    } else if (typeOf(*operand, scope) == ValueType::Text) {
+        std::vector<ExprPtr> args;
+        args.push_back(std::move(operand));
+        operand = makeCall("ora_to_number", std::move(args));
+    }
+}
+
+// Oracle's NUMBER is decimal: 0.1 + 0.2 = 0.3. The value of each sum,
+// difference or product (where it leaves arithmetic: compared, returned,
+// passed on) goes through ora_number, which rounds the double to the 15
+// significant digits it stands for; inner steps keep the double's precision.
+// A quotient is left as it is: Oracle's own 1/3 has 40 digits, of which the
+// double is the nearer copy.
+// A date moved by a number of days (d + 1/24) is put back on the whole
+// second (ora_date); days between dates are left as SQLite computes them.
+void Translator::decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic)
+{
+    const bool arithmetic = e->kind == ExprKind::Binary
+        && (e->text == "+" || e->text == "-" || e->text == "*" || e->text == "/");
+    const bool dates = arithmetic
+        && (typeOf(*e->args[0], scope) == ValueType::Date || typeOf(*e->args[1], scope) == ValueType::Date);
+    for (ExprPtr &arg : e->args)
+        if (arg)
+            decimalArithmetic(arg, scope, arithmetic && !dates);
+    if (e->over) {
+        for (ExprPtr &p : e->over->partitionBy)
+            decimalArithmetic(p, scope, false);
+        for (OrderItem &item : e->over->orderBy)
+            decimalArithmetic(item.expr, scope, false);
+    }
+    if (dates && !insideArithmetic && typeOf(*e, scope) == ValueType::Date) {
+        std::vector<ExprPtr> args;
+        args.push_back(std::move(e));
+        e = makeCall("ora_date", std::move(args));
+        return;
+    }
+    if (arithmetic && !dates && !insideArithmetic && e->text != "/") {
+        std::vector<ExprPtr> args;
+        args.push_back(std::move(e));
+        e = makeCall("ora_number", std::move(args));
+    }
+}
+
+// x op ANY (values) is true when x op v holds for some v; x op ALL
+// (values) when it holds for each (none is false or null):
+//   EXISTS (SELECT 1 FROM (values) WHERE x op ORA_VALUE)
+//   NOT EXISTS (SELECT 1 FROM (values) WHERE (x op ORA_VALUE) IS NOT 1)
+void Translator::quantified(ExprPtr &e, const Scope &scope)
+{
+    std::unique_ptr<Query> values = std::move(e->query);
+    if (!values) {   // a list: one SELECT per value, UNION ALL
+        values = std::make_unique<Query>();
+        for (size_t i = 1; i < e->args.size(); ++i) {
+            Select row;
+            row.items.push_back(SelectItem{std::move(e->args[i]), Name{"ORA_VALUE", true}});
+            if (!values->selects.empty())
+                values->operators.push_back("UNION ALL");
+            values->selects.push_back(std::move(row));
+        }
+    } else if (!values->selects.empty() && !values->selects[0].nested && !values->selects[0].items.empty()) {
+        values->selects[0].items[0].alias = Name{"ORA_VALUE", true};
+    }
+    auto column = Expr::make(ExprKind::Column);
+    column->chain = NameChain{Name{"ORA_VALUE", true}};
+    ExprPtr test = Expr::make(ExprKind::Binary, e->text);
+    test->args.push_back(std::move(e->args[0]));
+    test->args.push_back(std::move(column));
+    const bool all = e->negated;
+    rewrite(test->args[0], scope);
+    if (all) {
+        auto notTrue = Expr::make(ExprKind::Binary, "IS NOT");
+        auto paren = Expr::make(ExprKind::Paren);
+        paren->args.push_back(std::move(test));
+        notTrue->args.push_back(std::move(paren));
+        notTrue->args.push_back(Expr::make(ExprKind::Number, "1"));
+        test = std::move(notTrue);
+    }
+    Select probe;
+    probe.items.push_back(SelectItem{Expr::make(ExprKind::Number, "1"), {}});
+    FromItem from;
+    from.subquery = std::move(values);
+    probe.from.push_back(std::move(from));
+    probe.where = std::move(test);
+    auto exists = Expr::make(ExprKind::Exists);
+    exists->query = std::make_unique<Query>();
+    exists->query->selects.push_back(std::move(probe));
+    // The values' level is translated by the EXISTS below (x was already).
+    query(*exists->query->selects[0].from[0].subquery, true);
+    ExprPtr result = std::move(exists);
+    if (all) {
+        auto negation = Expr::make(ExprKind::Unary, "NOT");
+        negation->args.push_back(std::move(result));
+        result = std::move(negation);
+    }
+    e = std::move(result);
+}
+
+// SQLite takes at most 500 branches in a compound query; Oracle more. Long
+// compounds read their first branches from a nested compound, which keeps
+// the order in which the set operators apply (left to right).
+void Translator::nestLongCompound(Query &q)
+{
+    constexpr size_t most = 400;
+    while (q.selects.size() > most) {
+        auto first = std::make_unique<Query>();
+        for (size_t i = 0; i < most; ++i) {
+            first->selects.push_back(std::move(q.selects[i]));
+            if (i + 1 < most)
+                first->operators.push_back(q.operators[i]);
+        }
+        Select nested;
+        nested.nested = std::move(first);
+        std::vector<Select> rest;
+        rest.push_back(std::move(nested));
+        for (size_t i = most; i < q.selects.size(); ++i)
+            rest.push_back(std::move(q.selects[i]));
+        q.selects = std::move(rest);
+        q.operators.erase(q.operators.begin(), q.operators.begin() + long(most - 1));
+    }
+}
+
+// Oracle knows no select-list alias in WHERE: an unqualified name that is
+// an alias of this level and a column of none of its tables is refused.
+void Translator::refuseAliasesInWhere(const Select &s, const Scope &scope)
+{
+    if (!s.where || !m_columnsOf)
+        return;
+    for (const Source &source : scope)   // columns not all known: no verdict
+        if ((!source.isTable && !source.shape.complete) || (source.isTable && !source.typed))
+            return;
+    std::set<std::string> aliases;
+    for (const SelectItem &item : s.items)
+        if (!item.alias.text.empty())
+            aliases.insert(nameKey(item.alias));
+    if (aliases.empty())
+        return;
+    std::vector<const Expr *> pending{s.where.get()};
+    while (!pending.empty()) {
+        const Expr &e = *pending.back();
+        pending.pop_back();
+        if (e.kind == ExprKind::Column && e.chain.size() == 1 && aliases.count(nameKey(e.chain[0]))
+            && ownerOf(nameKey(e.chain[0]), scope) == -1)
+            throw DatabaseError("ORA-00904: \"" + nameKey(e.chain[0]) + "\": invalid identifier");
+        for (const ExprPtr &arg : e.args)
+            if (arg)
+                pending.push_back(arg.get());
+    }
+}
+
+// A scalar subquery that may find several rows reads them through
+// ora_single_value, which raises ORA-01427 at the second (SQLite would take
+// the first): "(SELECT ora_single_value(c) FROM (subquery))". A subquery that
+// is one row by its form (an aggregate without GROUP BY, no FROM, LIMIT 1)
+// stays as it is.
+void Translator::singleRow(Expr &subquery)
+{
+    Query &q = *subquery.query;
+    if (q.selects.empty() || q.selects[0].nested || q.selects[0].items.empty())
+        return;
+    const Select &first = q.selects[0];
+    if (q.selects.size() == 1) {
+        bool aggregate = first.groupBy.empty();
+        for (const SelectItem &item : first.items)
+            aggregate = aggregate && isAggregateCall(*item.expr);
+        if (aggregate || first.from.empty() || q.limit == "1" || q.limit == "0")
+            return;
+    }
+    SelectItem &item = q.selects[0].items[0];
+    if (item.expr->kind == ExprKind::Star)
+        return;
+    if (item.alias.text.empty())
+        item.alias = Name{"ORA_VALUE", true};
+    auto column = Expr::make(ExprKind::Column);
+    column->chain = NameChain{item.alias};
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(column));
+    Select outer;
+    outer.items.push_back(SelectItem{makeCall("ora_single_value", std::move(args)), {}});
+    FromItem from;
+    from.subquery = std::move(subquery.query);
+    outer.from.push_back(std::move(from));
+    subquery.query = std::make_unique<Query>();
+    subquery.query->selects.push_back(std::move(outer));
 }
 
 void Translator::rewriteColumn(ExprPtr &e)
 {
-    e->outerJoin = false;   // "(+)" outside a WHERE conjunct has no meaning here
+    if (e->outerJoin)   // "(+)" outside a WHERE condition
+        throw DatabaseError("ORA-30563: outer join operator (+) is not allowed here");
     NameChain &chain = e->chain;
     if (chain.size() == 1) {
         if (chain[0].quoted)
@@ -479,7 +950,10 @@ void Translator::rewriteColumn(ExprPtr &e)
             e = makeCall("ora_sysdate");
         else if (upper == "USER")
             e = makeCall("ora_user");
-        else if (upper == "ROWNUM" || upper == "LEVEL")
+        else if (upper == "ROWNUM") {   // in the select list (see extractRownum)
+            e = makeCall("row_number");
+            e->over = std::make_unique<WindowSpec>();
+        } else if (upper == "LEVEL")
             throw DatabaseError("ORA-00904: \"" + upper + "\": invalid identifier");
         return;
     }
@@ -491,11 +965,18 @@ void Translator::rewriteColumn(ExprPtr &e)
         chain.erase(chain.begin(), chain.end() - 2);
 }
 
-ExprPtr Translator::decodeToCase(Expr &decode)
+
+// DECODE(x, s1, r1, ..., default) as CASE. Its arguments are rewritten
+// first, so x is rewritten once however often it is compared. When every
+// search value is a literal (never null), "CASE x WHEN s1 ..." names x once;
+// otherwise each test is "x IS s", so that null matches null as in DECODE.
+ExprPtr Translator::decodeToCase(Expr &decode, const Scope &scope)
 {
     std::vector<ExprPtr> &args = decode.args;
     if (args.size() < 3)
         throw DatabaseError("ORA-00938: not enough arguments for function");
+    if (args.size() > 255)
+        throw DatabaseError("ORA-00939: too many arguments for function");
     auto node = Expr::make(ExprKind::Case);
     const size_t pairs = (args.size() - 1) / 2;
     const bool hasDefault = (args.size() - 1) % 2 == 1;
@@ -510,18 +991,51 @@ ExprPtr Translator::decodeToCase(Expr &decode)
         else if (numberResult && result->kind == ExprKind::String && isNumberText(result->text))
             result->kind = ExprKind::Number;
     };
+    auto isLiteral = [](const Expr &search) {
+        return search.kind == ExprKind::Number || (search.kind == ExprKind::String && !search.text.empty());
+    };
+    bool literalSearches = true;
+    for (size_t i = 0; i < pairs; ++i)
+        literalSearches = literalSearches && isLiteral(*args[1 + 2 * i]);
+    for (ExprPtr &arg : args)
+        rewrite(arg, scope);
+    // Oracle compares in the type of the first search value.
+    const ValueType subjectType = typeOf(*args[0], scope);
+    if (args[1]->kind == ExprKind::Number && args[0]->kind != ExprKind::Param
+        && subjectType != ValueType::Number && subjectType != ValueType::Date) {
+        for (size_t i = 0; i < pairs; ++i) {
+            ExprPtr &search = args[1 + 2 * i];
+            if (search->kind == ExprKind::String)
+                toNumberLiteral(*search);
+            if (search->kind == ExprKind::Number)
+                search = numericLiteral(std::move(search));
+        }
+    } else if (args[1]->kind == ExprKind::String && subjectType == ValueType::Number) {
+        std::vector<ExprPtr> subject;
+        subject.push_back(std::move(args[0]));
+        args[0] = makeCall("ora_to_char", std::move(subject));
+    }
 
+    if (literalSearches) {
+        node->hasOperand = true;
+        node->args.push_back(std::move(args[0]));
+    } else {
+        m_clonedNodes += nodeCount(*args[0]) * pairs;
+        if (m_clonedNodes > maxClonedNodes)
+            throw DatabaseError("ORA-03001: unimplemented feature: DECODE nested too deeply in its"
+                                " first argument");
+    }
     for (size_t i = 0; i < pairs; ++i) {
         ExprPtr &search = args[1 + 2 * i];
         ExprPtr &result = args[2 + 2 * i];
         ExprPtr condition;
-        const bool searchIsNull = search->kind == ExprKind::Null
-            || (search->kind == ExprKind::String && search->text.empty());
-        if (searchIsNull) {
+        if (literalSearches) {
+            condition = std::move(search);
+        } else if (search->kind == ExprKind::Null) {
             condition = Expr::make(ExprKind::IsNull);
             condition->args.push_back(cloneExpr(*args[0]));
         } else {
-            condition = Expr::make(ExprKind::Binary, "IS");   // IS: null matches null, as DECODE does
+            condition = Expr::make(ExprKind::Binary, "IS");
             condition->args.push_back(cloneExpr(*args[0]));
             condition->args.push_back(std::move(search));
         }
@@ -569,8 +1083,7 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
 
     const std::string upper = toUpper(chain[0].text);
     if (upper == "DECODE") {
-        e = decodeToCase(*e);
-        rewrite(e, scope);
+        e = decodeToCase(*e, scope);
         return;
     }
     if (upper == "NVL2") {
@@ -600,38 +1113,14 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
         }
     }
 
-    struct Mapping {
-        const char *oracle;
-        const char *sqlite;
-        size_t minArgs;
-        size_t maxArgs;
-    };
-    static constexpr Mapping mappings[] = {
-        {"NVL", "coalesce", 2, 2},           {"TO_NUMBER", "ora_to_number", 1, 3},
-        {"TO_CHAR", "ora_to_char", 1, 3},    {"TO_DATE", "ora_to_date", 1, 3},
-        {"TRUNC", "ora_trunc", 1, 2},        {"ROUND", "ora_round", 1, 2},
-        {"LPAD", "ora_lpad", 2, 3},          {"RPAD", "ora_rpad", 2, 3},
-        {"SUBSTR", "ora_substr", 2, 3},      {"TRIM", "ora_trim", 1, 2},
-        {"LTRIM", "ora_ltrim", 1, 2},        {"RTRIM", "ora_rtrim", 1, 2},
-        {"UPPER", "ora_upper", 1, 1},        {"LOWER", "ora_lower", 1, 1},
-        {"INITCAP", "ora_initcap", 1, 1},    {"INSTR", "ora_instr", 2, 4},
-        {"LENGTH", "ora_length", 1, 1},      {"MOD", "ora_mod", 2, 2},
-        {"FLOOR", "ora_floor", 1, 1},        {"CEIL", "ora_ceil", 1, 1},
-        {"ADD_MONTHS", "ora_add_months", 2, 2}, {"LAST_DAY", "ora_last_day", 1, 1},
-        {"REPLACE", "ora_replace", 2, 3},    {"SIGN", "ora_sign", 1, 1},
-        {"POWER", "ora_power", 2, 2},        {"CONCAT", "ora_concat", 2, 2},
-        {"CHR", "char", 1, 1},               {"ASCII", "unicode", 1, 1},
-        {"ABS", "abs", 1, 1},                {"COALESCE", "coalesce", 2, 255},
-        {"NULLIF", "nullif", 2, 2},
-    };
-    for (const Mapping &m : mappings) {
-        if (upper != m.oracle)
-            continue;
-        argCount(m.minArgs, m.maxArgs);
-        e->text = m.sqlite;
+    if (const Builtin *builtin = findBuiltin(upper)) {
+        argCount(size_t(builtin->minArgs), size_t(builtin->maxArgs));
+        e->text = std::string(builtin->sqliteName);
         chain.clear();
         if (upper == "TO_CHAR" && e->args.size() == 1 && typeOf(*e->args[0], scope) == ValueType::Date)
             e->args.push_back(Expr::make(ExprKind::String, sessionDateFormat));
+        if (upper == "COALESCE")
+            nestArguments(*e);
         return;
     }
     if (upper == "LEAST" || upper == "GREATEST") {
@@ -642,6 +1131,7 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
         }
         e->text = upper == "LEAST" ? "min" : "max";   // SQLite's scalar min/max: null when any is null
         chain.clear();
+        nestArguments(*e);
         return;
     }
     if (upper == "CAST") {
@@ -660,7 +1150,7 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
         return;
     }
     if (upper == "COUNT" || upper == "SUM" || upper == "MIN" || upper == "MAX" || upper == "AVG") {
-        e->text = upper;
+        e->text = upper == "SUM" ? "ora_sum" : upper;   // ora_sum: exact decimal sums
         chain.clear();
         return;
     }
@@ -696,178 +1186,11 @@ void Translator::rewriteConcat(ExprPtr &e, const Scope &scope)
         }
     }
     e = makeCall("ora_concat", std::move(parts));
+    nestArguments(*e);
 }
 
 // Wraps each largest constant subexpression that reads the clock or the
 // session user in "(SELECT ...)" (see the file comment).
-namespace hoisting {
-
-struct Constness {
-    bool constant = false;
-    bool sessionValue = false;   // reads SYSDATE or USER
-};
-
-Constness analyze(ExprPtr &e);
-
-void wrapChildren(Expr &e, const std::vector<Constness> &children)
-{
-    for (size_t i = 0; i < e.args.size(); ++i)
-        if (children[i].constant && children[i].sessionValue)
-            e.args[i] = scalarSubquery(std::move(e.args[i]));
-}
-
-Constness analyze(ExprPtr &e)
-{
-    switch (e->kind) {
-    case ExprKind::String:
-    case ExprKind::Number:
-    case ExprKind::Null:
-    case ExprKind::Param:
-        return {true, false};
-    case ExprKind::Column:
-    case ExprKind::Star:
-    case ExprKind::Raw:
-    case ExprKind::Subquery:
-    case ExprKind::Exists:
-        return {false, false};
-    default:
-        break;
-    }
-    std::vector<Constness> children;
-    bool allConstant = !e->query;
-    bool session = false;
-    for (ExprPtr &arg : e->args) {
-        Constness c = arg ? analyze(arg) : Constness{true, false};
-        allConstant = allConstant && c.constant;
-        session = session || c.sessionValue;
-        children.push_back(c);
-    }
-    Constness self{allConstant, session};
-    if (e->kind == ExprKind::Call) {
-        if (e->text == "ora_sysdate" || e->text == "ora_user")
-            return {true, true};
-        // Aggregates and windows vary per row; ERP routines may have effects.
-        if (e->over || isAggregateName(e->text, e->args.size()) || e->text.find("__") != std::string::npos)
-            self.constant = false;
-        if (e->over) {
-            for (ExprPtr &p : e->over->partitionBy) {
-                Constness c = analyze(p);
-                if (c.constant && c.sessionValue)
-                    p = scalarSubquery(std::move(p));
-            }
-        }
-    }
-    if (!self.constant)
-        wrapChildren(*e, children);
-    return self;
-}
-
-} // namespace hoisting
-
-void Translator::hoistRoot(ExprPtr &e)
-{
-    hoisting::Constness c = hoisting::analyze(e);
-    if (c.constant && c.sessionValue)
-        e = scalarSubquery(std::move(e));
-}
-
-// ----- types -------------------------------------------------------------
-
-const ColumnShape *Translator::resolveColumn(const Expr &column, const Scope &scope) const
-{
-    const std::string name = nameKey(column.chain.back());
-    const std::string qualifier = column.chain.size() >= 2 ? nameKey(column.chain[column.chain.size() - 2]) : "";
-    for (const Source &source : scope) {
-        if (!qualifier.empty() && source.alias != qualifier)
-            continue;
-        if (source.isTable)
-            continue;
-        for (const ColumnShape &shape : source.shape.columns)
-            if (shape.name == name)
-                return &shape;
-    }
-    return nullptr;
-}
-
-ValueType Translator::typeOf(const Expr &e, const Scope &scope) const
-{
-    auto firstKnown = [&](size_t from, size_t step, size_t end) {
-        for (size_t i = from; i < end && i < e.args.size(); i += step)
-            if (ValueType t = typeOf(*e.args[i], scope); t != ValueType::Unknown)
-                return t;
-        return ValueType::Unknown;
-    };
-    switch (e.kind) {
-    case ExprKind::String:
-        return ValueType::Text;
-    case ExprKind::Number:
-        return ValueType::Number;
-    case ExprKind::Column: {
-        if (const ColumnShape *inner = resolveColumn(e, scope))
-            return inner->type;
-        return looksLikeDateColumn(toUpper(e.chain.back().text)) ? ValueType::Date : ValueType::Unknown;
-    }
-    case ExprKind::Paren:
-        return e.args.size() == 1 ? typeOf(*e.args[0], scope) : ValueType::Unknown;
-    case ExprKind::Subquery: {
-        const Query &q = *e.query;
-        if (q.selects.empty() || q.selects[0].items.empty() || q.selects[0].nested)
-            return ValueType::Unknown;
-        return typeOf(*q.selects[0].items[0].expr, Scope());
-    }
-    case ExprKind::Case: {
-        const size_t start = e.hasOperand ? 2 : 1;
-        ValueType t = firstKnown(start, 2, e.args.size() - (e.hasElse ? 1 : 0));
-        if (t == ValueType::Unknown && e.hasElse)
-            t = typeOf(*e.args.back(), scope);
-        return t;
-    }
-    case ExprKind::Unary:
-        return e.text == "NOT" ? ValueType::Number : typeOf(*e.args[0], scope);
-    case ExprKind::Binary: {
-        if (e.text != "+" && e.text != "-")
-            return ValueType::Number;   // arithmetic and truth values
-        const ValueType left = typeOf(*e.args[0], scope);
-        const ValueType right = typeOf(*e.args[1], scope);
-        if (e.text == "+")
-            return (left == ValueType::Date) != (right == ValueType::Date) ? ValueType::Date : ValueType::Number;
-        if (left != ValueType::Date)
-            return ValueType::Number;
-        if (right == ValueType::Date)
-            return ValueType::Number;   // days between two dates
-        if (right == ValueType::Number || e.args[1]->kind == ExprKind::Param)
-            return ValueType::Date;
-        return ValueType::Unknown;
-    }
-    case ExprKind::Call: {
-        const std::string &f = e.text;
-        if (f == "ora_sysdate" || f == "ora_to_date" || f == "ora_add_months" || f == "ora_last_day")
-            return ValueType::Date;
-        if (f == "ora_trunc" || f == "ora_round") {
-            if (e.args.size() >= 2 && e.args[1]->kind == ExprKind::String)
-                return ValueType::Date;
-            const ValueType t = typeOf(*e.args[0], scope);
-            return e.args.size() == 1 && (t == ValueType::Date || t == ValueType::Unknown) ? t : ValueType::Number;
-        }
-        if (f == "coalesce" || f == "min" || f == "max" || f == "MIN" || f == "MAX" || f == "lag"
-            || f == "lead" || f == "first_value" || f == "last_value")
-            return firstKnown(0, 1, e.args.size());
-        if (f == "nullif" || f == "CAST")
-            return f == "CAST" ? (e.chain.back().text == "REAL" ? ValueType::Date : ValueType::Unknown)
-                               : typeOf(*e.args[0], scope);
-        if (f == "ora_to_number" || f == "COUNT" || f == "SUM" || f == "AVG" || f == "abs"
-            || f == "ora_length" || f == "ora_instr" || f == "ora_mod" || f == "ora_floor"
-            || f == "ora_ceil" || f == "ora_sign" || f == "ora_power" || f == "unicode"
-            || f == "row_number" || f == "rank" || f == "dense_rank")
-            return ValueType::Number;
-        if (f.rfind("ora_", 0) == 0 || f == "char")
-            return ValueType::Text;
-        return ValueType::Unknown;
-    }
-    default:
-        return ValueType::Unknown;
-    }
-}
 
 // ----- other statements --------------------------------------------------
 
@@ -878,17 +1201,17 @@ void Translator::dml(DmlStatement &statement)
     const Scope scope;
     for (ExprPtr &value : statement.values) {
         rewrite(value, scope);
-        hoistRoot(value);
+        hoistSessionValues(value);
     }
     if (statement.query)
         query(*statement.query);
     for (auto &assignment : statement.assignments) {
         rewrite(assignment.second, scope);
-        hoistRoot(assignment.second);
+        hoistSessionValues(assignment.second);
     }
     if (statement.where) {
         rewrite(statement.where, scope);
-        hoistRoot(statement.where);
+        hoistSessionValues(statement.where);
     }
 }
 
@@ -907,240 +1230,4 @@ std::string Translator::procedureCall(ExprPtr call)
         rewrite(arg, scope);
     return "SELECT " + printExpr(*node);
 }
-
-// ----- statement kinds ---------------------------------------------------
-
-bool matchesWordAt(std::string_view text, size_t &pos, std::string_view upperWord)
-{
-    while (pos < text.size() && std::isspace((unsigned char)text[pos]))
-        ++pos;
-    if (text.size() - pos < upperWord.size())
-        return false;
-    for (size_t i = 0; i < upperWord.size(); ++i)
-        if (std::toupper((unsigned char)text[pos + i]) != upperWord[i])
-            return false;
-    const size_t end = pos + upperWord.size();
-    if (end < text.size() && !std::isspace((unsigned char)text[end]))
-        return false;
-    pos = end;
-    return true;
-}
-
-std::string nextWord(std::string_view text, size_t &pos)
-{
-    while (pos < text.size() && std::isspace((unsigned char)text[pos]))
-        ++pos;
-    const size_t start = pos;
-    if (pos < text.size() && text[pos] == '"') {
-        size_t end = text.find('"', pos + 1);
-        if (end == std::string_view::npos)
-            throw DatabaseError("ORA-01740: missing double quote in identifier");
-        pos = end + 1;
-        return std::string(text.substr(start, pos - start));
-    }
-    while (pos < text.size() && !std::isspace((unsigned char)text[pos]) && text[pos] != ';')
-        ++pos;
-    return std::string(text.substr(start, pos - start));
-}
-
-std::string unquoteOrUpper(const std::string &word)
-{
-    if (word.size() >= 2 && word.front() == '"')
-        return word.substr(1, word.size() - 2);
-    return toUpper(word);
-}
-
-// SET ROLE r IDENTIFIED BY p -> SELECT ora_set_role('R', 'p'). Read from the
-// raw text, since a password need not be a valid token.
-bool translateSetRole(std::string_view text, Translation &out)
-{
-    size_t pos = 0;
-    if (!matchesWordAt(text, pos, "SET") || !matchesWordAt(text, pos, "ROLE"))
-        return false;
-    const std::string role = unquoteOrUpper(nextWord(text, pos));
-    if (role.empty())
-        throw DatabaseError("ORA-01919: role does not exist");
-    std::string password = "NULL";
-    if (matchesWordAt(text, pos, "IDENTIFIED")) {
-        if (!matchesWordAt(text, pos, "BY"))
-            invalidStatement();
-        std::string word = nextWord(text, pos);
-        if (word.size() >= 2 && word.front() == '"')
-            word = word.substr(1, word.size() - 2);
-        password = quoteString(word);
-    }
-    while (pos < text.size() && (std::isspace((unsigned char)text[pos]) || text[pos] == ';'))
-        ++pos;
-    if (pos != text.size())
-        throw DatabaseError("ORA-00933: SQL command not properly ended");
-    out.statements.push_back("SELECT ora_set_role(" + quoteString(role) + ", " + password + ")");
-    return true;
-}
-
-std::vector<Token> slice(const std::vector<Token> &tokens, size_t begin, size_t end)
-{
-    std::vector<Token> piece(tokens.begin() + long(begin), tokens.begin() + long(end));
-    piece.push_back(Token{TokenKind::End, {}, end < tokens.size() ? tokens[end].offset : 0});
-    return piece;
-}
-
-std::string translateSimpleStatement(std::vector<Token> tokens, Translator &translator)
-{
-    const Token &first = tokens.front();
-    SqlParser parser(std::move(tokens));
-    if (first.isWord("DELETE") || first.isWord("INSERT") || first.isWord("UPDATE")) {
-        DmlStatement statement = parser.parseDml();
-        parser.expectEnd();
-        translator.dml(statement);
-        return printDml(statement);
-    }
-    if (first.isWord("SELECT") || first.isWord("WITH"))
-        invalidStatement();   // a SELECT inside a block needs INTO: not offered
-    ExprPtr call = parser.parseExpression();
-    parser.expectEnd();
-    return translator.procedureCall(std::move(call));
-}
-
-// BEGIN stmt; stmt; END; -> one statement each.
-void translateBlock(const std::vector<Token> &tokens, Translator &translator, Translation &out)
-{
-    size_t end = tokens.size() - 1;   // the End token
-    while (end > 0 && tokens[end - 1].isSymbol(";"))
-        --end;
-    if (end > 0 && tokens[end - 1].kind == TokenKind::Identifier && !tokens[end - 1].isWord("END")
-        && end > 1 && tokens[end - 2].isWord("END"))
-        --end;   // END block_name;
-    if (end == 0 || !tokens[end - 1].isWord("END"))
-        throw DatabaseError("ORA-06550: line 1, column 1:\nPLS-00103: Encountered the symbol \"end-of-file\"");
-    --end;
-    size_t start = 1;
-    int depth = 0;
-    for (size_t i = 1; i <= end; ++i) {
-        const bool atEnd = i == end;
-        if (!atEnd) {
-            const Token &t = tokens[i];
-            if (t.isSymbol("("))
-                ++depth;
-            else if (t.isSymbol(")"))
-                --depth;
-            if (t.isWord("BEGIN") || t.isWord("DECLARE") || t.isWord("IF") || t.isWord("LOOP"))
-                invalidStatement();
-            if (!(t.isSymbol(";") && depth == 0))
-                continue;
-        }
-        const bool nullStatement = i == start + 1 && tokens[start].isWord("NULL");
-        if (i > start && !nullStatement)
-            out.statements.push_back(translateSimpleStatement(slice(tokens, start, i), translator));
-        start = i + 1;
-    }
-    if (out.statements.empty())
-        out.statements.push_back("SELECT NULL WHERE 0");   // BEGIN NULL; END;
-}
-
-// Schema DDL and transaction control pass through; a schema-qualified name
-// after TABLE, VIEW, INDEX, ON, EXISTS, REFERENCES becomes the quoted table
-// name, and the query of CREATE [OR REPLACE] VIEW is translated like any query.
-bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Translation &out)
-{
-    static constexpr const char *verbs[] = {"CREATE", "DROP", "ALTER", "COMMIT", "ROLLBACK", "SAVEPOINT",
-                                            "RELEASE", "PRAGMA", "ANALYZE", "VACUUM", "REINDEX"};
-    bool ddl = false;
-    for (const char *verb : verbs)
-        ddl = ddl || tokens.front().isWord(verb);
-    if (!ddl)
-        return false;
-
-    size_t end = tokens.size() - 1;
-    while (end > 0 && tokens[end - 1].isSymbol(";"))
-        --end;
-    std::string text;
-    bool replaceView = false;
-    std::string viewName;
-    for (size_t i = 0; i < end; ++i) {
-        const Token &t = tokens[i];
-        if (t.isWord("OR") && i + 1 < end && tokens[i + 1].isWord("REPLACE") && i + 2 < end
-            && tokens[i + 2].isWord("VIEW") && tokens.front().isWord("CREATE")) {
-            replaceView = true;
-            ++i;
-            continue;
-        }
-        const bool isName = t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier;
-        const bool afterObjectWord = i > 0
-            && (tokens[i - 1].isWord("TABLE") || tokens[i - 1].isWord("VIEW") || tokens[i - 1].isWord("INDEX")
-                || tokens[i - 1].isWord("ON") || tokens[i - 1].isWord("EXISTS") || tokens[i - 1].isWord("REFERENCES"));
-        if (!text.empty())
-            text += ' ';
-        if (isName && afterObjectWord) {
-            NameChain chain{Name{t.text, t.kind == TokenKind::QuotedIdentifier}};
-            while (i + 2 < end && tokens[i + 1].isSymbol(".")
-                   && (tokens[i + 2].kind == TokenKind::Identifier || tokens[i + 2].kind == TokenKind::QuotedIdentifier)) {
-                chain.push_back(Name{tokens[i + 2].text, tokens[i + 2].kind == TokenKind::QuotedIdentifier});
-                i += 2;
-            }
-            const Name name = chain.size() == 1 ? chain[0] : Name{joinChain(chain), true};
-            text += printName(name);
-            if (tokens[i - (chain.size() - 1) * 2 - 1].isWord("VIEW"))
-                viewName = printName(name);
-            continue;
-        }
-        if (t.isWord("AS") && !viewName.empty() && i + 1 < end) {   // the view's query
-            SqlParser parser(slice(tokens, i + 1, end));
-            std::unique_ptr<Query> query = parser.parseQuery();
-            parser.expectEnd();
-            translator.query(*query);
-            text += "AS " + printQuery(*query);
-            break;
-        }
-        switch (t.kind) {
-        case TokenKind::String: text += quoteString(t.text); break;
-        case TokenKind::QuotedIdentifier: text += printName(Name{t.text, true}); break;
-        default: text += t.text;
-        }
-    }
-    if (replaceView)
-        out.statements.push_back("DROP VIEW IF EXISTS " + viewName);
-    out.statements.push_back(text);
-    return true;
-}
-
-} // namespace
-
-Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog)
-{
-    Translation out;
-    if (translateSetRole(oracleText, out))
-        return out;
-
-    std::vector<Token> tokens = tokenize(oracleText);
-    const Token &first = tokens.front();
-    Translator translator(catalog);
-
-    if (translateDdl(tokens, translator, out))
-        return out;
-    if (first.isWord("BEGIN")) {
-        translateBlock(tokens, translator, out);
-        return out;
-    }
-    if (first.isWord("CALL")) {
-        tokens.erase(tokens.begin());
-        out.statements.push_back(translateSimpleStatement(std::move(tokens), translator));
-        return out;
-    }
-    if (first.isWord("DELETE") || first.isWord("INSERT") || first.isWord("UPDATE")) {
-        out.statements.push_back(translateSimpleStatement(std::move(tokens), translator));
-        return out;
-    }
-    if (first.isWord("SELECT") || first.isWord("WITH") || first.isSymbol("(")) {
-        SqlParser parser(std::move(tokens));
-        std::unique_ptr<Query> query = parser.parseQuery();
-        parser.expectEnd();
-        QueryShape shape = translator.query(*query);
-        out.statements.push_back(printQuery(*query));
-        for (const ColumnShape &column : shape.columns)
-            out.dateColumns.push_back(column.date);
-        return out;
-    }
-    invalidStatement();
-}
-
 } // namespace orven::db::sqlite

@@ -6,6 +6,7 @@
 
 #include "platform/db/sqlite/routine_catalog.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,19 @@ struct Translation {
     std::vector<bool> dateColumns;
 };
 
+// The columns of a table or view, by its name as the embedded database
+// spells it ("ORVEN_VEN.LINHA"); empty when there is no such table. The
+// adapter reads the schema to place unqualified columns of "(+)" joins, to
+// tell select-list aliases from columns, and to know which columns hold
+// numbers, texts or dates (Oracle's conversions depend on it).
+struct SchemaColumn {
+    std::string name;           // upper case
+    std::string declaredType;   // as declared: "VARCHAR2(20)", "NUMBER", "DATE", ...
+};
+using ColumnsOf = std::function<std::vector<SchemaColumn>(const std::string &table)>;
+
 // Throws DatabaseError with an Oracle-style text for what it cannot take.
-Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog);
+Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog,
+                            const ColumnsOf &columnsOf = {});
 
 } // namespace orven::db::sqlite

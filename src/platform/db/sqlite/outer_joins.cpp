@@ -5,6 +5,7 @@
 #include "platform/db/sqlite/sql_lexer.h"
 
 #include <set>
+#include <string>
 
 namespace orven::db::sqlite {
 
@@ -42,9 +43,27 @@ void forEachColumn(Expr &expr, Visit &&visit)
     }
 }
 
-std::string qualifierOf(const Expr &column)
+std::string keyOf(const Name &name) { return name.quoted ? name.text : toUpper(name.text); }
+
+// Calls visit(column, underOrOrIn) for each "(+)" column of a condition.
+template <typename Visit>
+void forEachMarked(Expr &expr, bool underOrOrIn, Visit &&visit)
 {
-    return column.chain.size() >= 2 ? toUpper(column.chain[column.chain.size() - 2].text) : std::string();
+    if (expr.kind == ExprKind::Column && expr.outerJoin)
+        visit(expr, underOrOrIn);
+    const bool below = underOrOrIn || (expr.kind == ExprKind::Binary && expr.text == "OR")
+        || expr.kind == ExprKind::In;
+    for (ExprPtr &arg : expr.args)
+        if (arg)
+            forEachMarked(*arg, below, visit);
+}
+
+[[noreturn]] void invalidIdentifier(const Expr &column)
+{
+    std::string quoted;
+    for (const Name &part : column.chain)
+        quoted += (quoted.empty() ? "\"" : ".\"") + keyOf(part) + "\"";
+    throw DatabaseError("ORA-00904: " + quoted + ": invalid identifier");
 }
 
 } // namespace
@@ -72,7 +91,7 @@ ExprPtr joinConjuncts(std::vector<ExprPtr> conjuncts)
     return result;
 }
 
-void rewriteOuterJoins(Select &select)
+void rewriteOuterJoins(Select &select, const std::function<int(std::string_view upperColumn)> &ownerOf)
 {
     if (!select.where)
         return;
@@ -81,13 +100,27 @@ void rewriteOuterJoins(Select &select)
         ansiJoins = ansiJoins || !item.join.empty();
 
     const size_t count = select.from.size();
-    auto indexOfAlias = [&](const std::string &upperAlias) -> int {
-        if (upperAlias.empty())
+    std::vector<std::string> keys(count);   // alias, else the table's bare name
+    for (size_t i = 0; i < count; ++i) {
+        const FromItem &item = select.from[i];
+        if (!item.alias.text.empty())
+            keys[i] = keyOf(item.alias);
+        else if (!item.table.empty())
+            keys[i] = keyOf(item.table.back());
+    }
+    // The FROM item of a column: -1 when it belongs to none (an outer query's).
+    auto indexOf = [&](const Expr &column) -> int {
+        if (column.chain.size() >= 2) {
+            const std::string qualifier = keyOf(column.chain[column.chain.size() - 2]);
+            for (size_t i = 0; i < count; ++i)
+                if (keys[i] == qualifier)
+                    return int(i);
             return -1;
-        for (size_t i = 0; i < count; ++i)
-            if (toUpper(select.from[i].alias.text) == upperAlias)
-                return int(i);
-        return -1;
+        }
+        const int owner = ownerOf(keyOf(column.chain.back()));
+        if (owner == -2)
+            throw DatabaseError("ORA-00918: column ambiguously defined");
+        return owner;
     };
 
     std::vector<ExprPtr> remaining;
@@ -96,26 +129,26 @@ void rewriteOuterJoins(Select &select)
     std::vector<bool> outer(count, false);
 
     for (ExprPtr &term : splitConjuncts(std::move(select.where))) {
-        std::string marked;
-        bool severalMarked = false;
-        forEachColumn(*term, [&](Expr &column) {
-            if (!column.outerJoin)
-                return;
+        int target = -1;
+        forEachMarked(*term, false, [&](Expr &column, bool underOrOrIn) {
+            if (ansiJoins)
+                throw DatabaseError("ORA-25156: old style outer join (+) cannot be used with ANSI joins");
+            if (underOrOrIn)
+                throw DatabaseError("ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
             column.outerJoin = false;
-            const std::string qualifier = qualifierOf(column);
-            if (!marked.empty() && qualifier != marked)
-                severalMarked = true;
-            marked = qualifier;
+            const int index = indexOf(column);
+            if (index < 0)
+                invalidIdentifier(column);
+            if (target >= 0 && index != target)
+                throw DatabaseError("ORA-01468: a predicate may reference only one outer-joined table");
+            target = index;
         });
-        if (severalMarked)
-            throw DatabaseError("ORA-01468: a predicate may reference only one outer-joined table");
-        const int target = ansiJoins ? -1 : indexOfAlias(marked);
-        if (target < 0) {   // no "(+)", or one we cannot place: an inner condition
+        if (target < 0) {   // no "(+)": an inner condition
             remaining.push_back(std::move(term));
             continue;
         }
         forEachColumn(*term, [&](Expr &column) {
-            const int other = indexOfAlias(qualifierOf(column));
+            const int other = indexOf(column);
             if (other >= 0 && other != target)
                 dependsOn[size_t(target)].insert(other);
         });
@@ -137,7 +170,7 @@ void rewriteOuterJoins(Select &select)
     for (ExprPtr &term : remaining) {
         std::set<int> tables;
         forEachColumn(*term, [&](Expr &column) {
-            const int index = indexOfAlias(qualifierOf(column));
+            const int index = indexOf(column);
             if (index >= 0)
                 tables.insert(index);
         });
@@ -187,8 +220,10 @@ void rewriteOuterJoins(Select &select)
             if (!outer[i] && !placed[i])
                 pick = int(i);
         for (size_t i = 0; i < count && pick < 0; ++i)
-            if (!placed[i])
-                pick = int(i);   // a cycle of "(+)" conditions: Oracle refuses it (ORA-01416)
+            if (!placed[i] && isReady(int(i)))
+                pick = int(i);   // an outer table joined to constants only
+        if (pick < 0)   // only outer tables left, each waiting for another
+            throw DatabaseError("ORA-01416: two tables cannot be outer-joined to each other");
         place(pick);
     }
 

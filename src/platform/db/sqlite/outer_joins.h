@@ -16,12 +16,18 @@
 
 #include "platform/db/sqlite/sql_ast.h"
 
+#include <functional>
+#include <string_view>
+
 namespace orven::db::sqlite {
 
-// The FROM items must already carry their aliases (a table without one has
-// the alias of its bare name). Subqueries are not entered: each query level
-// is rewritten on its own.
-void rewriteOuterJoins(Select &select);
+// A table without alias answers to its bare name; ownerOf tells which FROM
+// item has an unqualified column (-1 none, -2 several). Subqueries are not
+// entered: each query level is rewritten on its own. What Oracle refuses is
+// refused with its error: "(+)" under OR or IN (ORA-01719), tables
+// outer-joined to each other (ORA-01416), "(+)" beside ANSI joins
+// (ORA-25156), two outer tables in one condition (ORA-01468).
+void rewriteOuterJoins(Select &select, const std::function<int(std::string_view upperColumn)> &ownerOf);
 
 // Splits a condition into its top-level AND terms (ownership moves out).
 std::vector<ExprPtr> splitConjuncts(ExprPtr condition);

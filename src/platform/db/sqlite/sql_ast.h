@@ -38,6 +38,7 @@ enum class ExprKind {
     Case,       // args: [operand,] when, then, ... [, else]; hasOperand, hasElse
     Subquery,   // query (a scalar subquery)
     Paren,      // args: one expression, or a list such as (a, b)
+    Quantified, // x op ANY/ALL (list or query): text = op; negated = ALL; args: x, items...
     Raw         // text printed as is (generated SQLite text)
 };
 
@@ -65,6 +66,7 @@ struct Expr {
     bool distinct = false;     // COUNT(DISTINCT x)
     bool hasOperand = false;   // CASE x WHEN ...
     bool hasElse = false;
+    int valueType = 0;         // the translator's type of a rewritten scalar subquery
 
     static ExprPtr make(ExprKind kind, std::string text = {})
     {
@@ -78,7 +80,10 @@ struct Expr {
 struct SelectItem {
     ExprPtr expr;
     Name alias;              // empty text when none
-    std::string heading;     // Oracle's column name for an unaliased expression
+    // Where the item stands in the statement's text: an unaliased expression
+    // is named after its text, as Oracle names it.
+    size_t textBegin = 0;
+    size_t textEnd = 0;
 };
 
 struct FromItem {

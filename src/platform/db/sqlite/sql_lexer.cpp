@@ -57,6 +57,21 @@ std::vector<Token> tokenize(std::string_view text)
         } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
             size_t end = text.find("*/", i + 2);
             i = end == std::string_view::npos ? n : end + 2;   // Oracle ends an open comment at the text's end
+        } else if ((c == 'q' || c == 'Q') && i + 2 < n && text[i + 1] == '\'') {
+            // q'[text]': the text runs to the closing delimiter and a quote.
+            const size_t start = i;
+            const char open = text[i + 2];
+            const char close = open == '[' ? ']' : open == '{' ? '}' : open == '(' ? ')' : open == '<' ? '>' : open;
+            if (open == ' ' || open == '\t' || open == '\n' || open == '\r')
+                throw DatabaseError("ORA-00911: invalid character");
+            const size_t from = i + 3;
+            size_t end = from;
+            while (end + 1 < n && !(text[end] == close && text[end + 1] == '\''))
+                ++end;
+            if (end + 1 >= n)
+                throw DatabaseError("ORA-01756: quoted string not properly terminated");
+            push(TokenKind::String, std::string(text.substr(from, end - from)), start);
+            i = end + 2;
         } else if (c == '\'') {
             const size_t start = i++;
             std::string value;

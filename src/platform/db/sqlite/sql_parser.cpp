@@ -34,10 +34,32 @@ bool isReservedWord(const Token &token)
     return false;
 }
 
+void tooDeeplyNested()
+{
+    throw DatabaseError("ORA-03001: unimplemented feature: expressions nested more than "
+                        + std::to_string(maxNestingDepth) + " levels deep");
+}
+
+SqlParser::Nesting::Nesting(SqlParser &parser, size_t levels) : m_parser(parser), m_levels(0)
+{
+    add(levels);
+}
+
+void SqlParser::Nesting::add(size_t levels)
+{
+    m_parser.m_depth += levels;
+    m_levels += levels;
+    if (m_parser.m_depth > maxNestingDepth)
+        tooDeeplyNested();
+}
+
 SqlParser::SqlParser(std::vector<Token> tokens) : m_tokens(std::move(tokens))
 {
     if (m_tokens.empty() || m_tokens.back().kind != TokenKind::End)
         m_tokens.push_back(Token{});
+    m_afterParens.resize(m_tokens.size());
+    for (size_t i = m_tokens.size(); i-- > 0;)
+        m_afterParens[i] = m_tokens[i].isSymbol("(") && i + 1 < m_tokens.size() ? m_afterParens[i + 1] : i;
 }
 
 const Token &SqlParser::peek(size_t ahead) const
@@ -92,9 +114,11 @@ void SqlParser::expectEnd()
 
 bool SqlParser::startsQuery(size_t ahead) const
 {
-    while (peek(ahead).isSymbol("("))
-        ++ahead;
-    return peek(ahead).isWord("SELECT") || peek(ahead).isWord("WITH");
+    const size_t index = m_pos + ahead;
+    if (index >= m_tokens.size())
+        return false;
+    const Token &first = m_tokens[m_afterParens[index]];
+    return first.isWord("SELECT") || first.isWord("WITH");
 }
 
 Name SqlParser::parseName()
@@ -135,6 +159,7 @@ bool SqlParser::parseOptionalAlias(Name &alias, bool allowAs)
 
 std::unique_ptr<Query> SqlParser::parseQuery()
 {
+    Nesting nesting(*this);
     auto query = std::make_unique<Query>();
     if (acceptWord("WITH")) {
         do {
@@ -207,9 +232,13 @@ Select SqlParser::parseSelect()
         } else {
             item.expr = parseExpression();
         }
-        item.heading = headingOf(first, m_pos);
-        if (item.expr->kind != ExprKind::Star)
-            parseOptionalAlias(item.alias, true);
+        const size_t end = m_pos;
+        const ExprKind kind = item.expr->kind;
+        if (kind != ExprKind::Star && !parseOptionalAlias(item.alias, true) && kind != ExprKind::Column
+            && kind != ExprKind::Param) {
+            item.textBegin = m_tokens[first].offset;
+            item.textEnd = m_tokens[end].offset;
+        }
         select.items.push_back(std::move(item));
     } while (acceptSymbol(","));
 
@@ -369,12 +398,18 @@ DmlStatement SqlParser::parseDml()
     return dml;
 }
 
-ExprPtr SqlParser::parseExpression() { return parseOr(); }
+ExprPtr SqlParser::parseExpression()
+{
+    Nesting nesting(*this);
+    return parseOr();
+}
 
 ExprPtr SqlParser::parseOr()
 {
+    Nesting chain(*this, 0);
     ExprPtr left = parseAnd();
     while (acceptWord("OR")) {
+        chain.add();
         auto node = Expr::make(ExprKind::Binary, "OR");
         node->args.push_back(std::move(left));
         node->args.push_back(parseAnd());
@@ -385,8 +420,10 @@ ExprPtr SqlParser::parseOr()
 
 ExprPtr SqlParser::parseAnd()
 {
+    Nesting chain(*this, 0);
     ExprPtr left = parseNot();
     while (acceptWord("AND")) {
+        chain.add();
         auto node = Expr::make(ExprKind::Binary, "AND");
         node->args.push_back(std::move(left));
         node->args.push_back(parseNot());
@@ -398,6 +435,7 @@ ExprPtr SqlParser::parseAnd()
 ExprPtr SqlParser::parseNot()
 {
     if (acceptWord("NOT")) {
+        Nesting nesting(*this);
         auto node = Expr::make(ExprKind::Unary, "NOT");
         node->args.push_back(parseNot());
         return node;
@@ -407,15 +445,33 @@ ExprPtr SqlParser::parseNot()
 
 ExprPtr SqlParser::parseComparison()
 {
+    Nesting chain(*this, 0);
     ExprPtr left = parseAdditive();
     for (;;) {
         const Token &token = peek();
         if (token.kind == TokenKind::Symbol
             && (token.text == "=" || token.text == "<>" || token.text == "!=" || token.text == "^="
                 || token.text == "<" || token.text == ">" || token.text == "<=" || token.text == ">=")) {
+            chain.add();
             std::string op = next().text;
             if (op == "!=" || op == "^=")
                 op = "<>";
+            if ((peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL")) && peek(1).isSymbol("(")) {
+                auto node = Expr::make(ExprKind::Quantified, op);
+                node->negated = next().isWord("ALL");
+                node->args.push_back(std::move(left));
+                next();
+                if (startsQuery()) {
+                    node->query = parseQuery();
+                } else {
+                    do
+                        node->args.push_back(parseExpression());
+                    while (acceptSymbol(","));
+                }
+                expectSymbol(")", missingParen);
+                left = std::move(node);
+                continue;
+            }
             auto node = Expr::make(ExprKind::Binary, op);
             node->args.push_back(std::move(left));
             node->args.push_back(parseAdditive());
@@ -423,6 +479,7 @@ ExprPtr SqlParser::parseComparison()
             continue;
         }
         if (token.isWord("IS")) {
+            chain.add();
             next();
             auto node = Expr::make(ExprKind::IsNull);
             node->negated = acceptWord("NOT");
@@ -436,6 +493,8 @@ ExprPtr SqlParser::parseComparison()
             next();
             negated = true;
         }
+        if (peek().isWord("BETWEEN") || peek().isWord("IN") || peek().isWord("LIKE"))
+            chain.add();
         if (acceptWord("BETWEEN")) {
             auto node = Expr::make(ExprKind::Between);
             node->negated = negated;
@@ -474,8 +533,10 @@ ExprPtr SqlParser::parseComparison()
 
 ExprPtr SqlParser::parseAdditive()
 {
+    Nesting chain(*this, 0);
     ExprPtr left = parseMultiplicative();
     while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
+        chain.add();
         auto node = Expr::make(ExprKind::Binary, next().text);
         node->args.push_back(std::move(left));
         node->args.push_back(parseMultiplicative());
@@ -486,8 +547,10 @@ ExprPtr SqlParser::parseAdditive()
 
 ExprPtr SqlParser::parseMultiplicative()
 {
+    Nesting chain(*this, 0);
     ExprPtr left = parseUnary();
     while (peek().isSymbol("*") || peek().isSymbol("/")) {
+        chain.add();
         auto node = Expr::make(ExprKind::Binary, next().text);
         node->args.push_back(std::move(left));
         node->args.push_back(parseUnary());
@@ -499,6 +562,7 @@ ExprPtr SqlParser::parseMultiplicative()
 ExprPtr SqlParser::parseUnary()
 {
     if (peek().isSymbol("-") || peek().isSymbol("+")) {
+        Nesting nesting(*this);
         auto node = Expr::make(ExprKind::Unary, next().text);
         node->args.push_back(parseUnary());
         return node;
@@ -644,6 +708,21 @@ ExprPtr SqlParser::parseCall(NameChain name)
         expectSymbol(")", missingParen);
         return node;
     }
+    if (upper == "EXTRACT") {   // EXTRACT(YEAR FROM d) -> ora_extract('YEAR', d)
+        const Token &field = next();
+        const std::string name = toUpper(field.text);
+        if (field.kind != TokenKind::Identifier
+            || (name != "YEAR" && name != "MONTH" && name != "DAY" && name != "HOUR" && name != "MINUTE"
+                && name != "SECOND"))
+            throw DatabaseError("ORA-00907: missing right parenthesis");
+        expectWord("FROM", missingParen);
+        node->chain.clear();
+        node->text = "ora_extract";
+        node->args.push_back(Expr::make(ExprKind::String, name));
+        node->args.push_back(parseExpression());
+        expectSymbol(")", missingParen);
+        return node;
+    }
     if (upper == "CAST") {
         node->args.push_back(parseExpression());
         expectWord("AS", missingExpression);
@@ -702,25 +781,6 @@ std::unique_ptr<WindowSpec> SqlParser::parseWindow()
     }
     expectSymbol(")", missingParen);
     return window;
-}
-
-std::string SqlParser::headingOf(size_t firstToken, size_t endToken) const
-{
-    std::string heading;
-    for (size_t i = firstToken; i < endToken && i < m_tokens.size(); ++i) {
-        const Token &token = m_tokens[i];
-        switch (token.kind) {
-        case TokenKind::String:
-            heading += '\'' + token.text + '\'';
-            break;
-        case TokenKind::QuotedIdentifier:
-            heading += token.text;
-            break;
-        default:
-            heading += toUpper(token.text);
-        }
-    }
-    return heading;
 }
 
 } // namespace orven::db::sqlite

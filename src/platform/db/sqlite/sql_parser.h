@@ -51,11 +51,29 @@ private:
     ExprPtr parseCall(NameChain name);
     std::unique_ptr<WindowSpec> parseWindow();
 
-    std::string headingOf(size_t firstToken, size_t endToken) const;
+    // Nesting depth of the expression being read, with the terms of
+    // operator chains counted as levels (they nest in the tree).
+    class Nesting {
+    public:
+        Nesting(SqlParser &parser, size_t levels = 1);
+        ~Nesting() { m_parser.m_depth -= m_levels; }
+        void add(size_t levels = 1);
+    private:
+        SqlParser &m_parser;
+        size_t m_levels;
+    };
 
     std::vector<Token> m_tokens;
+    std::vector<size_t> m_afterParens;   // per token: the first token after its run of "("
     size_t m_pos = 0;
+    size_t m_depth = 0;
 };
+
+// The deepest nesting of expressions, subqueries and operator chains taken:
+// far above any real statement, and below what the call stack and the
+// embedded engine (1,000 expression levels) can hold.
+inline constexpr size_t maxNestingDepth = 1000;
+[[noreturn]] void tooDeeplyNested();
 
 // True for words that end an expression and so cannot be an alias.
 bool isReservedWord(const Token &token);

@@ -157,7 +157,7 @@ public:
             child(*e.args[0], 5, false);
             out += e.negated ? " NOT IN (" : " IN (";
             if (e.query)
-                out += printQuery(*e.query);
+                query(*e.query);
             else
                 list(e.args, 1);
             out += ')';
@@ -176,7 +176,9 @@ public:
             out += e.negated ? " IS NOT NULL" : " IS NULL";
             break;
         case ExprKind::Exists:
-            out += "EXISTS (" + printQuery(*e.query) + ')';
+            out += "EXISTS (";
+            query(*e.query);
+            out += ')';
             break;
         case ExprKind::Case: {
             out += "CASE";
@@ -201,20 +203,70 @@ public:
             break;
         }
         case ExprKind::Subquery:
-            out += '(' + printQuery(*e.query) + ')';
+            out += '(';
+            query(*e.query);
+            out += ')';
             break;
         case ExprKind::Paren:
             out += '(';
             list(e.args);
             out += ')';
             break;
+        case ExprKind::Quantified:   // the translator turns it into EXISTS; printed for messages
+            child(*e.args[0], 5, false);
+            out += ' ' + e.text + (e.negated ? " ALL (" : " ANY (");
+            if (e.query)
+                query(*e.query);
+            else
+                list(e.args, 1);
+            out += ')';
+            break;
         }
+    }
+
+    void query(const Query &query)
+    {
+        if (!query.with.empty()) {
+            out += "WITH ";
+            for (size_t i = 0; i < query.with.size(); ++i) {
+                const CommonTable &table = query.with[i];
+                if (i)
+                    out += ", ";
+                name(table.name);
+                if (!table.columns.empty()) {
+                    out += '(';
+                    for (size_t c = 0; c < table.columns.size(); ++c) {
+                        if (c)
+                            out += ", ";
+                        name(table.columns[c]);
+                    }
+                    out += ')';
+                }
+                out += " AS (";
+                this->query(*table.query);
+                out += ')';
+            }
+            out += ' ';
+        }
+        for (size_t i = 0; i < query.selects.size(); ++i) {
+            if (i)
+                out += ' ' + query.operators[i - 1] + ' ';
+            select(query.selects[i]);
+        }
+        if (!query.orderBy.empty()) {
+            out += " ORDER BY ";
+            orderBy(query.orderBy);
+        }
+        if (!query.limit.empty())
+            out += " LIMIT " + query.limit;
     }
 
     void select(const Select &s)
     {
         if (s.nested) {
-            out += "SELECT * FROM (" + printQuery(*s.nested) + ')';
+            out += "SELECT * FROM (";
+            query(*s.nested);
+            out += ')';
             return;
         }
         out += s.distinct ? "SELECT DISTINCT " : "SELECT ";
@@ -235,8 +287,11 @@ public:
                 out += ", ";
             else
                 out += ' ' + item.join + ' ';
-            if (item.subquery)
-                out += '(' + printQuery(*item.subquery) + ')';
+            if (item.subquery) {
+                out += '(';
+                query(*item.subquery);
+                out += ')';
+            }
             else
                 chain(item.table);
             if (!item.alias.text.empty()) {
@@ -318,37 +373,7 @@ std::string printExpr(const Expr &expr)
 std::string printQuery(const Query &query)
 {
     Printer printer;
-    if (!query.with.empty()) {
-        printer.out += "WITH ";
-        for (size_t i = 0; i < query.with.size(); ++i) {
-            const CommonTable &table = query.with[i];
-            if (i)
-                printer.out += ", ";
-            printer.name(table.name);
-            if (!table.columns.empty()) {
-                printer.out += '(';
-                for (size_t c = 0; c < table.columns.size(); ++c) {
-                    if (c)
-                        printer.out += ", ";
-                    printer.name(table.columns[c]);
-                }
-                printer.out += ')';
-            }
-            printer.out += " AS (" + printQuery(*table.query) + ')';
-        }
-        printer.out += ' ';
-    }
-    for (size_t i = 0; i < query.selects.size(); ++i) {
-        if (i)
-            printer.out += ' ' + query.operators[i - 1] + ' ';
-        printer.select(query.selects[i]);
-    }
-    if (!query.orderBy.empty()) {
-        printer.out += " ORDER BY ";
-        printer.orderBy(query.orderBy);
-    }
-    if (!query.limit.empty())
-        printer.out += " LIMIT " + query.limit;
+    printer.query(query);
     return printer.out;
 }
 
@@ -376,7 +401,8 @@ std::string printDml(const DmlStatement &dml)
             out += ')';
         }
         if (dml.query) {
-            out += ' ' + printQuery(*dml.query);
+            out += ' ';
+            printer.query(*dml.query);
         } else {
             out += " VALUES (";
             printer.list(dml.values);

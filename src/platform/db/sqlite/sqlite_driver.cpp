@@ -75,6 +75,12 @@ std::string oracleText(const std::string &message)
         return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
     if (message.find("syntax error") != std::string::npos || startsWith("incomplete input"))
         return "ORA-00900: invalid SQL statement (" + message + ")";
+    if (startsWith("row value misused"))
+        return "ORA-00907: missing right parenthesis";
+    if (startsWith("sub-select returns"))
+        return "ORA-00913: too many values";
+    if (startsWith("Expression tree is too large"))
+        return "ORA-03001: unimplemented feature: expressions nested more than 1000 levels deep";
     if (startsWith("ambiguous column name"))
         return "ORA-00918: column ambiguously defined";
     return "ORA-00600: internal error code, arguments: [" + message + "]";
@@ -164,6 +170,7 @@ public:
                                 "specified (" + file + ")", 12154);
         }
         m_session.db = db;
+        m_columnsOf = schemaColumns(db);
         m_session.params = params;
         m_session.user = upperAscii(params.valueOr("USER NAME", "ORVEN"));
         if (m_session.user.empty())
@@ -236,7 +243,8 @@ private:
     {
         auto it = m_translations.find(driverText);
         if (it == m_translations.end())
-            it = m_translations.emplace(driverText, translateOracle(driverText, m_session.catalog))
+            it = m_translations
+                     .emplace(driverText, translateOracle(driverText, m_session.catalog, m_columnsOf))
                      .first;
         return it->second;
     }
@@ -337,6 +345,7 @@ private:
     }
 
     Session m_session;
+    ColumnsOf m_columnsOf;
     std::unordered_map<std::string, Translation> m_translations;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;
 };
@@ -351,6 +360,25 @@ public:
 };
 
 } // namespace
+
+ColumnsOf schemaColumns(sqlite3 *db)
+{
+    return [db](const std::string &table) {
+        std::vector<SchemaColumn> columns;
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt, nullptr)
+            != SQLITE_OK)
+            return columns;
+        sqlite3_bind_text(stmt, 1, table.data(), int(table.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
+            columns.push_back(SchemaColumn{
+                upperAscii(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), type ? type : ""});
+        }
+        sqlite3_finalize(stmt);
+        return columns;
+    };
+}
 
 void installExtension(const std::string &name, Extension extension)
 {

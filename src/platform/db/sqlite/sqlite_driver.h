@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/driver.h"
+#include "platform/db/sqlite/oracle_translator.h"
 #include "platform/db/sqlite/routine_catalog.h"
 
 #include <functional>
@@ -35,6 +36,10 @@ void setClock(std::function<double()> clock);
 double clockNow();
 
 std::unique_ptr<Driver> makeDriver();
+
+// The columns of a table or view of a database, as the dialect adapter asks
+// for them (see ColumnsOf); the handle must outlive the function.
+ColumnsOf schemaColumns(sqlite3 *db);
 
 // The raw SQLite handle behind a connection of this driver (tools and the
 // development database's generator use it for bulk work).

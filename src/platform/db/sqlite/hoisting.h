@@ -1,0 +1,18 @@
+// One clock reading per statement, as on Oracle: each largest constant
+// subexpression that reads SYSDATE or USER is wrapped in a scalar subquery
+// "(SELECT ...)", which SQLite evaluates once per statement (and so calls no
+// function per row).
+#pragma once
+
+#include "platform/db/sqlite/sql_ast.h"
+
+#include <string_view>
+
+namespace orven::db::sqlite {
+
+void hoistSessionValues(ExprPtr &e);
+
+ExprPtr scalarSubquery(ExprPtr inner);   // (SELECT inner)
+bool isAggregateName(std::string_view name, size_t argCount);
+
+} // namespace orven::db::sqlite
