@@ -19,7 +19,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -91,6 +93,22 @@ void setApplicationRole(db::Connection &connection)
     q.execute();
 }
 
+bool screenshotFailed = false;
+
+// Writes the picture whole or not at all (a temporary file renamed when
+// complete); false, with the reason on stderr, when it cannot.
+bool savePicture(const QPixmap &picture, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+        std::cerr << "orven-host: cannot save " << path.toStdString() << ": "
+                  << file.errorString().toStdString() << "\n";
+        return false;
+    }
+    std::cerr << "orven-host: saved " << path.toStdString() << "\n";
+    return true;
+}
+
 // Saves the report window once it is shown (inside the library's modal
 // loop) and closes it.
 void screenshotLater(const QString &path)
@@ -101,8 +119,7 @@ void screenshotLater(const QString &path)
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && w->objectName() == "F_REstoqueGeral") {
                 QCoreApplication::processEvents();
-                w->grab().save(path);
-                std::cerr << "orven-host: saved " << path.toStdString() << "\n";
+                screenshotFailed = !savePicture(w->grab(), path);
                 w->close();
                 timer->stop();
                 return;
@@ -110,6 +127,7 @@ void screenshotLater(const QString &path)
         }
         if (++tries > 100) {
             std::cerr << "orven-host: no report window to save\n";
+            screenshotFailed = true;
             timer->stop();
             QCoreApplication::exit(1);
         }
@@ -187,7 +205,7 @@ int main(int argc, char **argv)
             app.exec();   // until the user closes the last window
         libExit();
         dlclose(library);
-        return 0;
+        return screenshotFailed ? 1 : 0;
     } catch (const std::exception &e) {
         std::cerr << "orven-host: " << e.what() << "\n";
         return 1;

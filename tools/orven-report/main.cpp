@@ -17,13 +17,15 @@
 #include "platform/ui/message_box.h"
 #include "stock/queries/consultas_estoque.h"
 #include "stock/queries/report_run.h"
+#include "common/output_file.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,14 +92,37 @@ std::vector<std::string> colunas(const db::Query &q)
     return out;
 }
 
+// A cell as a person reads it: dates as dates, also the parameters the
+// summary echoes as columns (the engine hands those back as day numbers).
+std::string celula(const db::Query &q, int i)
+{
+    const db::Field &campo = q.field(i);
+    if (campo.isNull())
+        return {};
+    db::ValueType tipo = campo.type() == db::FieldType::DateTime ? db::ValueType::DateTime
+                                                                   : campo.value().type();
+    const std::string &nome = campo.name();
+    for (const db::Parameter &p : q.params()) {
+        const db::ValueType doParametro = p.value.type();
+        if (nome.size() > 1 && nome[0] == ':' && db::sameName(p.name, nome.substr(1)) &&
+            (doParametro == db::ValueType::Date || doParametro == db::ValueType::DateTime))
+            tipo = doParametro;
+    }
+    if (tipo == db::ValueType::Date || tipo == db::ValueType::DateTime) {
+        const double dias = campo.asDateTime();
+        return tipo == db::ValueType::Date ? format::dateToStr(dias) : format::dateTimeToStr(dias);
+    }
+    return campo.asString();
+}
+
 void linha(std::ostream &out, const std::string &registro, const db::Query *resumo,
            int colunasResumo, const db::Query *caixa, int colunasCaixa)
 {
     out << registro;
     for (int i = 0; i < colunasResumo; ++i)
-        out << ',' << (resumo ? csv(resumo->field(i).asString()) : "");
+        out << ',' << (resumo ? csv(celula(*resumo, i)) : "");
     for (int i = 0; i < colunasCaixa; ++i)
-        out << ',' << (caixa ? csv(caixa->field(i).asString()) : "");
+        out << ',' << (caixa ? csv(celula(*caixa, i)) : "");
     out << '\n';
 }
 
@@ -121,15 +146,30 @@ std::string chaveEndereco(const FiltroEstoque &f)
     return q.field(0).asString();
 }
 
-int roda(int argc, char **argv)
+// Options that take a value, and those that are a switch. Anything else is
+// refused: a misspelt filter must not turn into a report of everything.
+const std::set<std::string> kComValor = {
+    "--db", "--quebra", "--csv", "--empresa", "--almoxarifado", "--linha", "--camara",
+    "--contrato", "--conservacao", "--produto", "--mix", "--sif", "--classes", "--data-base",
+    "--producao", "--embalagem", "--dias", "--especies", "--lotes", "--bloqueada", "--endereco",
+    "--rua", "--coluna", "--nivel", "--apto", "--ordem", "--agora"};
+const std::set<std::string> kChaves = {"--analitico", "--agrupar-enderecadas", "--disponiveis"};
+
+struct Ajuda {};
+
+std::map<std::string, std::string> leOpcoes(int argc, char **argv)
 {
     std::map<std::string, std::string> op;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a.rfind("--", 0) != 0)
-            throw Falha(std::string("unexpected argument ") + a);
-        const bool flag = a == "--analitico" || a == "--agrupar-enderecadas" || a == "--disponiveis";
-        if (flag)
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h")
+            throw Ajuda{};
+        if (kChaves.count(a) == 0 && kComValor.count(a) == 0)
+            throw Falha(a.rfind("-", 0) == 0 ? "unknown option " + a
+                                             : "unexpected argument " + a);
+        if (op.count(a))
+            throw Falha("option " + a + " given twice");
+        if (kChaves.count(a))
             op[a] = "1";
         else if (i + 1 < argc)
             op[a] = argv[++i];
@@ -138,6 +178,36 @@ int roda(int argc, char **argv)
     }
     if (!op.count("--db") || !op.count("--quebra") || !op.count("--csv"))
         throw Falha("--db, --quebra and --csv are required");
+    if (op.count("--ordem") && op["--ordem"] != "codigo" && op["--ordem"] != "alfabetica")
+        throw Falha("--ordem takes codigo or alfabetica, got " + op["--ordem"]);
+    if (op.count("--bloqueada") && op["--bloqueada"] != "0" && op["--bloqueada"] != "1" &&
+        op["--bloqueada"] != "2")
+        throw Falha("--bloqueada takes 0, 1 or 2, got " + op["--bloqueada"]);
+    return op;
+}
+
+// A run without a screen must not go on past a message the screen would
+// show as a warning or an error (an invalid list item, no data): the
+// message goes to stderr and the run ends without output.
+void respondeSemTela()
+{
+    ui::setMessageResponder([](const ui::MessageRequest &r) {
+        std::cerr << r.text.toStdString() << '\n';
+        if (r.kind == ui::MsgKind::Warning || r.kind == ui::MsgKind::Error)
+            app::silentAbort();
+        return ui::MsgButton::OK;
+    });
+}
+
+int roda(int argc, char **argv)
+{
+    std::map<std::string, std::string> op = leOpcoes(argc, argv);
+    respondeSemTela();
+    // Checked before the run, so a wrong path costs nothing and the
+    // database can never be overwritten by its own report.
+    tools::OutputFile saida(op["--csv"], {op["--db"]});
+    if (!std::filesystem::is_regular_file(op["--db"]))
+        throw Falha("database file not found: " + op["--db"]);
 
     devdb::installDevelopmentDatabase();
     if (op.count("--agora")) {
@@ -223,24 +293,12 @@ int roda(int argc, char **argv)
             f.V_Id_EnderecoAlmoxarifado = chaveEndereco(f);
     }
 
-    ui::setMessageResponder([](const ui::MessageRequest &r) {
-        std::cerr << r.text.toStdString() << '\n';
-        return ui::MsgButton::OK;
-    });
-
     ConsultasEstoque consultas([&f] { return f; });
     ResultadoExecucao r = executaRelatorio(f, consultas);
     if (!r.resumo)
         throw Falha("no breakdown " + op["--quebra"]);
 
-    std::ofstream arquivo;
-    if (op["--csv"] != "-") {
-        arquivo.open(op["--csv"], std::ios::binary);
-        if (!arquivo)
-            throw Falha("cannot write " + op["--csv"]);
-    }
-    std::ostream &out = op["--csv"] == "-" ? std::cout : arquivo;
-
+    std::ostringstream out;
     db::Query &resumo = *r.resumo;
     const bool analitico = f.rgTipoRelatorio == 0 && r.quebra->detalhe;
     const bool agrupado = analitico && f.chkAgruparEnderecadas && r.quebra->enderecadas;
@@ -272,7 +330,13 @@ int roda(int argc, char **argv)
         for (enderecadas.first(); !enderecadas.eof(); enderecadas.next())
             linha(out, "ENDERECADA", nullptr, colunasResumo, &enderecadas,
                   std::min(colunasCaixa, enderecadas.fieldCount()));
+        if (out.tellp() > (1 << 20)) {
+            saida.write(out.str());
+            out.str({});
+        }
     }
+    saida.write(out.str());
+    saida.commit();
     return 0;
 }
 
@@ -283,6 +347,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     try {
         return roda(argc, argv);
+    } catch (const Ajuda &) {
+        std::cout << kUso;
+        return 0;
     } catch (const app::SilentAbort &) {
         return 2;   // the run refused; its message went to stderr
     } catch (const Falha &e) {
