@@ -3,6 +3,7 @@
 // message's context menu, several lines, the words that take the
 // accounting branch, and the accounting list with and without pending
 // inconsistencies (shown, printed, and always cleared afterwards).
+#include "../scratch_dir.h"
 #include "errors/tf_erro.h"
 #include "errors/tf_processarcontabilizacaoinconsistencia.h"
 
@@ -124,7 +125,7 @@ TEST_F(ErrorDialog, AConstraintErrorIsShownTranslatedAndBothSectionsAreCopied)
         EXPECT_EQ(&dialog, &erro);
         EXPECT_EQ(dialog.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
         shown = dialog.Memo1->toPlainText();
-        dialog.grab().save(QDir::temp().filePath("tf_erro.png"));
+        dialog.grab().save(orven::test::scratchPath("tf_erro.png"));
         copyThroughContextMenu();
         EXPECT_TRUE(dialog.isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // "Fechar"
@@ -221,7 +222,7 @@ TEST_F(ErrorDialog, PendingInconsistenciesAreListedPrintedAndCleared)
         "antes de emitir a nota'); END;");
     run("BEGIN ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(1, NULL, 'NFS', "
         "'9', 'Centro de custo inativo'); END;");
-    const QString pdf = QDir::temp().filePath("inconsistencias.pdf");
+    const QString pdf = orven::test::scratchPath("inconsistencias.pdf");
     QFile::remove(pdf);
     std::vector<std::string> captions, especies;
     QString footer, empresa, periodo;
@@ -241,7 +242,7 @@ TEST_F(ErrorDialog, PendingInconsistenciesAreListedPrintedAndCleared)
                 especies.push_back(
                     dialog.DS_Inconsistencia->index(r, especie).data().toString().toStdString());
             footer = dialog.footer->text();
-            dialog.grab().save(QDir::temp().filePath("tf_inconsistencias.png"));
+            dialog.grab().save(orven::test::scratchPath("tf_inconsistencias.png"));
             dialog.Relatorio.setShowPrintDialog(false);
             dialog.Relatorio.setOutputFile(pdf);
             QTest::mouseClick(dialog.B_Imprime, Qt::LeftButton);
@@ -266,7 +267,7 @@ TEST_F(ErrorDialog, PendingInconsistenciesAreListedPrintedAndCleared)
     EXPECT_EQ(periodo, "15/12/2026 a 15/12/2026");
     EXPECT_TRUE(erro.mensagemTecnica().empty());   // the raw text is never shown
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString png = QDir::temp().filePath("inconsistencias_relatorio");
+    const QString png = orven::test::scratchPath("inconsistencias_relatorio");
     QProcess::execute("pdftoppm", {"-png", "-r", "70", "-singlefile", pdf, png});
     EXPECT_TRUE(QFile::exists(png + ".png"));
 

@@ -3,6 +3,7 @@
 // with select all / none / invert and the double-click, a single row at
 // showing, and the parameters going back to their defaults after every
 // use, cancelled or failed.
+#include "../scratch_dir.h"
 #include "lookup/tf_pesquisaglobal5report.h"
 #include "lookup_test_util.h"
 #include "platform/ui/message_box.h"
@@ -78,7 +79,7 @@ TEST_F(PesquisaGlobal5Report, WarehouseLookupListsActiveOnesFirstAndInactiveInRe
         clickCell(dialog.DBGrid1, 0, 0);   // the selected row is white on dark blue
         EXPECT_GT(redPixelsInRow(2), 10);
         EXPECT_EQ(redPixelsInRow(1), 0);
-        dialog.grab().save(QDir::temp().filePath("tf_pesquisaglobal5report.png"));
+        dialog.grab().save(orven::test::scratchPath("tf_pesquisaglobal5report.png"));
         // Only the inactive ones: one row left, which confirms itself.
         QTest::mouseClick(dialog.chkAtivos, Qt::LeftButton);
     });

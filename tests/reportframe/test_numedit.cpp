@@ -2,6 +2,7 @@
 // and writing Value, the key filter (sign toggling, the decimal separator,
 // digits past the decimals), the range check on exit, the first click and
 // the painted text of an unfocused field.
+#include "../scratch_dir.h"
 #include "reportframe/beep.h"
 #include "reportframe/numedit.h"
 
@@ -297,7 +298,7 @@ TEST_F(NumEditTest, UnfocusedFieldLooksLikeAnEditWithTheGroupedNumber)
         const QImage painted = edit->grab().toImage();
         const QImage expected = reference.grab().toImage();
         const QString name = QStringLiteral("numedit_unfocused_%1.png").arg(int(alignment));
-        painted.save(QDir::temp().filePath(name));
+        painted.save(orven::test::scratchPath(name));
         const QRect diff = differingPixels(painted, expected);
         EXPECT_TRUE(diff.isEmpty()) << "alignment " << int(alignment) << ": differs in "
                                     << diff.x() << "," << diff.y() << " " << diff.width() << "x"

@@ -12,6 +12,7 @@
 // settings file); only its salted hash is stored.
 #include "devdb/day_number.h"
 #include "devdb/generator.h"
+#include "platform/db/role_password.h"
 #include "platform/settings/settings.h"
 
 #include <charconv>
@@ -145,6 +146,13 @@ int main(int argc, char **argv)
                       << " or the key role_password of section [database] in "
                       << orven::settings::filePath()
                       << " (or pass --no-role for a database without the role).\n";
+            return 1;
+        }
+        // The host quotes the password; what a quoted password cannot hold
+        // would give a database no host can open.
+        if (const std::string problem = orven::db::rolePasswordProblem(*rolePassword);
+            !problem.empty()) {
+            std::cerr << "orven-devdb: " << problem << " (setting database/role_password)\n";
             return 1;
         }
     }

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/role_password.h"
 #include "platform/settings/settings.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ void setApplicationRole(db::Connection &connection)
     db::Database login("ORVEN_ROLE");
     login.attach(connection.handle());
     db::Query q("ORVEN_ROLE");
-    q.setSql("SET ROLE ORVEN_USER IDENTIFIED BY " + password);
+    q.setSql(db::setRoleStatement("SET ROLE ORVEN_USER IDENTIFIED BY", password));
     q.execute();
 }
 
@@ -173,6 +174,7 @@ int main(int argc, char **argv)
             "USER NAME=" + parser.value("user").toStdString(),
         });
         db::Connection connection("SQLITE", params);
+        setApplicationRole(connection);
         {
             db::Database login("ORVEN_LOGIN");
             login.attach(connection.handle());
@@ -181,7 +183,6 @@ int main(int argc, char **argv)
             q.setParam("empresa", db::Value::number(parser.value("company").toDouble()));
             q.execute();
         }
-        setApplicationRole(connection);
         writeSessionRows(connection, params);
         if (parser.isSet("screenshot"))
             screenshotLater(parser.value("screenshot"));
