@@ -98,8 +98,9 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     PopupMenu1 = new QMenu(this);
     Copiarinformaestcnicas1 = PopupMenu1->addAction(QString::fromUtf8("Copiar informações técnicas"));
     Fechar1 = PopupMenu1->addAction("Fechar");
-    Fechar1->setShortcut(Qt::Key_Return);
-    // Enter closes the dialog whatever has the focus (the message, as a rule).
+    // Either Enter key (the main one or the keypad's) closes the dialog
+    // whatever has the focus (the message, as a rule).
+    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Fechar1->setShortcutContext(Qt::WindowShortcut);
     addAction(Fechar1);
 

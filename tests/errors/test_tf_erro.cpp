@@ -114,6 +114,25 @@ protected:
     QObject context;
 };
 
+TEST_F(ErrorDialog, EitherEnterKeyClosesIt)
+{
+    const std::string insert = "insert into orven_ven.linha (sequencial_linha, codigo_linha, "
+                               "descricao) values (2, '10', 'REPETIDA')";
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                                  Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+        const Qt::Key key = modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+        bool closed = false;
+        whenModal<TF_Erro>([&](TF_Erro &dialog) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            closed = !dialog.isVisible();
+            if (!closed)
+                dialog.close();
+        });
+        app::runGuarded([&] { run(insert); });
+        EXPECT_TRUE(closed) << (key == Qt::Key_Enter ? "keypad Enter" : "Return");
+    }
+}
+
 TEST_F(ErrorDialog, AConstraintErrorIsShownTranslatedAndBothSectionsAreCopied)
 {
     const std::string insert = "insert into orven_ven.linha (sequencial_linha, codigo_linha, "

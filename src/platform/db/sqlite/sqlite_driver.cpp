@@ -171,6 +171,9 @@ public:
         if (m_session.user.empty())
             m_session.user = "ORVEN";
         sqlite3_busy_timeout(db, 5000);
+        // A double-quoted name that matches no column is an error, as on
+        // Oracle, and never a string (SQLite's compatibility default).
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         exec("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -131072; "
              "PRAGMA mmap_size = 1073741824;");
         registerOracleFunctions(m_session);
