@@ -1,6 +1,8 @@
 // The error dialog and the exception translation.
 #include "errors/tf_erro.h"
 
+#include "data/sql_text.h"
+
 #include "errors/tf_processarcontabilizacaoinconsistencia.h"
 #include "platform/app/application.h"
 #include "platform/db/query.h"
@@ -127,7 +129,7 @@ void TF_Erro::translateOrdinary(const std::string &message)
     sMensagemTecnica = message;
     {
         db::Query q;
-        q.setSql("select orven.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        q.setSql(data::sqlText("mensagem_erro"));
         q.setParam("1", db::Value::text(message));
         q.open();
         QString text = QString::fromStdString(q.fieldByName("mensagem").asString());
@@ -144,8 +146,7 @@ void TF_Erro::translateAccounting()
 {
     {
         db::Query q;
-        q.setSql(std::string("BEGIN") + "  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"
-                 + "END;");
+        q.setSql(data::sqlText("grava_inconsistencia"));
         q.execute();
     }
     // The list and the clean-up run even when one of them fails; the first
@@ -161,8 +162,7 @@ void TF_Erro::translateAccounting()
     }
     try {
         db::Query q;
-        q.setSql(std::string("BEGIN") + "  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
-                 + "  DELETE ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;");
+        q.setSql(data::sqlText("zera_inconsistencia"));
         q.execute();
     } catch (...) {
         if (!failure)
