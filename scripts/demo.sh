@@ -5,7 +5,7 @@
 # saves a picture of the window to build/est03.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh -DORVEN_BUILD_TESTS=OFF -DORVEN_BUILD_BENCHMARKS=OFF
 
 # Settings: the application role's password is generated once, kept in a
 # file only the user can read, and never printed.

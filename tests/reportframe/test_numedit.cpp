@@ -242,21 +242,6 @@ TEST_F(NumEditTest, FirstClickSelectsAllTheSecondPlacesTheCaret)
     EXPECT_FALSE(edit->hasSelectedText());
 }
 
-// The box around the pixels where two images differ (empty when equal).
-QRect differingPixels(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size())
-        return QRect(QPoint(0, 0), x.size().expandedTo(y.size()));
-    QRect box;
-    for (int r = 0; r < x.height(); ++r)
-        for (int c = 0; c < x.width(); ++c)
-            if (x.pixel(c, r) != y.pixel(c, r))
-                box |= QRect(c, r, 1, 1);
-    return box;
-}
-
 struct PaintCase {
     double value;
     int decimals;
