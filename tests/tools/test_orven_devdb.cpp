@@ -56,6 +56,22 @@ TEST(OrvenDevdb, RefusesToReplaceWithoutForce)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(s.path("notes.txt")).rfind("SQLite format 3", 0), 0u);
     EXPECT_FALSE(leftovers(s));
+    // The file may keep the role's secret: its owner alone reads it.
+    const auto permissions = std::filesystem::status(s.path("notes.txt")).permissions();
+    EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+}
+
+TEST(OrvenDevdb, RefusesARolePasswordNoHostCouldSet)
+{
+    Scratch s;
+    for (const std::string password : {"ab\"cd", "tab\there"}) {
+        const RunResult r = s.run(kDevdb + " create role.db --boxes 100", password);
+        EXPECT_EQ(r.status, 1) << password;
+        EXPECT_NE(r.err.find("the role password cannot contain"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(password), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(s.path("role.db")));
+    }
 }
 
 TEST(OrvenDevdb, RefusesABoxCountTheLimitOrTheDiskCannotTake)
