@@ -325,8 +325,10 @@ TEST_F(NumEditTest, UnfocusedNumberFollowsTheFrameMarginAndPositionRules)
                 EXPECT_EQ(image.pixelColor(edit->width() - 1, edit->height() / 2), frame);
                 EXPECT_EQ(area, edit->rect().adjusted(1, 1, -1, -1));
             }
-            image.save(orven::test::scratchPath(
-                QStringLiteral("numedit_%1_%2_%3.png").arg(c.frame).arg(c.ctl3D).arg(int(alignment))));
+            image.save(orven::test::scratchPath(QStringLiteral("numedit_%1_%2_%3.png")
+                                                    .arg(c.frame)
+                                                    .arg(c.ctl3D)
+                                                    .arg(int(alignment))));
         }
     }
     edit->setEnabled(false);

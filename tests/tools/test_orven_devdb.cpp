@@ -58,8 +58,8 @@ TEST(OrvenDevdb, RefusesToReplaceWithoutForce)
     EXPECT_FALSE(leftovers(s));
     // The file may keep the role's secret: its owner alone reads it.
     const auto permissions = std::filesystem::status(s.path("notes.txt")).permissions();
-    EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
-              std::filesystem::perms::none);
+    using std::filesystem::perms;
+    EXPECT_EQ(permissions & (perms::group_all | perms::others_all), perms::none);
 }
 
 TEST(OrvenDevdb, RefusesARolePasswordNoHostCouldSet)

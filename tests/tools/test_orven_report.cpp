@@ -85,7 +85,8 @@ TEST_F(OrvenReport, RefusesToWriteOverTheDatabase)
     Scratch s;
     const std::string db = s.smallDatabase();
     const std::string before = readFile(db);
-    for (const std::string &output : {db, std::string("small.db"), std::string("./x/../small.db")}) {
+    for (const std::string &output :
+         {db, std::string("small.db"), std::string("./x/../small.db")}) {
         std::filesystem::create_directories(s.path("x"));
         const RunResult r = s.run(report("small.db", "--quebra 0 --csv " + quote(output)));
         EXPECT_NE(r.status, 0) << output;

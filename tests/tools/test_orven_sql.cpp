@@ -52,3 +52,22 @@ TEST(OrvenSql, AWriteSaysHowManyRowsChanged)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "0 rows changed\n");
 }
+
+// On a database that keeps the role, orven-sql and orven-report set it with
+// the password from the settings; without it the ERP is out of reach.
+TEST(ToolRole, TheToolsSetTheRoleFromTheSettings)
+{
+    Scratch s;
+    const std::string password = "r o;l:e'";
+    s.smallDatabase("role.db", password);
+    const std::string sql =
+        std::string(ORVEN_SQL) + " --db role.db 'SELECT COUNT(*) N FROM ORVEN_VEN.LINHA'";
+    const std::string report = std::string(ORVEN_REPORT) + " --db role.db --quebra 0 --csv -";
+    for (const std::string &command : {sql, report}) {
+        RunResult r = s.run(command, password);
+        EXPECT_EQ(r.status, 0) << command << ": " << r.err;
+        r = s.run(command);
+        EXPECT_NE(r.status, 0) << command;
+        EXPECT_NE(r.err.find("ORA-00942"), std::string::npos) << command << ": " << r.err;
+    }
+}

@@ -9,11 +9,11 @@
 // closes it, for a run without a person at the screen.
 //
 // Without --db it uses the demo database (created on first use).
+#include "common/application_role.h"
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/db/role_password.h"
 #include "platform/settings/settings.h"
 
 #include <QApplication>
@@ -80,19 +80,6 @@ void writeSessionRows(db::Connection &connection, const db::ParameterList &param
     }
 }
 
-// The host's own session set-up: the application role, whose password is a
-// setting (never part of the program).
-void setApplicationRole(db::Connection &connection)
-{
-    const std::string password = settings::value("database/role_password");
-    if (password.empty())
-        return;
-    db::Database login("ORVEN_ROLE");
-    login.attach(connection.handle());
-    db::Query q("ORVEN_ROLE");
-    q.setSql(db::setRoleStatement("SET ROLE ORVEN_USER IDENTIFIED BY", password));
-    q.execute();
-}
 
 bool screenshotFailed = false;
 
@@ -174,7 +161,7 @@ int main(int argc, char **argv)
             "USER NAME=" + parser.value("user").toStdString(),
         });
         db::Connection connection("SQLITE", params);
-        setApplicationRole(connection);
+        tools::setApplicationRole(connection);
         {
             db::Database login("ORVEN_LOGIN");
             login.attach(connection.handle());

@@ -17,6 +17,7 @@
 #include "platform/ui/message_box.h"
 #include "stock/queries/consultas_estoque.h"
 #include "stock/queries/report_run.h"
+#include "common/application_role.h"
 #include "common/output_file.h"
 
 #include <QCoreApplication>
@@ -215,6 +216,7 @@ int roda(int argc, char **argv)
         db::sqlite::setClock([agora] { return agora; });
     }
     db::Connection conn("SQLITE", db::ParameterList({"SERVER NAME=" + op["--db"]}));
+    tools::setApplicationRole(conn);
     db::Database database("Data_Base");
     database.attach(conn.handle());
 

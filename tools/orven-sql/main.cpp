@@ -6,6 +6,7 @@
 // Values: a number, d:YYYY-MM-DD[THH:MM:SS] for a date, s:text, or null.
 // --explain prints the embedded engine's translation and its query plan
 // instead of the rows.
+#include "common/application_role.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
@@ -218,6 +219,7 @@ int main(int argc, char **argv)
         orven::devdb::installRoutines();
         ParameterList connectionParams({"SERVER NAME=" + dbFile});
         Connection connection("SQLITE", connectionParams);
+        orven::tools::setApplicationRole(connection);
         Database database("Data_Base");
         database.attach(connection.handle());
         if (explainOnly) {

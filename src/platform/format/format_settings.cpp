@@ -72,7 +72,8 @@ bool readNumber(std::string_view s, size_t &pos, size_t maxDigits, int &value, s
 {
     value = 0;
     digits = 0;
-    while (pos < s.size() && digits < maxDigits && std::isdigit(static_cast<unsigned char>(s[pos]))) {
+    while (pos < s.size() && digits < maxDigits &&
+           std::isdigit(static_cast<unsigned char>(s[pos]))) {
         value = value * 10 + (s[pos++] - '0');
         ++digits;
     }
