@@ -2,7 +2,9 @@
 # Sets everything up and runs the main job on the embedded development
 # database: the host program loads the report library, hands over its
 # connection and opens EST03. Without a display it runs under Xvfb and
-# saves a picture of the window to build/est03.png.
+# saves pictures of the window: the panel as first shown and with the
+# breakdown "por Camara e Endereço" on a chamber with address structure,
+# in Portuguese, Spanish and English (build/screenshots/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh -DORVEN_BUILD_TESTS=OFF -DORVEN_BUILD_BENCHMARKS=OFF
@@ -26,5 +28,14 @@ fi
 if [ -n "${DISPLAY:-}" ]; then
   build/bin/orven-host --db "$DB" "$@"
 else
-  xvfb-run -a build/bin/orven-host --db "$DB" --screenshot build/est03.png "$@"
+  mkdir -p build/screenshots
+  for lang in 1:pt 2:es 3:en; do
+    n="${lang%%:*}"; name="${lang##*:}"
+    xvfb-run -a build/bin/orven-host --db "$DB" --language "$n" \
+      --screenshot "build/screenshots/est03-panel-$name.png" "$@"
+    # Chamber 1 of the demo plant has an address structure.
+    xvfb-run -a build/bin/orven-host --db "$DB" --language "$n" \
+      --screenshot "build/screenshots/est03-breakdown14-$name.png" \
+      --set edCamara=1 --set cmbQuebra=14 "$@"
+  done
 fi

@@ -14,8 +14,9 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxlsxwriter-dev unixodbc-dev
-  xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
+  libxlsxwriter-dev unixodbc unixodbc-dev libsqliteodbc
+  xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core unzip
+  zlib1g-dev python3-reportlab
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

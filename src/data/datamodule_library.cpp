@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace orven::data {
 
 TDataModule_Library *DataModule_Library = nullptr;
@@ -28,7 +30,7 @@ TDataModule_Library::~TDataModule_Library() = default;
 
 db::ParameterList TDataModule_Library::builtInParams()
 {
-    return db::ParameterList({
+    db::ParameterList params({
         "SERVER NAME=" + settings::value("database/server_name"),
         "NET PROTOCOL=TNS",
         "OPEN MODE=READ/WRITE",
@@ -51,6 +53,15 @@ db::ParameterList TDataModule_Library::builtInParams()
         "PASSWORD=" + settings::value("database/password"),
         "DEFAULT COMPANY=1",
     });
+    // A plant's module that connects by itself reaches the ERP's server
+    // through the driver and data source its settings name.
+    for (const auto &[key, setting] : {std::pair{"DRIVER NAME", "database/driver_name"},
+                                       std::pair{"ODBC DSN", "database/odbc_dsn"},
+                                       std::pair{"ODBC CONNECTION STRING",
+                                                 "database/odbc_connection_string"}})
+        if (std::string value = settings::value(setting); !value.empty())
+            params.set(key, value);
+    return params;
 }
 
 QString TDataModule_Library::localizerFilePath()

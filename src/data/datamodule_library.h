@@ -28,7 +28,8 @@ public:
 
     // The parameter list built into the module; configuration values come
     // from the settings ("database/server_name", "database/user_name",
-    // "database/password").
+    // "database/password"; and, when set, "database/driver_name",
+    // "database/odbc_dsn", "database/odbc_connection_string").
     static db::ParameterList builtInParams();
     // "traducaodevexpress.ini" in the folder of the host's executable.
     static QString localizerFilePath();

@@ -9,6 +9,15 @@ namespace orven::reportframe {
 
 void applyFormFont(QWidget *form)
 {
+    // Where the Windows face is missing, the metric twin of Arial keeps the
+    // captions as narrow as the forms were laid out for.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                    QStringLiteral("Nimbus Sans")});
+        return true;
+    }();
+    (void)substituted;
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);

@@ -3,11 +3,13 @@
 // while it has the focus the paging and scrolling keys drive the viewer.
 #include "reportframe/tf_preview.h"
 
-#include "platform/app/application.h"
+#include "data/datamodule_library.h"
 #include "platform/app/application.h"
 #include "platform/format/format_settings.h"
+#include "platform/lang/language_dispatcher.h"
 #include "platform/report/page_viewer.h"
 #include "platform/report/report.h"
+#include "platform/report/report_texts.h"
 #include "reportframe/form_look.h"
 #include "reportframe/glyphs.h"
 #include "reportframe/numedit.h"
@@ -21,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -86,8 +89,20 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     QFont bold = L_Status->font();
     bold.setBold(true);
     L_Status->setFont(bold);
-    status->addWidget(L_Status);
+    status->addWidget(L_Status, 1);
+    B_Cancelar = new QToolButton(Panel1);
+    B_Cancelar->setObjectName(QStringLiteral("B_Cancelar"));
+    B_Cancelar->setAutoRaise(true);
+    B_Cancelar->setFixedHeight(15);
+    B_Cancelar->setFocusPolicy(Qt::NoFocus);
+    B_Cancelar->hide();
+    status->addWidget(B_Cancelar);
     column->addWidget(Panel1);
+    if (data::DataModule_Library) {
+        m_translator =
+            new lang::Translator(&data::DataModule_Library->siLangDispatcher_Main, this);
+        addReportTextTranslations(*m_translator);
+    }
 
     PopupMenu1 = new QMenu(this);
     Imprime1 = PopupMenu1->addAction(QStringLiteral("Imprime"));
@@ -127,6 +142,15 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
             app::guarded([this] { ppViewer1StatusChange(); }));
     connect(ppViewer1, &report::PageViewer::pageChanged, this,
             app::guarded([this] { ppViewer1PageChange(); }));
+    // While pages are made: a cancel button, and no printing of half a report.
+    connect(ppViewer1, &report::PageViewer::generatingChanged, this, [this](bool generating) {
+        B_Cancelar->setText(report::reportText(report::ReportText::Cancel));
+        B_Cancelar->setVisible(generating);
+        B_Imprime->setEnabled(!generating);
+        Imprime1->setEnabled(!generating);
+    });
+    connect(B_Cancelar, &QToolButton::clicked, this,
+            app::guarded([this] { ppViewer1->cancelGeneration(); }));
     connect(Imprime1, &QAction::triggered, this, app::guarded([this] { Imprime1Click(); }));
     connect(Irparapgina1, &QAction::triggered, this,
             app::guarded([this] { Irparapgina1Click(); }));
@@ -232,8 +256,21 @@ void TF_Preview::Execute(report::Report &Report)
 void TF_Preview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    // A maximised modal window can be told it is shown twice on its way to
+    // the screen; the report is generated once per showing.
+    if (!event->spontaneous() && !m_showing) {
+        m_showing = true;
         app::runGuarded([this] { FormShow(); });
+    }
+}
+
+void TF_Preview::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) {
+        m_showing = false;
+        ppViewer1->cancelGeneration();
+    }
 }
 
 void TF_Preview::FormShow()
@@ -258,8 +295,16 @@ void TF_Preview::NumEdit1Enter()
 {
     if (Executed)
         return;
-    ppViewer1->generate();
+    // Set first: a generation that fails is reported once, not again on
+    // every later entry of the field.
     Executed = true;
+    // Generated from the window's own event loop rather than from inside its
+    // showing, so that closing the window while pages are made (which
+    // cancels the run) ends it.
+    QTimer::singleShot(0, this, app::guarded([this] {
+        if (isVisible())
+            ppViewer1->generate();
+    }));
 }
 
 void TF_Preview::NumEdit1Exit()
@@ -359,5 +404,24 @@ void TF_Preview::Imprime1Click() { B_Imprime->click(); }
 void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
 void TF_Preview::Zoom1Click() { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); }
 void TF_Preview::Sair1Click() { B_Sair->click(); }
+
+void addReportTextTranslations(lang::Translator &t)
+{
+    using report::ReportText;
+    auto text = [](ReportText which) {
+        return [which](const QString &value) { report::setReportText(which, value); };
+    };
+    t.add(text(ReportText::PageOfCount), {"Página %1 de %2", "Página %1 de %2", "Page %1 of %2"});
+    t.add(text(ReportText::Generating), {"Gerando...", "Generando...", "Generating..."});
+    t.add(text(ReportText::GeneratingPage),
+          {"Gerando... %1 páginas", "Generando... %1 páginas", "Generating... %1 pages"});
+    t.add(text(ReportText::Printing),
+          {"Imprimindo a página %1 (%2 linhas)", "Imprimiendo la página %1 (%2 líneas)",
+           "Printing page %1 (%2 rows)"});
+    t.add(text(ReportText::WritingPdf),
+          {"Gravando a página %1 (%2 linhas)", "Grabando la página %1 (%2 líneas)",
+           "Writing page %1 (%2 rows)"});
+    t.add(text(ReportText::Cancel), {"Cancelar", "Cancelar", "Cancel"});
+}
 
 } // namespace orven::reportframe

@@ -15,6 +15,9 @@ class QLabel;
 class QMenu;
 class QToolButton;
 
+namespace orven::lang {
+class Translator;
+}
 namespace orven::report {
 class PageViewer;
 class Report;
@@ -49,6 +52,7 @@ public:
     report::PageViewer *ppViewer1 = nullptr;
     QFrame *Panel1 = nullptr;
     QLabel *L_Status = nullptr;
+    QToolButton *B_Cancelar = nullptr;     // stops the generation; shown while it runs
     QMenu *PopupMenu1 = nullptr;
     QAction *Imprime1 = nullptr;
     QAction *Irparapgina1 = nullptr;
@@ -79,14 +83,21 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolBar();
     bool Executed = false;
+    lang::Translator *m_translator = nullptr;
+    bool m_showing = false;
 };
 
 // The preview window most recently created.
 extern QPointer<TF_Preview> F_Preview;
+
+// The report engine's own words (the viewer's status line, the progress
+// window of a print run) in the languages of the library's forms.
+void addReportTextTranslations(lang::Translator &translator);
 
 } // namespace orven::reportframe

@@ -198,6 +198,9 @@ void TF_Print_Form5::buildTranslations()
     t.add(hint(B_Envia), {"Enviar E-mail", "Enviar correo", "Send E-mail"});
     t.add(hint(B_Sair), {"Fechar a janela", "Cierre la ventana", "Close the window"});
 
+    // The report engine's texts (viewer status, print progress).
+    addReportTextTranslations(t);
+
     // The standard message boxes: Portuguese keeps the platform's texts.
     auto boxCaption = [](ui::MsgKind kind) {
         return [kind](const QString &s) {

@@ -4,8 +4,11 @@
 // the descendant's preview and print handlers (one run at a time, the
 // focused field's exit checks first), and translation of its tool bar and
 // of the standard message boxes through the shared language dispatcher.
+// Its export operations (a query's rows to a workbook, a report to PDF,
+// the export destination dialog) live in tf_print_form5_exports.cpp.
 #pragma once
 
+#include "platform/xlsx/query_sheet.h"
 #include "reportframe/tool_bar_strip.h"
 
 #include <QDialog>
@@ -22,6 +25,9 @@ class QToolButton;
 namespace orven::lang {
 class LanguageDispatcher;
 class Translator;
+}
+namespace orven::db {
+class Query;
 }
 namespace orven::report {
 class Report;
@@ -69,6 +75,31 @@ public:
     void ToolButton6Click();
     void FormShow() {}
 
+    // Settings a descendant may fill for exporting; the base does not read them.
+    db::Query *MainTable = nullptr;
+    report::Report *ppRelatorio = nullptr;
+    int QuantidadeColunas = 0;
+    int forma_exportar = 0;
+    QString caminho;
+
+    // The export destination dialog for that query and report, modal.
+    // Captions head the spreadsheet's columns (by field name; a field
+    // without one is headed by its name).
+    void exportar_relatorio(db::Query &Q_Registro, report::Report &ppRelatorio,
+                            int NumeroTotalColunas, const xlsx::Captions &captions = {});
+    // The query's rows to an xlsx workbook, each cell typed by its field;
+    // offers to open it. Every failure ends in one message; the file at
+    // caminho stays as it was unless the workbook is complete.
+    void exportar_excel2(db::Query &Q_Registro, const QString &caminho,
+                         const xlsx::Captions &captions = {});
+    // The report to a PDF file, after asking before overwriting one.
+    void exportar_pdf(report::Report &ppRelatorio, const QString &caminho);
+    // The first NumeroTotalColunas fields (0: all) as a spreadsheet program
+    // fills a sheet from their texts, columns widened to fit, saved as xlsx
+    // after asking before overwriting.
+    void exportar_excel(db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas,
+                        const xlsx::Captions &captions = {});
+
     // A preview or print run is in progress.
     bool botaoClicado() const { return BotaoClicado; }
 
@@ -97,6 +128,14 @@ private:
     void runChildHandler(const ClickHandler &handler, QObject *Sender);
     void buildTranslations();
     void applyCaption(int language);
+    QWidget *messageParent();
+
+    // Opens a written workbook for the user, or warns that nothing could.
+    void AbrePlanilha(const QString &file);
+    // The desktop's default program for the file (its spreadsheet program).
+    void AbreNoExcel(const QString &file);
+    // LibreOffice Calc directly, when the desktop has no default.
+    void AbreNoOpenOffice(const QString &file);
 
     bool BotaoClicado = false;
     ClickHandler EventoVisualizaFilho;

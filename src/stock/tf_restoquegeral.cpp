@@ -1,22 +1,721 @@
-// The EST03 report form. Its filter panel takes the client area under the
-// printable form's tool bar.
+// The EST03 report form's handlers: the event bindings, the exit, key and
+// click handlers of the filter panel, the panel as a plain value, and the
+// search buttons. A handler reads its widgets, asks the panel's rules
+// (regras_painel) and writes the result back; the search buttons open the
+// shared lookup dialogs with the rules' texts.
+//
+// Exit handlers run on a focus change inside the form (a focus lost to a
+// message box or another window is no exit), and also when the report
+// buttons take the focus away, so a run sees every field as its exit
+// handling left it.
 #include "stock/tf_restoquegeral.h"
 
+#include "data/u_orven.h"
+#include "lookup/tf_pesquisaglobal5.h"
+#include "lookup/tf_pesquisaglobal5report.h"
+#include "lookup/tf_pesquisamultiplaselecao5.h"
+#include "platform/app/application.h"
+#include "platform/format/format_settings.h"
+#include "platform/report/report_layout.h"
+#include "platform/ui/message_box.h"
+#include "reportframe/key_preview.h"
+#include "stock/painel_widgets.h"
+#include "stock/queries/report_run.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <memory>
 
 namespace orven::stock {
 
-TF_REstoqueGeral::TF_REstoqueGeral(QWidget *parent) : TF_Print_Form5(parent)
+namespace {
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+std::string s(const QString &q) { return q.toStdString(); }
+bool ehDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+std::string linhas(const QPlainTextEdit *m) { return m->toPlainText().toStdString(); }
+
+} // namespace
+
+void TF_REstoqueGeral::connectHandlers()
 {
-    setObjectName("F_REstoqueGeral");
-    const QString caption = QString::fromUtf8("EST03 - Estoque Físico de Produto Acabado");
-    setCaptionTranslations({caption, caption, caption});
-    auto *layout = new QVBoxLayout(clientArea());
-    auto *title = new QLabel(QString::fromUtf8("Estoque Físico de Produto Acabado"), clientArea());
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    clientArea()->setMinimumSize(626, 420);
+    auto clique = [this](QAbstractButton *b, void (TF_REstoqueGeral::*h)()) {
+        connect(b, &QAbstractButton::clicked, this, app::guarded([this, h] { (this->*h)(); }));
+    };
+    clique(btn_empresa, &TF_REstoqueGeral::btn_empresaClick);
+    clique(b_almoxarifado, &TF_REstoqueGeral::b_almoxarifadoClick);
+    clique(b_Linha, &TF_REstoqueGeral::b_LinhaClick);
+    clique(b_Camara, &TF_REstoqueGeral::b_CamaraClick);
+    clique(b_Contrato, &TF_REstoqueGeral::b_ContratoClick);
+    clique(btnConservacao, &TF_REstoqueGeral::btnConservacaoClick);
+    clique(SpeedButton1, &TF_REstoqueGeral::SpeedButton1Click);
+    clique(btnMixProduto, &TF_REstoqueGeral::btnMixProdutoClick);
+    clique(SpB_Endereco, &TF_REstoqueGeral::SpB_EnderecoClick);
+    clique(btnLoteAbate, &TF_REstoqueGeral::btnLoteAbateClick);
+    clique(btnEspecieMovimento, &TF_REstoqueGeral::btnEspecieMovimentoClick);
+    clique(ckbMixProduto, &TF_REstoqueGeral::ckbMixProdutoClick);
+    clique(chkTendal, &TF_REstoqueGeral::chkTendalClick);
+    clique(chkDesossa, &TF_REstoqueGeral::chkDesossaClick);
+    clique(chkMiudos, &TF_REstoqueGeral::chkMiudosClick);
+    clique(chkSubProduto, &TF_REstoqueGeral::chkSubProdutoClick);
+    clique(ckbDataBase, &TF_REstoqueGeral::ckbDataBaseClick);
+    clique(Chk_Periodo, &TF_REstoqueGeral::Chk_PeriodoClick);
+    clique(chk_dataEmbalagem, &TF_REstoqueGeral::chk_dataEmbalagemClick);
+    connect(cmbQuebra, &QComboBox::currentIndexChanged, this,
+            app::guarded([this] { cmbQuebraChange(); }));
+    connect(cmbQuebra, &QComboBox::activated, this, app::guarded([this] { cmbQuebraCloseUp(); }));
+    rgTipoRelatorio->onClick = [this] { app::runGuarded([this] { rgTipoRelatorioClick(); }); };
+    grpbxProducaoBloqueada->onClick = rgTipoRelatorio->onClick;
+
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             edt_empresa, Edt_Almoxarifado, edLinha, edCamara, edContrato, edtConservacao,
+             EdtProduto, edtMixProduto, Edt_Endereco, EdtDiasEstoqueIni, EdtDiasEstoqueFim,
+             edtEspecieMovimento, memoLoteAbate})
+        w->installEventFilter(this);
+}
+
+bool TF_REstoqueGeral::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+        return false;
+
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Losing the focus to another window (a message box, a lookup) or
+        // a menu is no exit from the field.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        void (TF_REstoqueGeral::*saida)() = nullptr;
+        if (w == edt_empresa) saida = &TF_REstoqueGeral::edt_empresaExit;
+        else if (w == Edt_Almoxarifado) saida = &TF_REstoqueGeral::Edt_AlmoxarifadoExit;
+        else if (w == edLinha) saida = &TF_REstoqueGeral::edLinhaExit;
+        else if (w == edCamara) saida = &TF_REstoqueGeral::edCamaraExit;
+        else if (w == edContrato) saida = &TF_REstoqueGeral::edContratoExit;
+        else if (w == edtConservacao) saida = &TF_REstoqueGeral::edtConservacaoExit;
+        else if (w == EdtProduto) saida = &TF_REstoqueGeral::EdtProdutoExit;
+        else if (w == edtMixProduto) saida = &TF_REstoqueGeral::edtMixProdutoExit;
+        else if (w == Edt_Endereco) saida = &TF_REstoqueGeral::Edt_EnderecoExit;
+        else if (w == EdtDiasEstoqueIni) saida = &TF_REstoqueGeral::EdtDiasEstoqueIniExit;
+        else if (w == EdtDiasEstoqueFim) saida = &TF_REstoqueGeral::EdtDiasEstoqueFimExit;
+        else if (w == edtEspecieMovimento) saida = &TF_REstoqueGeral::edtEspecieMovimentoExit;
+        else if (w == memoLoteAbate) saida = &TF_REstoqueGeral::memoLoteAbateExit;
+        // A refusing exit handler puts the focus back into its field, which
+        // takes it from the field that was being entered: that one was never
+        // entered, so it has no exit to run (and two refusing fields must
+        // not hand the focus back and forth).
+        if (saida && !m_emSaida) {
+            m_emSaida = true;
+            app::runGuarded([this, saida] { (this->*saida)(); });
+            m_emSaida = false;
+        }
+        return false;
+    }
+
+    if (event->type() == QEvent::FocusIn) {
+        if (w == edtEspecieMovimento)
+            app::runGuarded([this] { edtEspecieMovimentoEnter(); });
+        else if (w == memoLoteAbate)
+            app::runGuarded([this] { memoLoteAbateEnter(); });
+        return false;
+    }
+
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+
+    if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
+        app::runGuarded([this, w] { pesquisaCampo(w); });
+        return true;
+    }
+
+    // These two lists take one value a line from their lookups: Enter
+    // moves on instead of breaking the line.
+    if ((w == edtEspecieMovimento || w == memoLoteAbate) && reportframe::isEnterChar(key)) {
+        focusNextChild();
+        return true;
+    }
+
+    const QString texto = key->text();
+    if (texto.size() != 1 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QChar c = texto.front();
+    if (c == QChar(8) || c.unicode() < 32)
+        return false;
+    if (w == edLinha)
+        return !ehDigito(c);
+    if (w == edCamara || w == edContrato || w == edtConservacao || w == Edt_Endereco ||
+        w == EdtDiasEstoqueIni || w == EdtDiasEstoqueFim)
+        return !(ehDigito(c) || c == QLatin1Char('-'));
+    return false;
+}
+
+void TF_REstoqueGeral::showEvent(QShowEvent *event)
+{
+    if (m_shown) {
+        TF_Print_Form5::showEvent(event);
+        return;
+    }
+    m_shown = true;
+    // FormShow's first step comes before the inherited show handling.
+    app::runGuarded([this] { ExibeCamaraEndereco(cmbQuebra->currentIndex() == 14); });
+    TF_Print_Form5::showEvent(event);
+    app::runGuarded([this] { FormShow(); });
+}
+
+void TF_REstoqueGeral::FormShow()
+{
+    CarregaAlmoxarifadoPadrao(edt_empresa->text());
+    rgTipoRelatorioClick();
+    ConfiguraLoteAbate(data::EmpresaAtual());
+}
+
+// ---- panel values --------------------------------------------------------
+
+int TF_REstoqueGeral::tipoRelatorio() const { return rgTipoRelatorio->itemIndex(); }
+int TF_REstoqueGeral::producaoBloqueada() const { return grpbxProducaoBloqueada->itemIndex(); }
+
+FiltroEstoque TF_REstoqueGeral::filtroDoPainel() const
+{
+    FiltroEstoque f;
+    f.edt_empresa = s(edt_empresa->text());
+    f.Edt_Almoxarifado = s(Edt_Almoxarifado->text());
+    f.edLinha = s(edLinha->text());
+    f.edCamara = s(edCamara->text());
+    f.edContrato = s(edContrato->text());
+    f.edtConservacao = s(edtConservacao->text());
+    f.EdtProduto = s(EdtProduto->text());
+    f.ckbMixProduto = ckbMixProduto->isChecked();
+    f.edtMixProduto = s(edtMixProduto->text());
+    f.txtMixProduto = s(txtMixProduto->text());
+    f.MemoSIF = linhas(MemoSIF);
+    f.memoLoteAbate = linhas(memoLoteAbate);
+    f.edtEspecieMovimento = linhas(edtEspecieMovimento);
+    f.chkTendal = chkTendal->isChecked();
+    f.chkDesossa = chkDesossa->isChecked();
+    f.chkMiudos = chkMiudos->isChecked();
+    f.chkSubProduto = chkSubProduto->isChecked();
+    f.ckbDataBase = ckbDataBase->isChecked();
+    f.edtDataBase = edtDataBase->data();
+    f.Chk_Periodo = Chk_Periodo->isChecked();
+    f.DT_Inicial = DT_Inicial->data();
+    f.DT_Final = DT_Final->data();
+    f.EdtDiasEstoqueIni = s(EdtDiasEstoqueIni->text());
+    f.EdtDiasEstoqueFim = s(EdtDiasEstoqueFim->text());
+    f.chk_dataEmbalagem = chk_dataEmbalagem->isChecked();
+    f.DT_EmbalagemInicio = DT_EmbalagemInicio->data();
+    f.DT_EmbalagemFim = DT_EmbalagemFim->data();
+    f.chkListarSomenteCaixasDisponivel = chkListarSomenteCaixasDisponivel->isChecked();
+    f.grpbxProducaoBloqueada = producaoBloqueada();
+    f.cmbQuebra = cmbQuebra->currentIndex();
+    f.rgTipoRelatorio = tipoRelatorio();
+    f.rgOrdenacao = rgOrdenacao->itemIndex();
+    f.chkAgruparEnderecadas = chkAgruparEnderecadas->isChecked();
+    f.Edt_Endereco = s(Edt_Endereco->text());
+    f.V_Id_EnderecoAlmoxarifado = s(V_Id_EnderecoAlmoxarifado);
+    // Visible as far as the panel goes (the form itself may be hidden).
+    f.Pnl_EstruturaEndereco = Pnl_CamaraEndereco->isVisibleTo(this) &&
+                              Pnl_EstruturaEndereco->isVisibleTo(this);
+    f.Edt_CamaraRua = s(Edt_CamaraRua->text());
+    f.Edt_CamaraColuna = s(Edt_CamaraColuna->text());
+    f.Edt_CamaraNivel = s(Edt_CamaraNivel->text());
+    f.Edt_CamaraApto = s(Edt_CamaraApto->text());
+    f.v_sequencialLinha = v_sequencialLinha;
+    f.vUtilizaFiltroLote = vUtilizaFiltroLote;
+    f.vUtilizaFiltroSIF = vUtilizaFiltroSIF;
+    f.vUtilizaFiltroEspecieMovimento = vUtilizaFiltroEspecieMovimento;
+    f.vUtilizaFiltroMixProduto = vUtilizaFiltroMixProduto;
+    f.vUtilizaFiltroDataBase = vUtilizaFiltroDataBase;
+    f.cabecalhoSIF = s(cabecalhoSIF);
+    f.cabecalhoEspecieMovimento = s(cabecalhoEspecieMovimento);
+    f.cabecalhoMixProduto = s(cabecalhoMixProduto);
+    return f;
+}
+
+LegendasPainel TF_REstoqueGeral::legendasDoPainel() const
+{
+    LegendasPainel l;
+    l.Label4 = s(Label4->text());
+    l.lbl_AlmoxarifadoDescricao = s(lbl_AlmoxarifadoDescricao->text());
+    l.lblLinha = s(lblLinha->text());
+    l.lblCamara = s(lblCamara->text());
+    l.lblContrato = s(lblContrato->text());
+    l.txtConservacao = s(txtConservacao->text());
+    l.Label8 = s(Label8->text());
+    l.txtMixProduto = s(txtMixProduto->text());
+    l.Lbl_Endereco = s(Lbl_Endereco->text());
+    return l;
+}
+
+// ---- exit handlers -------------------------------------------------------
+
+void TF_REstoqueGeral::avisa(const char *texto) const
+{
+    ui::messageDlg(u(texto), ui::MsgKind::Warning, {ui::MsgButton::OK});
+}
+
+void TF_REstoqueGeral::edt_empresaExit()
+{
+    if (edt_empresa->text().isEmpty())
+        edt_empresa->setText("0");
+    const std::string codigo = s(edt_empresa->text());
+    Label4->setText(QString::fromStdString(descricaoEmpresa(codigo)));
+    ConfiguraLoteAbate(codigo != "0" ? format::strToFloat(codigo) : data::EmpresaAtual());
+    CarregaAlmoxarifadoPadrao(edt_empresa->text());
+}
+
+void TF_REstoqueGeral::Edt_AlmoxarifadoExit()
+{
+    if (Edt_Almoxarifado->text().isEmpty())
+        Edt_Almoxarifado->setText("0");
+    PesquisaAlmoxarifado(format::strToInt(s(edt_empresa->text())), Edt_Almoxarifado->text(),
+                         false);
+}
+
+void TF_REstoqueGeral::PesquisaAlmoxarifado(std::int64_t empresa, const QString &codigo,
+                                            bool abrePesquisa)
+{
+    QString atual = codigo;
+    if (atual.trimmed() == "0" && !abrePesquisa) {
+        lbl_AlmoxarifadoDescricao->setText(u("<Todos>"));
+        return;
+    }
+    if (abrePesquisa) {
+        const Pesquisa p = pesquisaAlmoxarifado(empresa);
+        auto &dialogo = *lookup::F_PesquisaGlobal5Report;
+        dialogo.parametrosPesquisa.Sql = p.sql;
+        dialogo.parametrosPesquisa.Parametros = p.valores;
+        const auto escolhidos = dialogo.Open();
+        atual = escolhidos && !escolhidos->empty() ? QString::fromStdString(escolhidos->front())
+                                                   : QStringLiteral("0");
+        Edt_Almoxarifado->setText(atual);
+    }
+    if (atual.trimmed() != "0") {
+        if (auto a = buscaAlmoxarifado(empresa, s(atual))) {
+            lbl_AlmoxarifadoDescricao->setText(QString::fromStdString(a->descricao));
+            Edt_Almoxarifado->setText(QString::fromStdString(a->codigo));
+        } else {
+            ui::messageBox(u("Almoxarifado não localizado!"), u("..:: Atenção ::.."),
+                           ui::MsgKind::Warning);
+            Edt_Almoxarifado->setFocus(Qt::OtherFocusReason);
+            lbl_AlmoxarifadoDescricao->clear();
+        }
+    } else {
+        lbl_AlmoxarifadoDescricao->setText(u("<Todos>"));
+        Edt_Almoxarifado->setText("0");
+    }
+}
+
+void TF_REstoqueGeral::CarregaAlmoxarifadoPadrao(const QString &empresa)
+{
+    Edt_Almoxarifado->setText(QString::fromStdString(almoxarifadoPadrao(s(empresa))));
+    PesquisaAlmoxarifado(format::strToInt(s(empresa)), Edt_Almoxarifado->text(), false);
+}
+
+void TF_REstoqueGeral::edLinhaExit()
+{
+    if (edLinha->text().isEmpty())
+        edLinha->setText("0");
+    lblLinha->setText(QString::fromStdString(descricaoLinha(s(edLinha->text()))));
+}
+
+void TF_REstoqueGeral::edCamaraExit()
+{
+    edCamara->setText(QString::fromStdString(codigoSaida(s(edCamara->text()), true)));
+    lblCamara->setText(QString::fromStdString(descricaoCamara(s(edCamara->text()))));
+    if (cmbQuebra->currentIndex() == 14)
+        ExibeCamaraEndereco(true);
+}
+
+void TF_REstoqueGeral::edContratoExit()
+{
+    edContrato->setText(QString::fromStdString(codigoSaida(s(edContrato->text()), true)));
+    lblContrato->setText(QString::fromStdString(descricaoContrato(s(edContrato->text()))));
+}
+
+void TF_REstoqueGeral::edtConservacaoExit()
+{
+    if (edtConservacao->text().isEmpty())
+        edtConservacao->setText("0");
+    txtConservacao->setText(
+        QString::fromStdString(descricaoConservacao(s(edtConservacao->text()))));
+}
+
+void TF_REstoqueGeral::EdtProdutoExit()
+{
+    if (EdtProduto->text().isEmpty())
+        EdtProduto->setText("0");
+    const std::string produto = s(EdtProduto->text());
+    if (produto == "0") {
+        Label8->setText(u("<Todos>"));
+        return;
+    }
+    if (auto d = descricaoProduto(produto, s(edLinha->text()), s(edtConservacao->text()))) {
+        Label8->setText(QString::fromStdString(*d));
+        return;
+    }
+    avisa("Produto não encontrado para esta linha ou não cadastrado no sistema!");
+    EdtProduto->setText("0");
+    EdtProduto->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_REstoqueGeral::edtMixProdutoExit()
+{
+    if (!ckbMixProduto->isChecked())
+        return;
+    if (edtMixProduto->text().isEmpty()) {
+        txtMixProduto->clear();
+        return;
+    }
+    if (auto d = descricaoMix(s(edtMixProduto->text()))) {
+        txtMixProduto->setText(QString::fromStdString(*d));
+        return;
+    }
+    avisa("Mix de Produto não encontrado ou não cadastrado no sistema!");
+    edtMixProduto->clear();
+    txtMixProduto->clear();
+}
+
+void TF_REstoqueGeral::Edt_EnderecoExit()
+{
+    if (inteiroOuZero(s(Edt_Endereco->text())) == 0) {
+        Edt_Endereco->setText("0");
+        Lbl_Endereco->setText(u("<Todos>"));
+        return;
+    }
+    if (auto e = buscaEndereco(s(edCamara->text()), s(Edt_Almoxarifado->text()),
+                               s(Edt_Endereco->text()))) {
+        V_Id_EnderecoAlmoxarifado = QString::fromStdString(e->id);
+        Lbl_Endereco->setText(QString::fromStdString(e->descricao));
+        return;
+    }
+    avisa("Endereço inválido ou não cadastrado.");
+    V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
+    Lbl_Endereco->clear();
+    Edt_Endereco->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_REstoqueGeral::EdtDiasEstoqueIniExit()
+{
+    if (EdtDiasEstoqueIni->text().isEmpty())
+        EdtDiasEstoqueIni->setText("0");
+}
+
+void TF_REstoqueGeral::EdtDiasEstoqueFimExit()
+{
+    if (EdtDiasEstoqueFim->text().isEmpty())
+        EdtDiasEstoqueFim->setText("0");
+}
+
+void TF_REstoqueGeral::edtEspecieMovimentoEnter() { setKeyPreview(false); }
+void TF_REstoqueGeral::edtEspecieMovimentoExit() { setKeyPreview(true); }
+void TF_REstoqueGeral::memoLoteAbateEnter() { setKeyPreview(false); }
+void TF_REstoqueGeral::memoLoteAbateExit() { setKeyPreview(true); }
+
+// ---- click handlers ------------------------------------------------------
+
+void TF_REstoqueGeral::ckbMixProdutoClick()
+{
+    const bool marcado = ckbMixProduto->isChecked();
+    edtMixProduto->setReadOnly(!marcado);
+    // Read-only in the button face's colour, editable in the window's.
+    edtMixProduto->setStyleSheet(
+        marcado ? QString() : QStringLiteral("QLineEdit { background: palette(button); }"));
+    edtMixProduto->clear();
+    txtMixProduto->clear();
+    btnMixProduto->setEnabled(marcado);
+    txtMixProduto->setVisible(marcado);
+}
+
+void TF_REstoqueGeral::classeClick(int clicada)
+{
+    std::array<bool, 4> classes = {chkTendal->isChecked(), chkDesossa->isChecked(),
+                                    chkMiudos->isChecked(), chkSubProduto->isChecked()};
+    QCheckBox *caixas[] = {chkTendal, chkDesossa, chkMiudos, chkSubProduto};
+    const int marcada = garanteClasse(classes, clicada);
+    if (marcada >= 0)
+        caixas[marcada]->setChecked(true);
+}
+
+void TF_REstoqueGeral::chkTendalClick() { classeClick(0); }
+void TF_REstoqueGeral::chkDesossaClick() { classeClick(1); }
+void TF_REstoqueGeral::chkMiudosClick() { classeClick(2); }
+void TF_REstoqueGeral::chkSubProdutoClick() { classeClick(3); }
+
+void TF_REstoqueGeral::ckbDataBaseClick()
+{
+    edtDataBase->setEnabled(ckbDataBase->isChecked());
+    if (!ckbDataBase->isChecked())
+        edtDataBase->clearData();
+}
+
+void TF_REstoqueGeral::Chk_PeriodoClick()
+{
+    DT_Inicial->setEnabled(Chk_Periodo->isChecked());
+    DT_Final->setEnabled(Chk_Periodo->isChecked());
+}
+
+void TF_REstoqueGeral::chk_dataEmbalagemClick()
+{
+    DT_EmbalagemInicio->setEnabled(chk_dataEmbalagem->isChecked());
+    DT_EmbalagemFim->setEnabled(chk_dataEmbalagem->isChecked());
+}
+
+// The address panel is there only for "por Camara e Endereço".
+void TF_REstoqueGeral::cmbQuebraChange() { ExibeCamaraEndereco(cmbQuebra->currentIndex() == 14); }
+
+void TF_REstoqueGeral::cmbQuebraCloseUp()
+{
+    ExibeCamaraEndereco(cmbQuebra->currentIndex() == 14);
+}
+
+void TF_REstoqueGeral::ajustaAgrupamento()
+{
+    const bool habilitado =
+        agrupamentoHabilitado(tipoRelatorio(), Pnl_CamaraEndereco->isVisibleTo(this));
+    chkAgruparEnderecadas->setEnabled(habilitado);
+    if (!habilitado)
+        chkAgruparEnderecadas->setChecked(false);
+}
+
+void TF_REstoqueGeral::rgTipoRelatorioClick() { ajustaAgrupamento(); }
+
+bool TF_REstoqueGeral::CamaraPossuiEndereco(double camara) const
+{
+    return stock::CamaraPossuiEndereco(camara);
+}
+
+void TF_REstoqueGeral::ConfiguraLoteAbate(double empresa)
+{
+    pnlLote->setVisible(imprimeLoteAbate(empresa));
+    setFixedHeight(alturaFormulario(pnlLote->isVisibleTo(this)));
+}
+
+void TF_REstoqueGeral::ExibeCamaraEndereco(bool exibe)
+{
+    Pnl_CamaraEndereco->setVisible(exibe);
+    if (exibe) {
+        Pnl_CamaraEndereco->setFixedHeight(26);
+        if (CamaraPossuiEndereco(double(inteiroOuZero(s(edCamara->text()))))) {
+            Pnl_EstruturaEndereco->show();
+            Pnl_Endereco->hide();
+            Edt_Endereco->setText("0");
+            Lbl_Endereco->setText(u("<Todos>"));
+        } else {
+            if (edCamara->text() != V_CodigoCamara) {
+                Edt_Endereco->setText("0");
+                Lbl_Endereco->setText(u("<Todos>"));
+            }
+            Pnl_Endereco->show();
+            Pnl_EstruturaEndereco->hide();
+            Edt_CamaraRua->clear();
+            Edt_CamaraColuna->clear();
+            Edt_CamaraNivel->clear();
+            Edt_CamaraApto->clear();
+        }
+        V_CodigoCamara = edCamara->text();
+    } else {
+        Edt_Endereco->setText("0");
+        Edt_EnderecoExit();
+    }
+    ajustaAgrupamento();
+}
+
+void TF_REstoqueGeral::ConfiguraProducaoBloqueada(report::Element &checkBox,
+                                                  report::Element &label) const
+{
+    const LegendaProducaoBloqueada l = legendaProducaoBloqueada(producaoBloqueada());
+    checkBox.visible = l.visivel;
+    checkBox.checked = l.marcado;
+    label.visible = l.visivel;
+    label.text = QString::fromStdString(l.texto);
+}
+
+// ---- validations ---------------------------------------------------------
+
+namespace {
+
+// Moves the focus to the control the run names, when it can take it.
+EventosExecucao focoNoPainel(TF_REstoqueGeral *form)
+{
+    EventosExecucao e;
+    e.focar = [form](std::string_view nome) {
+        if (auto *w = form->findChild<QWidget *>(QString::fromLatin1(nome.data(), nome.size())))
+            if (w->isEnabled() && w->isVisibleTo(form))
+                w->setFocus(Qt::OtherFocusReason);
+    };
+    return e;
+}
+
+} // namespace
+
+EventosExecucao TF_REstoqueGeral::eventosDoPainel()
+{
+    EventosExecucao e = focoNoPainel(this);
+    e.alterado = [this](const FiltroEstoque &f) {
+        v_sequencialLinha = f.v_sequencialLinha;
+        vUtilizaFiltroLote = f.vUtilizaFiltroLote;
+        vUtilizaFiltroSIF = f.vUtilizaFiltroSIF;
+        vUtilizaFiltroEspecieMovimento = f.vUtilizaFiltroEspecieMovimento;
+        vUtilizaFiltroMixProduto = f.vUtilizaFiltroMixProduto;
+        vUtilizaFiltroDataBase = f.vUtilizaFiltroDataBase;
+        cabecalhoSIF = QString::fromStdString(f.cabecalhoSIF);
+        cabecalhoEspecieMovimento = QString::fromStdString(f.cabecalhoEspecieMovimento);
+        cabecalhoMixProduto = QString::fromStdString(f.cabecalhoMixProduto);
+        EdtDiasEstoqueFim->setText(QString::fromStdString(f.EdtDiasEstoqueFim));
+        Edt_Almoxarifado->setText(QString::fromStdString(f.Edt_Almoxarifado));
+    };
+    return e;
+}
+
+void TF_REstoqueGeral::ValidaPeriodos()
+{
+    stock::ValidaPeriodos(filtroDoPainel(), focoNoPainel(this));
+}
+
+void TF_REstoqueGeral::ValidaDiasEstoque()
+{
+    stock::ValidaDiasEstoque(filtroDoPainel(), focoNoPainel(this));
+}
+
+// ---- lookups -------------------------------------------------------------
+
+void TF_REstoqueGeral::pesquisaSimples(QLineEdit *campo, const Pesquisa &p, int operador,
+                                       const std::string &ordem,
+                                       void (TF_REstoqueGeral::*saida)())
+{
+    const db::Value escolhido = lookup::F_PesquisaGlobal5->Open(
+        p.sql, 1, 2, operador, lookup::pgStyle::pgWordSearch, ordem, p.valores);
+    if (escolhido.isNull())
+        return;
+    campo->setText(QString::fromStdString(escolhido.toText()));
+    (this->*saida)();
+}
+
+void TF_REstoqueGeral::pesquisaMultipla(QPlainTextEdit *memo, const Pesquisa &p)
+{
+    auto dialogo = std::make_unique<lookup::TF_PesquisaMultiplaSelecao5>();
+    const auto escolhidos =
+        dialogo->Open(p.sql, 1, 2, 3, lookup::pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao,
+                      "", p.valores);
+    if (!escolhidos)
+        return;
+    for (const std::string &valor : *escolhidos)
+        memo->appendPlainText(QString::fromStdString(valor));
+}
+
+void TF_REstoqueGeral::btn_empresaClick()
+{
+    pesquisaSimples(edt_empresa, pesquisaEmpresa(), 1, "", &TF_REstoqueGeral::edt_empresaExit);
+}
+
+void TF_REstoqueGeral::b_almoxarifadoClick()
+{
+    PesquisaAlmoxarifado(format::strToInt(s(edt_empresa->text())), Edt_Almoxarifado->text(),
+                         true);
+}
+
+void TF_REstoqueGeral::b_LinhaClick()
+{
+    edLinha->setFocus(Qt::OtherFocusReason);
+    pesquisaSimples(edLinha, pesquisaLinha(), 1, "", &TF_REstoqueGeral::edLinhaExit);
+}
+
+void TF_REstoqueGeral::b_CamaraClick()
+{
+    edCamara->setFocus(Qt::OtherFocusReason);
+    pesquisaSimples(edCamara, pesquisaCamara(), 1, "", &TF_REstoqueGeral::edCamaraExit);
+}
+
+void TF_REstoqueGeral::b_ContratoClick()
+{
+    edContrato->setFocus(Qt::OtherFocusReason);
+    pesquisaSimples(edContrato, pesquisaContrato(s(edt_empresa->text())), 1, "",
+                    &TF_REstoqueGeral::edContratoExit);
+}
+
+void TF_REstoqueGeral::btnConservacaoClick()
+{
+    edtConservacao->setFocus(Qt::OtherFocusReason);
+    pesquisaSimples(edtConservacao, pesquisaConservacao(), 3, "",
+                    &TF_REstoqueGeral::edtConservacaoExit);
+}
+
+void TF_REstoqueGeral::SpeedButton1Click()
+{
+    pesquisaSimples(EdtProduto, pesquisaProduto(s(edLinha->text()), s(edtConservacao->text())), 1,
+                    "", &TF_REstoqueGeral::EdtProdutoExit);
+}
+
+void TF_REstoqueGeral::btnMixProdutoClick()
+{
+    if (!btnMixProduto->isEnabled())
+        return;
+    pesquisaSimples(edtMixProduto, pesquisaMix(), 1, "", &TF_REstoqueGeral::edtMixProdutoExit);
+}
+
+void TF_REstoqueGeral::SpB_EnderecoClick()
+{
+    Edt_Endereco->setFocus(Qt::OtherFocusReason);
+    const Pesquisa p = pesquisaEndereco(s(Edt_Almoxarifado->text()), s(edCamara->text()));
+    auto &dialogo = *lookup::F_PesquisaGlobal5Report;
+    dialogo.parametrosPesquisa.Sql = p.sql;
+    dialogo.parametrosPesquisa.Parametros = p.valores;
+    const auto escolhidos = dialogo.Open();
+    if (!escolhidos || escolhidos->empty())
+        return;
+    Edt_Endereco->setText(QString::fromStdString(escolhidos->front()));
+    Edt_EnderecoExit();
+}
+
+void TF_REstoqueGeral::btnLoteAbateClick()
+{
+    memoLoteAbate->setFocus(Qt::OtherFocusReason);
+    pesquisaMultipla(memoLoteAbate, pesquisaLoteAbate(s(edt_empresa->text())));
+}
+
+void TF_REstoqueGeral::btnEspecieMovimentoClick()
+{
+    edtEspecieMovimento->setFocus(Qt::OtherFocusReason);
+    pesquisaMultipla(edtEspecieMovimento, pesquisaEspecie());
+}
+
+void TF_REstoqueGeral::pesquisaCampo(QWidget *campo)
+{
+    struct Par {
+        QWidget *campo;
+        QToolButton *botao;
+        void (TF_REstoqueGeral::*clique)();
+    };
+    const Par pares[] = {
+        {edt_empresa, btn_empresa, &TF_REstoqueGeral::btn_empresaClick},
+        {Edt_Almoxarifado, b_almoxarifado, &TF_REstoqueGeral::b_almoxarifadoClick},
+        {edLinha, b_Linha, &TF_REstoqueGeral::b_LinhaClick},
+        {edCamara, b_Camara, &TF_REstoqueGeral::b_CamaraClick},
+        {edContrato, b_Contrato, &TF_REstoqueGeral::b_ContratoClick},
+        {edtConservacao, btnConservacao, &TF_REstoqueGeral::btnConservacaoClick},
+        {EdtProduto, SpeedButton1, &TF_REstoqueGeral::SpeedButton1Click},
+        {edtMixProduto, btnMixProduto, &TF_REstoqueGeral::btnMixProdutoClick},
+        {Edt_Endereco, SpB_Endereco, &TF_REstoqueGeral::SpB_EnderecoClick},
+        {memoLoteAbate, btnLoteAbate, &TF_REstoqueGeral::btnLoteAbateClick},
+        {edtEspecieMovimento, btnEspecieMovimento, &TF_REstoqueGeral::btnEspecieMovimentoClick},
+    };
+    for (const Par &par : pares) {
+        if (par.campo != campo)
+            continue;
+        // A disabled button does nothing, also when reached by F3.
+        if (par.botao->isEnabled())
+            (this->*par.clique)();
+        return;
+    }
 }
 
 } // namespace orven::stock

@@ -290,4 +290,28 @@ TEST_F(SelfConnect, AWrongRolePasswordFailsWithoutShowingIt)
     }
 }
 
+// In a plant the settings name the production driver and its data source;
+// the module's own connection then goes there, the embedded engine untouched.
+TEST_F(SelfConnect, TheSettingsNameTheDriverAndDataSource)
+{
+    EXPECT_FALSE(TDataModule_Library::builtInParams().value("DRIVER NAME"));
+    setenv("ORVEN_DATABASE_DRIVER_NAME", "ODBC", 1);
+    setenv("ORVEN_DATABASE_ODBC_DSN", "orven_no_such_source", 1);
+    const db::ParameterList params = TDataModule_Library::builtInParams();
+    EXPECT_EQ(params.value("DRIVER NAME"), "ODBC");
+    EXPECT_EQ(params.value("ODBC DSN"), "orven_no_such_source");
+    EXPECT_EQ(params.value("ODBC CONNECTION STRING"), std::nullopt);
+    {
+        TDataModule_Library module;
+        try {
+            EmpresaAtual();
+            ADD_FAILURE() << "connected to a data source that does not exist";
+        } catch (const db::DatabaseError &e) {
+            EXPECT_NE(std::string(e.what()).find("IM002"), std::string::npos) << e.what();
+        }
+    }
+    unsetenv("ORVEN_DATABASE_DRIVER_NAME");
+    unsetenv("ORVEN_DATABASE_ODBC_DSN");
+}
+
 } // namespace

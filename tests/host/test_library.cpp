@@ -2,6 +2,8 @@
 // DBSync, the server-clock check of the modal report, LibExit twice, and
 // the guard that takes an event handler's error to the exception handler.
 #include "data/datamodule_library.h"
+#include "devdb/fixture.h"
+#include "devdb/routines.h"
 #include "errors/tf_erro.h"
 #include "lookup/tf_pesquisaglobal.h"
 #include "lookup/tf_pesquisaglobal2.h"
@@ -28,14 +30,14 @@ namespace {
 
 class HostSession : public ::testing::Test {
 protected:
-    db::Connection connection{"SQLITE", db::ParameterList({"SERVER NAME=:memory:"})};
+    // The report form reads the company's parameters when it is shown.
+    devdb::Fixture fixture;
+    db::Connection connection{"SQLITE", db::ParameterList({"SERVER NAME=" + fixture.path()})};
     std::vector<ui::MessageRequest> messages;
 
     void SetUp() override
     {
         host::libraryLoad();
-        run("CREATE TABLE \"ORVEN.ORVEN_SESSION\" (NAME VARCHAR2(100), C_VALUE VARCHAR2(4000),"
-            " N_VALUE NUMBER)");
         ui::setMessageResponder([this](const ui::MessageRequest &r) {
             messages.push_back(r);
             return ui::MsgButton::OK;
@@ -211,12 +213,18 @@ TEST_F(HostSession, LibExitTwiceFreesOnce)
 TEST_F(HostSession, AfterDBSyncAnEscapedErrorReachesTheErrorDialog)
 {
     host::dbSync(connection.handle());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            shown = w == errors::F_Erro;
+            w->close();
+        }
+    });
     app::runGuarded([] { throw std::runtime_error("ORA-00942: table or view does not exist"); });
-    // The error dialog took the raw text; this bare database has no
-    // translation routine, so its failure is what the fallback box shows.
+    // The error dialog took the raw text and showed the database's translation.
+    EXPECT_TRUE(shown);
     EXPECT_EQ(errors::F_Erro->mensagemTecnica(), "ORA-00942: table or view does not exist");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].text, "ORA-00942: table or view does not exist");
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST(Guard, AnErrorReachesTheHandlerASilentAbortDoesNot)
@@ -241,6 +249,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    devdb::installDevelopmentDatabase();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

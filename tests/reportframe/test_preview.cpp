@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -40,8 +41,11 @@ protected:
     void whileOpen(const std::function<void()> &body)
     {
         bool ran = false;
+        QSignalSpy generation(&viewer, &orven::report::PageViewer::generatingChanged);
         QTimer::singleShot(0, &preview, [&] {
-            if (QTest::qWaitForWindowActive(&preview))
+            // The report is generated from the window's event loop once shown.
+            if (QTest::qWaitForWindowActive(&preview)
+                && QTest::qWaitFor([&] { return generation.count() >= 2; }))
                 body();
             ran = true;
             if (preview.isVisible())
@@ -283,6 +287,44 @@ TEST_F(PreviewTest, EachShowGeneratesTheReportAgain)
     EXPECT_EQ(headers, 3);
     whileOpen([&] { EXPECT_TRUE(preview.executed()); });
     EXPECT_EQ(headers, 6);
+}
+
+// A long report: while its pages are made the window shows the first page,
+// the status counts pages, a cancel button stands in the status strip and
+// printing waits; the button stops the run and the window stays usable.
+TEST_F(PreviewTest, ALongReportCanBeCancelledFromTheWindow)
+{
+    auto longReport = fixtures::makeSampleReport(6000);
+    bool buttonShown = false, printRefused = false;
+    int pageDuring = -1;
+    QString statusDuring;
+    longReport->report.setProgressHandler([&](const orven::report::GenerationProgress &state) {
+        if (state.pages < 3 || pageDuring >= 0)
+            return;
+        pageDuring = viewer.currentPage();
+        statusDuring = preview.L_Status->text();
+        buttonShown = preview.B_Cancelar->isVisible();
+        printRefused = !preview.B_Imprime->isEnabled();
+        preview.B_Cancelar->click();
+    });
+    bool ran = false;
+    QTimer::singleShot(0, &preview, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pageDuring >= 0 && !viewer.isGenerating(); }));
+        EXPECT_FALSE(preview.B_Cancelar->isVisible());
+        EXPECT_TRUE(preview.B_Imprime->isEnabled());
+        EXPECT_EQ(viewer.pageCount(), 3);
+        key(Qt::Key_End, Qt::ControlModifier);   // still pages through what was made
+        EXPECT_EQ(viewer.currentPage(), 3);
+        ran = true;
+        preview.B_Sair->click();
+    });
+    preview.Execute(longReport->report);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(pageDuring, 1);
+    EXPECT_TRUE(statusDuring.endsWith(" 3 pages") || statusDuring.endsWith(" 3 páginas"))
+        << statusDuring.toStdString();
+    EXPECT_TRUE(buttonShown);
+    EXPECT_TRUE(printRefused);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/app/application.h"
 #include "platform/lang/language_dispatcher.h"
 #include "platform/ui/message_box.h"
+#include "platform/report/page_viewer.h"
+#include "platform/report/report_texts.h"
 #include "reportframe/tf_preview.h"
 #include "reportframe/tf_print_form5.h"
 #include "sample_report.h"
@@ -14,6 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -223,6 +227,95 @@ TEST_F(PrintFormTest, AFailedRunClearsTheFlagAndReachesTheErrorHandler)
     QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
     EXPECT_EQ(reported.size(), 2u);
     EXPECT_FALSE(form.botaoClicado());
+}
+
+// A band handler that fails while the report is generated (a box-list
+// query losing its connection, say) is reported once, whether the run
+// previews or prints; the empty preview paints without generating again,
+// and the form takes the next run.
+TEST_F(PrintFormTest, AFailingBandHandlerIsReportedOnceAndTheFormTakesTheNextRun)
+{
+    std::vector<std::string> reported;
+    orven::app::Application::instance().setExceptionHandler(
+        [&](const std::exception &e) { reported.push_back(e.what()); });
+    auto failing = orven::reportframe::fixtures::makeSampleReport(80);
+    int handlerCalls = 0;
+    failing->report.detail().beforePrint = [&](orven::report::Band &) {
+        if (++handlerCalls == 30)
+            throw std::runtime_error("ORA-03114: not connected to ORACLE");
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("failed.pdf");
+    int pagesShown = -1;
+    form.onRun = [&](QObject *sender) {
+        if (sender == form.B_Visualiza) {
+            form.Preview(sender, failing->report);
+        } else {
+            failing->report.setDevice(orven::report::Device::PdfFile);
+            failing->report.setOutputFile(pdf);
+            failing->report.print();
+        }
+    };
+    QTimer::singleShot(0, &form, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return F_Preview && F_Preview->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !reported.empty(); }));
+        // Repaints of the empty viewer must not generate (and fail) again.
+        F_Preview->ppViewer1->viewport()->repaint();
+        QTest::qWait(20);
+        pagesShown = F_Preview->ppViewer1->pageCount();
+        QTest::mouseClick(F_Preview->B_Sair, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
+    EXPECT_EQ(reported, std::vector<std::string>{"ORA-03114: not connected to ORACLE"});
+    EXPECT_EQ(pagesShown, 0);
+    EXPECT_FALSE(form.botaoClicado());
+
+    handlerCalls = 0;
+    QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
+    EXPECT_EQ(reported.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(form.botaoClicado());
+
+    // The next run, with a handler that works, previews every page.
+    auto good = orven::reportframe::fixtures::makeSampleReport(80);
+    form.onRun = [&](QObject *sender) { form.Preview(sender, good->report); };
+    QTimer::singleShot(0, &form, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return F_Preview && F_Preview->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            return F_Preview->ppViewer1->pageCount() > 0 && !F_Preview->ppViewer1->isGenerating();
+        }));
+        pagesShown = F_Preview->ppViewer1->pageCount();
+        QTest::mouseClick(F_Preview->B_Sair, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
+    EXPECT_EQ(reported.size(), 2u);
+    EXPECT_GT(pagesShown, 1);
+}
+
+// The viewer's status line speaks the language of the forms.
+TEST_F(PrintFormTest, TheViewerStatusFollowsTheLanguage)
+{
+    auto sample = orven::reportframe::fixtures::makeSampleReport(80);
+    orven::report::PageViewer viewer;
+    viewer.setReport(&sample->report);
+    const int pages = [&] {
+        viewer.generate();
+        return viewer.pageCount();
+    }();
+    ASSERT_GT(pages, 1);
+    struct Case {
+        int language;
+        const char *status;
+    };
+    for (const Case &c : {Case{1, "Página 2 de %1"}, Case{2, "Página 2 de %1"},
+                          Case{3, "Page 2 of %1"}}) {
+        dispatcher.setActiveLanguage(c.language);
+        viewer.gotoPage(1);
+        viewer.gotoPage(2);
+        EXPECT_EQ(viewer.statusText(), QString::fromUtf8(c.status).arg(pages)) << c.language;
+    }
+    dispatcher.setActiveLanguage(2);
+    EXPECT_EQ(orven::report::reportText(orven::report::ReportText::Generating), "Generando...");
 }
 
 TEST_F(PrintFormTest, EnterMovesOnExceptInTheMemo)

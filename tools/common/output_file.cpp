@@ -37,6 +37,13 @@ std::string directoryOf(const std::string &path)
 
 } // namespace
 
+void refuseProtectedTarget(const std::string &target, const std::vector<std::string> &mustNotReplace)
+{
+    for (const std::string &path : mustNotReplace)
+        if (!path.empty() && sameFile(target, path))
+            throw OutputError("refusing to write " + target + ": it is the database " + path);
+}
+
 OutputFile::OutputFile(std::string target, const std::vector<std::string> &mustNotReplace)
     : m_target(std::move(target))
 {
@@ -50,9 +57,7 @@ OutputFile::OutputFile(std::string target, const std::vector<std::string> &mustN
             fail("cannot write to standard output", errno);
         return;
     }
-    for (const std::string &path : mustNotReplace)
-        if (!path.empty() && sameFile(m_target, path))
-            throw OutputError("refusing to write " + m_target + ": it is the database " + path);
+    refuseProtectedTarget(m_target, mustNotReplace);
 
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0) {

@@ -24,6 +24,10 @@ struct OutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Throws OutputError when target names one of mustNotReplace (through any
+// spelling or link), for writers that replace their file by themselves.
+void refuseProtectedTarget(const std::string &target, const std::vector<std::string> &mustNotReplace);
+
 class OutputFile {
 public:
     OutputFile(std::string target, const std::vector<std::string> &mustNotReplace = {});

@@ -2,17 +2,24 @@
 // application and the database login, writes the session hand-over rows,
 // loads the report library and calls its three entry points in order.
 //
-//   orven-host [--db FILE] [--language 1|2|3] [--company N] [--modeless]
-//              [--user NAME] [--library PATH] [--screenshot PNG]
+//   orven-host [--db FILE | --odbc CONNECTION-STRING] [--language 1|2|3]
+//              [--company N] [--modeless] [--user NAME] [--library PATH]
+//              [--screenshot PNG [--set NAME=VALUE]...]
 //
 // --screenshot saves a picture of the report window once it is up and
-// closes it, for a run without a person at the screen.
+// closes it, for a run without a person at the screen. Each --set first
+// fills a field of the filter panel as a person would: it types VALUE into
+// the edit NAME and leaves it, or picks item VALUE of the list NAME.
 //
-// Without --db it uses the demo database (created on first use).
+// Without --db or --odbc it uses the demo database (created on first use).
+// --odbc connects to an ODBC data source (the ERP's Oracle server); the
+// password comes from the setting "database/password" when the string has
+// none, and the user from --user, the string or "database/user_name".
 #include "common/application_role.h"
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/odbc/connection_string.h"
 #include "platform/db/query.h"
 #include "platform/settings/settings.h"
 
@@ -24,6 +31,8 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -97,16 +106,37 @@ bool savePicture(const QPixmap &picture, const QString &path)
     return true;
 }
 
+// Fills the panel's fields named in the assignments, each through its
+// own handlers (typing and leaving an edit runs its exit checks).
+void fillPanel(QWidget *form, const QStringList &assignments)
+{
+    for (const QString &assignment : assignments) {
+        const QString name = assignment.section('=', 0, 0);
+        const QString value = assignment.section('=', 1);
+        if (auto *edit = form->findChild<QLineEdit *>(name)) {
+            edit->setFocus(Qt::TabFocusReason);
+            edit->setText(value);
+            edit->clearFocus();
+        } else if (auto *list = form->findChild<QComboBox *>(name)) {
+            list->setCurrentIndex(value.toInt());
+        } else {
+            std::cerr << "orven-host: no field " << name.toStdString() << " to set\n";
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
 // Saves the report window once it is shown (inside the library's modal
 // loop) and closes it.
-void screenshotLater(const QString &path)
+void screenshotLater(const QString &path, const QStringList &assignments)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(300);
-    QObject::connect(timer, &QTimer::timeout, [timer, path, tries = 0]() mutable {
+    QObject::connect(timer, &QTimer::timeout, [timer, path, assignments, tries = 0]() mutable {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && w->objectName() == "F_REstoqueGeral") {
                 QCoreApplication::processEvents();
+                fillPanel(w, assignments);
                 screenshotFailed = !savePicture(w->grab(), path);
                 w->close();
                 timer->stop();
@@ -134,33 +164,48 @@ int main(int argc, char **argv)
     parser.setApplicationDescription("Host program of the EST03 report library");
     parser.addHelpOption();
     parser.addOption({"db", "Development database file.", "file"});
+    parser.addOption({"odbc", "ODBC connection string of the ERP's database.", "string"});
     parser.addOption({"language", "1 Portuguese, 2 Spanish, 3 English.", "n", "1"});
     parser.addOption({"company", "Default company code.", "n", "1"});
     parser.addOption({"user", "Database user name.", "name", "ORVEN"});
     parser.addOption({"modeless", "Open the report form modeless."});
     parser.addOption({"library", "Path of the report library.", "path"});
     parser.addOption({"screenshot", "Save the report window to a PNG and close it.", "png"});
+    parser.addOption({"set", "Before the screenshot, fill a panel field (NAME=VALUE).", "assignment"});
     parser.process(app);
 
     try {
-        QString dbPath = parser.isSet("db") ? parser.value("db") : defaultDatabasePath();
-        if (!QFileInfo::exists(dbPath)) {
-            if (parser.isSet("db"))
-                throw std::runtime_error("database file not found: " + dbPath.toStdString());
-            createDemoDatabase(dbPath);
-        }
-        dbPath = QFileInfo(dbPath).absoluteFilePath();
-
-        devdb::installDevelopmentDatabase();
+        const bool odbc = parser.isSet("odbc");
+        if (odbc && parser.isSet("db"))
+            throw std::runtime_error("--db and --odbc exclude each other");
         // The connection parameters the host hands over. The password stays
         // in the host: the session table is no place for a secret.
         db::ParameterList params({
             "LANGUAGE=" + parser.value("language").toStdString(),
             "DEFAULT COMPANY=" + parser.value("company").toStdString(),
-            "SERVER NAME=" + dbPath.toStdString(),
-            "USER NAME=" + parser.value("user").toStdString(),
         });
-        db::Connection connection("SQLITE", params);
+        if (odbc) {
+            params.set("DRIVER NAME", "ODBC");
+            params.set("ODBC CONNECTION STRING", parser.value("odbc").toStdString());
+            if (parser.isSet("user"))
+                params.set("USER NAME", parser.value("user").toStdString());
+        } else {
+            QString dbPath = parser.isSet("db") ? parser.value("db") : defaultDatabasePath();
+            if (!QFileInfo::exists(dbPath)) {
+                if (parser.isSet("db"))
+                    throw std::runtime_error("database file not found: " + dbPath.toStdString());
+                createDemoDatabase(dbPath);
+            }
+            dbPath = QFileInfo(dbPath).absoluteFilePath();
+            devdb::installDevelopmentDatabase();
+            params.set("SERVER NAME", dbPath.toStdString());
+            params.set("USER NAME", parser.value("user").toStdString());
+        }
+        db::ParameterList sessionParams = params;
+        if (odbc)
+            sessionParams.set("ODBC CONNECTION STRING",
+                              db::odbc::withoutPassword(parser.value("odbc").toStdString()));
+        db::Connection connection(params);
         tools::setApplicationRole(connection);
         {
             db::Database login("ORVEN_LOGIN");
@@ -170,9 +215,9 @@ int main(int argc, char **argv)
             q.setParam("empresa", db::Value::number(parser.value("company").toDouble()));
             q.execute();
         }
-        writeSessionRows(connection, params);
+        writeSessionRows(connection, sessionParams);
         if (parser.isSet("screenshot"))
-            screenshotLater(parser.value("screenshot"));
+            screenshotLater(parser.value("screenshot"), parser.values("set"));
 
         const QString libraryPath = parser.isSet("library")
             ? parser.value("library")

@@ -1,10 +1,10 @@
 // orven-report: runs one EST03 breakdown without a screen and writes its
-// rows as CSV. The filter options mirror the fields of the filter panel; the
-// run is the same code the form calls, so a refusal prints the screen's
-// message and the program ends with status 2.
+// rows as CSV, or as an xlsx workbook. The filter options mirror the fields
+// of the filter panel; the run is the same code the form calls, so a
+// refusal prints the screen's message and the program ends with status 2.
 //
 //   orven-report --db FILE [filters] --quebra N [--analitico] [--agrupar-enderecadas]
-//                [--ordem codigo|alfabetica] --csv OUT|-
+//                [--ordem codigo|alfabetica] --csv OUT|- [--xlsx FILE]
 #include "data/u_orven.h"
 #include "devdb/routines.h"
 #include "platform/app/application.h"
@@ -15,7 +15,9 @@
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/format/format_settings.h"
 #include "platform/ui/message_box.h"
+#include "platform/xlsx/query_sheet.h"
 #include "stock/queries/consultas_estoque.h"
+#include "stock/queries/regras_painel.h"
 #include "stock/queries/report_run.h"
 #include "common/application_role.h"
 #include "common/output_file.h"
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,7 +40,7 @@ using namespace orven::stock;
 namespace {
 
 const char *kUso =
-    "usage: orven-report --db FILE --quebra N --csv OUT|- [options]\n"
+    "usage: orven-report --db FILE --quebra N (--csv OUT|- | --xlsx FILE) [options]\n"
     "  --empresa N --almoxarifado N --linha CODE --camara N|-1 --contrato N|-1\n"
     "  --conservacao N --produto N --mix N --sif A,B,... --classes tendal,desossa,miudos,subproduto\n"
     "  --data-base dd/mm/yyyy[ hh:nn] --producao INI:FIM --embalagem INI:FIM (dates dd/mm/yyyy)\n"
@@ -127,24 +130,54 @@ void linha(std::ostream &out, const std::string &registro, const db::Query *resu
     out << '\n';
 }
 
-// The address key the filter panel keeps for an accepted address code.
-std::string chaveEndereco(const FiltroEstoque &f)
+// --xlsx: the summary rows on the sheet "Relatório", typed as the screens'
+// workbook export types them; in detail mode the box lists on "Caixas", each
+// box with its list (ETIQUETA, or NAO_ENDERECADA and ENDERECADA) and the
+// number of its summary row. The file is replaced only when complete; the
+// summary query is left on its first row, as the run left it.
+void escreveXlsx(const std::string &arquivo, const FiltroEstoque &f, const ResultadoExecucao &r,
+                 ConsultasEstoque &consultas)
 {
-    db::Query q;
-    q.setSqlLines({"select e.id_endereco_almoxarifado",
-                   "  from orven_mat.camara c, orven_mat.endereco_almoxarifado e",
-                   " where c.id_camara = e.id_camara",
-                   "   and c.codigo_camara = decode(:codigo_camara, 0, c.codigo_camara, :codigo_camara)",
-                   "   and e.codigo_almoxarifado = decode(:codigo_almoxarifado, 0, e.codigo_almoxarifado, "
-                   ":codigo_almoxarifado)",
-                   "   and e.busca = :codigo_endereco"});
-    q.setParam("codigo_camara", db::Value::number(format::strToInt(f.edCamara)));
-    q.setParam("codigo_almoxarifado", db::Value::number(format::strToInt(f.Edt_Almoxarifado)));
-    q.setParam("codigo_endereco", db::Value::number(format::strToInt(f.Edt_Endereco)));
-    q.open();
-    if (q.eof())
-        throw Falha("Endereço inválido ou não cadastrado.");
-    return q.field(0).asString();
+    db::Query &resumo = *r.resumo;
+    const bool analitico = f.rgTipoRelatorio == 0 && r.quebra->detalhe;
+    const bool agrupado = analitico && f.chkAgruparEnderecadas && r.quebra->enderecadas;
+    xlsx::Workbook livro(arquivo);
+    xlsx::Worksheet planilha = livro.addWorksheet("Relatório");
+    if (!analitico) {
+        xlsx::writeQueryByFieldType(planilha, resumo);
+        livro.save();
+        resumo.first();
+        return;
+    }
+    xlsx::Worksheet caixas = livro.addWorksheet("Caixas");
+    xlsx::writeHeader(planilha, 0, 0, resumo);
+    int linhaResumo = 0;
+    int linhaCaixa = 0;
+    bool cabecalho = false;
+    auto escreveLista = [&](db::Query &lista, const char *registro) {
+        if (!cabecalho) {
+            cabecalho = true;
+            caixas.writeText(0, 0, "REGISTRO");
+            caixas.writeText(0, 1, "RESUMO");
+            xlsx::writeHeader(caixas, 0, 2, lista);
+        }
+        for (lista.first(); !lista.eof(); lista.next()) {
+            ++linhaCaixa;
+            caixas.writeText(linhaCaixa, 0, registro);
+            caixas.writeNumber(linhaCaixa, 1, linhaResumo);
+            xlsx::writeRowByFieldType(caixas, linhaCaixa, 2, lista);
+        }
+    };
+    for (resumo.first(); !resumo.eof(); resumo.next()) {
+        ++linhaResumo;
+        xlsx::writeRowByFieldType(planilha, linhaResumo, 0, resumo);
+        escreveLista(consultas.reabreDetalhe(r.quebra->detalhe),
+                     agrupado ? "NAO_ENDERECADA" : "ETIQUETA");
+        if (agrupado)
+            escreveLista(consultas.reabreDetalhe(r.quebra->enderecadas), "ENDERECADA");
+    }
+    livro.save();
+    resumo.first();
 }
 
 // Options that take a value, and those that are a switch. Anything else is
@@ -153,7 +186,7 @@ const std::set<std::string> kComValor = {
     "--db", "--quebra", "--csv", "--empresa", "--almoxarifado", "--linha", "--camara",
     "--contrato", "--conservacao", "--produto", "--mix", "--sif", "--classes", "--data-base",
     "--producao", "--embalagem", "--dias", "--especies", "--lotes", "--bloqueada", "--endereco",
-    "--rua", "--coluna", "--nivel", "--apto", "--ordem", "--agora"};
+    "--rua", "--coluna", "--nivel", "--apto", "--ordem", "--agora", "--xlsx"};
 const std::set<std::string> kChaves = {"--analitico", "--agrupar-enderecadas", "--disponiveis"};
 
 struct Ajuda {};
@@ -177,8 +210,8 @@ std::map<std::string, std::string> leOpcoes(int argc, char **argv)
         else
             throw Falha("missing value for " + a);
     }
-    if (!op.count("--db") || !op.count("--quebra") || !op.count("--csv"))
-        throw Falha("--db, --quebra and --csv are required");
+    if (!op.count("--db") || !op.count("--quebra") || (!op.count("--csv") && !op.count("--xlsx")))
+        throw Falha("--db, --quebra and --csv or --xlsx are required");
     if (op.count("--ordem") && op["--ordem"] != "codigo" && op["--ordem"] != "alfabetica")
         throw Falha("--ordem takes codigo or alfabetica, got " + op["--ordem"]);
     if (op.count("--bloqueada") && op["--bloqueada"] != "0" && op["--bloqueada"] != "1" &&
@@ -206,7 +239,11 @@ int roda(int argc, char **argv)
     respondeSemTela();
     // Checked before the run, so a wrong path costs nothing and the
     // database can never be overwritten by its own report.
-    tools::OutputFile saida(op["--csv"], {op["--db"]});
+    std::optional<tools::OutputFile> saida;
+    if (op.count("--csv"))
+        saida.emplace(op["--csv"], std::vector<std::string>{op["--db"]});
+    if (op.count("--xlsx"))
+        tools::refuseProtectedTarget(op["--xlsx"], {op["--db"]});
     if (!std::filesystem::is_regular_file(op["--db"]))
         throw Falha("database file not found: " + op["--db"]);
 
@@ -235,9 +272,6 @@ int roda(int argc, char **argv)
     if (op.count("--mix")) {
         f.ckbMixProduto = true;
         f.edtMixProduto = op["--mix"];
-        f.txtMixProduto = data::BuscaValor("ORVEN_VEN.PRODUTO_MIX", "DESCRICAO", "ID_PRODUTO_MIX", "",
-                                           db::Value::number(format::strToFloat(f.edtMixProduto)))
-                              .toText();
     }
     if (op.count("--sif"))
         f.MemoSIF = linhasDe(op["--sif"]);
@@ -279,26 +313,33 @@ int roda(int argc, char **argv)
     f.chkListarSomenteCaixasDisponivel = op.count("--disponiveis") > 0;
     f.cmbQuebra = static_cast<int>(format::strToInt(op["--quebra"]));
     f.rgTipoRelatorio = op.count("--analitico") ? 0 : 1;
-    f.chkAgruparEnderecadas = op.count("--agrupar-enderecadas") > 0 && f.rgTipoRelatorio == 0;
+    f.chkAgruparEnderecadas = op.count("--agrupar-enderecadas") > 0;
     if (op.count("--ordem"))
         f.rgOrdenacao = op["--ordem"] == "alfabetica" ? 1 : 0;
-    if (op.count("--rua") || op.count("--coluna") || op.count("--nivel") || op.count("--apto")) {
-        f.Pnl_EstruturaEndereco = true;
-        texto("--rua", f.Edt_CamaraRua);
-        texto("--coluna", f.Edt_CamaraColuna);
-        texto("--nivel", f.Edt_CamaraNivel);
-        texto("--apto", f.Edt_CamaraApto);
-    }
-    if (op.count("--endereco")) {
-        f.Edt_Endereco = op["--endereco"];
-        if (format::strToInt(f.Edt_Endereco) != 0)
-            f.V_Id_EnderecoAlmoxarifado = chaveEndereco(f);
+    texto("--rua", f.Edt_CamaraRua);
+    texto("--coluna", f.Edt_CamaraColuna);
+    texto("--nivel", f.Edt_CamaraNivel);
+    texto("--apto", f.Edt_CamaraApto);
+    texto("--endereco", f.Edt_Endereco);
+
+    // The panel's exit handling on the given codes: descriptions, the
+    // address panel of breakdown 14, the grouping rule.
+    try {
+        completaFiltro(f);
+    } catch (const std::invalid_argument &e) {
+        std::cerr << e.what() << '\n';
+        return 2;
     }
 
     ConsultasEstoque consultas([&f] { return f; });
     ResultadoExecucao r = executaRelatorio(f, consultas);
     if (!r.resumo)
         throw Falha("no breakdown " + op["--quebra"]);
+
+    if (op.count("--xlsx"))
+        escreveXlsx(op["--xlsx"], f, r, consultas);
+    if (!saida)
+        return 0;
 
     std::ostringstream out;
     db::Query &resumo = *r.resumo;
@@ -333,12 +374,12 @@ int roda(int argc, char **argv)
             linha(out, "ENDERECADA", nullptr, colunasResumo, &enderecadas,
                   std::min(colunasCaixa, enderecadas.fieldCount()));
         if (out.tellp() > (1 << 20)) {
-            saida.write(out.str());
+            saida->write(out.str());
             out.str({});
         }
     }
-    saida.write(out.str());
-    saida.commit();
+    saida->write(out.str());
+    saida->commit();
     return 0;
 }
 

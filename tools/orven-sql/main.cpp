@@ -1,7 +1,12 @@
 // orven-sql: runs one statement of the system's Oracle dialect on a
-// development database and prints a tab-separated header and rows.
+// development database, or on any ODBC data source (the ERP's Oracle
+// server), and prints a tab-separated header and rows.
 //
-//   orven-sql --db FILE [--param NAME=VALUE]... (--file SQLFILE | SQL)
+//   orven-sql (--db FILE | --odbc CONNECTION-STRING) [--param NAME=VALUE]...
+//             (--file SQLFILE | SQL)
+//
+// With --odbc the password comes from the setting "database/password" when
+// the connection string has none.
 //
 // Values: a number, d:YYYY-MM-DD[THH:MM:SS] for a date, s:text, or null.
 // --explain prints the embedded engine's translation and its query plan
@@ -34,7 +39,8 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: orven-sql --db FILE [--param NAME=VALUE]... [--explain] (--file SQLFILE | SQL)\n"
+    std::cerr << "usage: orven-sql (--db FILE | --odbc CONNECTION-STRING) [--param NAME=VALUE]...\n"
+                 "                 [--explain] (--file SQLFILE | SQL)\n"
                  "  VALUE: a number, d:YYYY-MM-DD[THH:MM:SS], s:text or null\n";
     return 2;
 }
@@ -154,7 +160,7 @@ void explain(Connection &connection, const std::string &text)
 
 int main(int argc, char **argv)
 {
-    std::string dbFile, sqlText;
+    std::string dbFile, odbcString, sqlText;
     std::vector<std::pair<std::string, std::string>> params;
     bool explainOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -167,6 +173,8 @@ int main(int argc, char **argv)
         try {
             if (arg == "--db") {
                 dbFile = next();
+            } else if (arg == "--odbc") {
+                odbcString = next();
             } else if (arg == "--param") {
                 const std::string p = next();
                 const size_t eq = p.find('=');
@@ -201,8 +209,12 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    if (dbFile.empty() || sqlText.empty())
+    if (dbFile.empty() == odbcString.empty() || sqlText.empty())
         return usage();
+    if (explainOnly && !odbcString.empty()) {
+        std::cerr << "orven-sql: --explain shows the embedded engine's work; use it with --db\n";
+        return 2;
+    }
     // Values are read before the database is touched, so a typo changes nothing.
     std::map<std::string, Value> values;
     for (const auto &[name, value] : params) {
@@ -217,8 +229,11 @@ int main(int argc, char **argv)
 
     try {
         orven::devdb::installRoutines();
-        ParameterList connectionParams({"SERVER NAME=" + dbFile});
-        Connection connection("SQLITE", connectionParams);
+        const ParameterList connectionParams =
+            odbcString.empty()
+                ? ParameterList({"SERVER NAME=" + dbFile})
+                : ParameterList({"DRIVER NAME=ODBC", "ODBC CONNECTION STRING=" + odbcString});
+        Connection connection(connectionParams);
         orven::tools::setApplicationRole(connection);
         Database database("Data_Base");
         database.attach(connection.handle());
@@ -235,7 +250,9 @@ int main(int argc, char **argv)
         }
         query.open();
         if (query.fieldCount() == 0) {
-            if (changesRows(sqlText)) {
+            // The count comes from the embedded engine; an ODBC source's
+            // count is not offered by the database layer.
+            if (changesRows(sqlText) && odbcString.empty()) {
                 const long long changed =
                     sqlite3_changes64(sqlite::rawHandle(connection.driverConnection()));
                 std::cout << changed << (changed == 1 ? " row" : " rows") << " changed\n";

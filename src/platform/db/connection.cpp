@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/odbc/odbc_driver.h"
 #include "platform/db/parameters.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 
@@ -34,10 +35,30 @@ ConnectionHandle nextHandle()
     return ++next;
 }
 
+// The drivers built into the layer are there from the start; a driver
+// registered later under the same name replaces one.
 std::map<std::string, std::unique_ptr<Driver>> &drivers()
 {
-    static std::map<std::string, std::unique_ptr<Driver>> d;
+    static std::map<std::string, std::unique_ptr<Driver>> d = [] {
+        std::map<std::string, std::unique_ptr<Driver>> builtIn;
+        auto add = [&](std::unique_ptr<Driver> driver) {
+            const std::string key = upperAscii(driver->name());
+            builtIn[key] = std::move(driver);
+        };
+        add(sqlite::makeDriver());
+        add(odbc::makeDriver());
+        return builtIn;
+    }();
     return d;
+}
+
+std::string driverNameFor(std::string explicitName, const ParameterList &params)
+{
+    if (!explicitName.empty())
+        return explicitName;
+    if (std::string named = params.valueOr("DRIVER NAME", ""); !named.empty())
+        return named;
+    return defaultDriverName();
 }
 
 } // namespace
@@ -53,11 +74,6 @@ Driver &findDriver(const std::string &name)
 {
     std::lock_guard lock(registryMutex());
     auto &all = drivers();
-    if (all.empty()) {
-        auto sqlite = sqlite::makeDriver();
-        const std::string key = upperAscii(sqlite->name());
-        all[key] = std::move(sqlite);
-    }
     const auto it = all.find(upperAscii(name.empty() ? defaultDriverName() : name));
     if (it == all.end())
         throw DatabaseError("Driver not found: " + name);
@@ -66,8 +82,10 @@ Driver &findDriver(const std::string &name)
 
 std::string defaultDriverName() { return "SQLITE"; }
 
+Connection::Connection(const ParameterList &params) : Connection(std::string(), params) {}
+
 Connection::Connection(std::string driverName, const ParameterList &params)
-    : m_driverName(driverName.empty() ? defaultDriverName() : std::move(driverName)),
+    : m_driverName(driverNameFor(std::move(driverName), params)),
       m_driver(findDriver(m_driverName).connect(params))
 {
     std::lock_guard lock(registryMutex());

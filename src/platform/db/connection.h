@@ -17,6 +17,9 @@ using ConnectionHandle = std::uintptr_t;
 
 class Connection {
 public:
+    // The driver is the one named by "DRIVER NAME" in params (the embedded
+    // engine when there is none); a non-empty driverName overrides it.
+    explicit Connection(const ParameterList &params);
     Connection(std::string driverName, const ParameterList &params);
     ~Connection();
     Connection(const Connection &) = delete;

@@ -40,7 +40,9 @@ public:
     virtual std::unique_ptr<DriverConnection> connect(const ParameterList &params) = 0;
 };
 
-// Drivers known to the process. The embedded SQLite driver is always there.
+// Drivers known to the process. The embedded SQLite driver ("SQLITE") and
+// the ODBC driver ("ODBC") are always there; a connection's parameter
+// "DRIVER NAME" picks one.
 void registerDriver(std::unique_ptr<Driver> driver);
 Driver &findDriver(const std::string &name);   // throws DatabaseError when unknown
 std::string defaultDriverName();

@@ -27,11 +27,6 @@ const QImage &measureDevice()
     return image;
 }
 
-QFont elementFont(const Element &e)
-{
-    return reportFont(e.fontFamily, e.fontSize, e.bold, e.italic);
-}
-
 bool overlapsHorizontally(const QRectF &a, const QRectF &b)
 {
     return a.left() < b.right() - 1e-6 && b.left() < a.right() - 1e-6;
@@ -43,6 +38,58 @@ double textWidth(const QFont &font, const QString &text)
 {
     QFontMetricsF metrics(font, &measureDevice());
     return metrics.horizontalAdvance(text) * kMmPerMeasurePixel;
+}
+
+double ascent(const QFont &font)
+{
+    QFontMetricsF metrics(font, &measureDevice());
+    return metrics.ascent() * kMmPerMeasurePixel;
+}
+
+const StyleCache::Entry &StyleCache::of(const Element &e)
+{
+    Entry &entry = m_entries[&e];
+    const bool same = entry.lineHeight > 0.0 && entry.size == e.fontSize && entry.bold == e.bold
+                      && entry.italic == e.italic && entry.color == e.color.rgba()
+                      && entry.fill == e.fill.rgba() && entry.pen == e.penColor.rgba()
+                      && entry.penWidth == e.penWidth && entry.family == e.fontFamily
+                      && entry.name == e.name;
+    if (same)
+        return entry;
+    entry.family = e.fontFamily;
+    entry.size = e.fontSize;
+    entry.bold = e.bold;
+    entry.italic = e.italic;
+    entry.color = e.color.rgba();
+    entry.fill = e.fill.rgba();
+    entry.pen = e.penColor.rgba();
+    entry.penWidth = e.penWidth;
+    entry.name = e.name;
+    entry.font = reportFont(e.fontFamily, e.fontSize, e.bold, e.italic);
+    entry.lineHeight = lineHeight(entry.font);
+
+    PageStyle text;
+    text.font = entry.font;
+    text.color = e.color;
+    text.ascent = ascent(entry.font);
+    const QString textKey = QStringLiteral("t|%1|%2|%3|%4|%5")
+                                .arg(entry.font.key())
+                                .arg(e.fontSize)
+                                .arg(int(e.bold))
+                                .arg(int(e.italic))
+                                .arg(e.color.rgba());
+    entry.textStyle = m_resources.addStyle(textKey, text);
+    PageStyle shape;
+    shape.color = e.penColor;
+    shape.fill = e.fill;
+    shape.penWidth = e.penWidth;
+    const QString shapeKey = QStringLiteral("s|%1|%2|%3")
+                                 .arg(e.penColor.rgba())
+                                 .arg(e.fill.rgba())
+                                 .arg(e.penWidth);
+    entry.shapeStyle = m_resources.addStyle(shapeKey, shape);
+    entry.nameIndex = m_resources.addName(e.name);
+    return entry;
 }
 
 double lineHeight(const QFont &font)
@@ -81,22 +128,6 @@ QStringList wrapText(const QFont &font, const QString &text, double width)
     return lines;
 }
 
-QString pageVariableText(SystemVariableKind kind, int number, int count,
-                         const QString &pageDescription)
-{
-    switch (kind) {
-    case SystemVariableKind::PageNumber:
-        return QString::number(number);
-    case SystemVariableKind::PageCount:
-        return QString::number(count);
-    case SystemVariableKind::PageNofM:
-        return pageDescription.arg(number).arg(count);
-    case SystemVariableKind::PrintDateTime:
-        break;
-    }
-    return {};
-}
-
 QString elementText(const Element &element, const BandContext &context)
 {
     switch (element.kind) {
@@ -123,20 +154,28 @@ QString elementText(const Element &element, const BandContext &context)
     }
 }
 
+namespace {
+
+// Things that can grow or move, in the order they sit in the band.
+struct Piece {
+    const Element *element = nullptr;
+    SubReport *subReport = nullptr;
+    QRectF design;
+    double shift = 0.0;
+    double growth = 0.0;
+    bool fixed = false;
+};
+
+} // namespace
+
 LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
 {
     LaidOutBand out;
+    out.items.reserve(band.elements.size());
 
-    // Things that can grow or move, in the order they sit in the band.
-    struct Piece {
-        const Element *element = nullptr;
-        SubReport *subReport = nullptr;
-        QRectF design;
-        double shift = 0.0;
-        double growth = 0.0;
-        bool fixed = false;
-    };
-    std::vector<Piece> pieces;
+    // Reused from band to band: a band is laid out once per row.
+    thread_local std::vector<Piece> pieces;
+    pieces.clear();
     for (const Element &e : band.elements)
         if (e.visible)
             pieces.push_back({&e, nullptr, e.box, 0.0, 0.0, e.fixedPosition});
@@ -146,9 +185,11 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
         const double w = s.width > 0 ? s.width : width - s.left;
         pieces.push_back({nullptr, &s, QRectF(s.left, s.top, w, 0.0), 0.0, 0.0, s.fixedPosition});
     }
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) {
+    const auto above = [](const Piece &a, const Piece &b) {
         return a.design.top() < b.design.top();
-    });
+    };
+    if (!std::is_sorted(pieces.begin(), pieces.end(), above))
+        std::stable_sort(pieces.begin(), pieces.end(), above);
 
     double lowestDesign = 0.0;
     for (const Element &e : band.elements)
@@ -175,15 +216,51 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
 
         const Element &e = *piece.element;
         QRectF box = e.box.translated(0.0, piece.shift);
-        const QString text = elementText(e, context);
+        const StyleCache::Entry &style = context.styles->of(e);
+        PageItem item;
+        item.element = style.nameIndex;
         const bool hasText = e.kind == ElementKind::Label || e.kind == ElementKind::Memo
                              || e.kind == ElementKind::DataText || e.kind == ElementKind::DataCalc
                              || e.kind == ElementKind::SystemVariable;
         if (hasText) {
-            const QFont font = elementFont(e);
-            const double lh = lineHeight(font);
-            const QStringList lines = e.stretches() ? wrapText(font, text, e.box.width())
-                                                    : text.split(QLatin1Char('\n'));
+            const bool pageVariable = e.kind == ElementKind::SystemVariable
+                                      && e.variable != SystemVariableKind::PrintDateTime;
+            const QString text = pageVariable ? QString() : elementText(e, context);
+            const double lh = style.lineHeight;
+            const bool severalLines = e.stretches() || text.contains(QLatin1Char('\n'));
+            if (!severalLines) {
+                // The common case: one line, placed as designed.
+                if (text.isEmpty() && !pageVariable) {
+                    lowestPrinted = std::max(lowestPrinted, box.bottom());
+                    extension = std::max(extension, box.bottom() - lowestDesign);
+                    continue;
+                }
+                item.kind = quint8(Primitive::Kind::Text);
+                item.style = style.textStyle;
+                const Qt::Alignment align = e.alignment & Qt::AlignHorizontal_Mask;
+                if (align & Qt::AlignRight)
+                    item.flags |= PageItem::AlignRightFlag;
+                else if (align & Qt::AlignHCenter)
+                    item.flags |= PageItem::AlignCenterFlag;
+                if (pageVariable)
+                    item.flags |= quint8((int(e.variable) + 1) << PageItem::VariableShift);
+                item.x = box.left();
+                item.y = box.top();
+                item.w = box.width();
+                item.h = lh;
+                item.text = quint32(out.texts.size());
+                item.length = quint16(std::min<qsizetype>(text.size(), 0xffff));
+                out.texts.append(QStringView(text).left(item.length));
+                out.items.push_back(item);
+                lowestPrinted = std::max(lowestPrinted, box.bottom());
+                extension = std::max(extension, box.bottom() - lowestDesign);
+                continue;
+            }
+            QStringList lines;
+            if (e.stretches())
+                lines = wrapText(style.font, text, e.box.width());
+            else
+                lines = text.split(QLatin1Char('\n'));
             if (e.stretches()) {
                 const double needed = lines.size() * lh;
                 if (needed > box.height()) {
@@ -191,53 +268,57 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                     box.setHeight(needed);
                 }
             }
-            const bool pageVariable = e.kind == ElementKind::SystemVariable
-                                      && e.variable != SystemVariableKind::PrintDateTime;
+            item.kind = quint8(Primitive::Kind::Text);
+            item.style = style.textStyle;
+            const Qt::Alignment align = e.alignment & Qt::AlignHorizontal_Mask;
+            if (align & Qt::AlignRight)
+                item.flags |= PageItem::AlignRightFlag;
+            else if (align & Qt::AlignHCenter)
+                item.flags |= PageItem::AlignCenterFlag;
+            if (pageVariable)
+                item.flags |= quint8((int(e.variable) + 1) << PageItem::VariableShift);
             for (int n = 0; n < lines.size(); ++n) {
                 if (lines[n].isEmpty() && !pageVariable)
                     continue;
-                Primitive p;
-                p.kind = Primitive::Kind::Text;
-                p.rect = QRectF(box.left(), box.top() + n * lh, box.width(), lh);
-                p.text = lines[n];
-                p.font = font;
-                p.color = e.color;
-                p.alignment = e.alignment & Qt::AlignHorizontal_Mask;
-                p.element = e.name;
-                if (pageVariable)
-                    out.pageVariables.push_back({int(out.items.size()), e.variable});
-                out.items.push_back(std::move(p));
+                item.x = box.left();
+                item.y = box.top() + n * lh;
+                item.w = box.width();
+                item.h = lh;
+                item.text = quint32(out.texts.size());
+                item.length = quint16(std::min<qsizetype>(lines[n].size(), 0xffff));
+                out.texts.append(QStringView(lines[n]).left(item.length));
+                out.items.push_back(item);
             }
         } else {
-            Primitive p;
-            p.rect = box;
-            p.element = e.name;
-            p.color = e.penColor;
-            p.penWidth = e.penWidth;
+            item.x = box.left();
+            item.y = box.top();
+            item.w = box.width();
+            item.h = box.height();
+            item.style = style.shapeStyle;
             switch (e.kind) {
             case ElementKind::Image:
-                p.kind = Primitive::Kind::Image;
-                p.image = e.image;
+                item.kind = quint8(Primitive::Kind::Image);
+                item.text = context.styles->resources().addImage(e.image);
                 break;
             case ElementKind::CheckBox:
-                p.kind = Primitive::Kind::CheckBox;
-                p.checked = e.checked;
+                item.kind = quint8(Primitive::Kind::CheckBox);
+                if (e.checked)
+                    item.flags |= PageItem::CheckedFlag;
                 break;
             case ElementKind::Shape:
-                p.kind = Primitive::Kind::Rect;
-                p.fill = e.fill;
+                item.kind = quint8(Primitive::Kind::Rect);
                 break;
             case ElementKind::Line:
-                p.kind = Primitive::Kind::Line;
+                item.kind = quint8(Primitive::Kind::Line);
                 if (box.width() >= box.height())
-                    p.rect = QRectF(box.left(), box.top(), box.width(), 0);
+                    item.h = 0;
                 else
-                    p.rect = QRectF(box.left(), box.top(), 0, box.height());
+                    item.w = 0;
                 break;
             default:
                 break;
             }
-            out.items.push_back(std::move(p));
+            out.items.push_back(item);
         }
         lowestPrinted = std::max(lowestPrinted, box.bottom());
         extension = std::max(extension, box.bottom() - lowestDesign);

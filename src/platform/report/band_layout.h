@@ -12,20 +12,41 @@
 #include <QDateTime>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace orven::report {
+
+// What an element's items share, worked out once per generation and looked
+// up again only when a handler changed the element's font or colours.
+class StyleCache {
+public:
+    explicit StyleCache(PageResources &resources) : m_resources(resources) {}
+    struct Entry {
+        QString family;
+        double size = 0.0;
+        bool bold = false, italic = false;
+        QRgb color = 0, fill = 0, pen = 0;
+        double penWidth = 0.0;
+        QString name;
+        QFont font;
+        quint32 textStyle = 0, shapeStyle = 0, nameIndex = 0;
+        double lineHeight = 0.0;
+    };
+    const Entry &of(const Element &element);
+    PageResources &resources() { return m_resources; }
+
+private:
+    PageResources &m_resources;
+    std::unordered_map<const Element *, Entry> m_entries;
+};
 
 struct BandContext {
     const DataPipeline *row = nullptr;          // the band's pipeline
     NumberSeparators separators;
     QDateTime printTime;
     std::function<QVariant(const Element &)> calcValue;   // running value of a data calc
-};
-
-struct PageVariable {
-    int item = 0;                               // index into LaidOutBand::items
-    SystemVariableKind kind = SystemVariableKind::PageNumber;
+    StyleCache *styles = nullptr;               // where the items' styles go
 };
 
 struct PlacedSubReport {
@@ -35,8 +56,8 @@ struct PlacedSubReport {
 
 struct LaidOutBand {
     double height = 0.0;
-    std::vector<Primitive> items;               // mm from the band's top-left corner
-    std::vector<PageVariable> pageVariables;    // texts known once pages are numbered
+    std::vector<PageItem> items;                // mm from the band's top-left corner
+    QString texts;                              // the items' texts, packed
     std::vector<PlacedSubReport> subReports;    // visible ones, top to bottom
 };
 
@@ -51,7 +72,7 @@ double textWidth(const QFont &font, const QString &text);
 double lineHeight(const QFont &font);
 QStringList wrapText(const QFont &font, const QString &text, double width);
 
-QString pageVariableText(SystemVariableKind kind, int number, int count,
-                         const QString &pageDescription);
+// The ascent of a font in millimetres, measured as text widths are.
+double ascent(const QFont &font);
 
 } // namespace orven::report

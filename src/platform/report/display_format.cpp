@@ -158,13 +158,44 @@ QString formatNumber(double value, const QString &format, NumberSeparators separ
     return applyPattern(rounded, positive, separators);
 }
 
+namespace {
+
+void appendDigits(QString &out, int value, int width)
+{
+    char digits[12];
+    int len = 0;
+    unsigned v = unsigned(value < 0 ? -value : value);
+    do {
+        digits[len++] = char('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (value < 0)
+        out += QLatin1Char('-');
+    for (int i = len; i < width; ++i)
+        out += QLatin1Char('0');
+    while (len > 0)
+        out += QLatin1Char(digits[--len]);
+}
+
+QString formatDateParts(const QDate &date, const QTime &time, const QString &format);
+
+} // namespace
+
 QString formatDateTime(const QDateTime &value, const QString &format)
 {
     if (!value.isValid())
         return {};
-    const QDate date = value.date();
-    const QTime time = value.time();
+    return formatDateParts(value.date(), value.time(), format);
+}
+
+namespace {
+
+QString formatDateParts(const QDate &date, const QTime &time, const QString &format)
+{
     QString out;
+    out.reserve(format.size() + 4);
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);   // once: each of day(), month(), year() converts
     bool afterHour = false;
     int i = 0;
     const int n = format.size();
@@ -181,7 +212,6 @@ QString formatDateTime(const QDateTime &value, const QString &format)
         int run = 1;
         while (i + run < n && format.at(i + run).toLower() == lower)
             ++run;
-        auto two = [](int v) { return QString::asprintf("%02d", v); };
         switch (lower.unicode()) {
         case 'd':
             if (run >= 4)
@@ -189,39 +219,39 @@ QString formatDateTime(const QDateTime &value, const QString &format)
             else if (run == 3)
                 out += QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat);
             else
-                out += run == 2 ? two(date.day()) : QString::number(date.day());
+                appendDigits(out, day, run == 2 ? 2 : 1);
             afterHour = false;
             break;
         case 'm':
             if (afterHour && run <= 2) {
-                out += run == 2 ? two(time.minute()) : QString::number(time.minute());
+                appendDigits(out, time.minute(), run == 2 ? 2 : 1);
             } else if (run >= 4) {
-                out += QLocale().monthName(date.month());
+                out += QLocale().monthName(month);
             } else if (run == 3) {
-                out += QLocale().monthName(date.month(), QLocale::ShortFormat);
+                out += QLocale().monthName(month, QLocale::ShortFormat);
             } else {
-                out += run == 2 ? two(date.month()) : QString::number(date.month());
+                appendDigits(out, month, run == 2 ? 2 : 1);
             }
             afterHour = false;
             break;
         case 'y':
-            out += run <= 2 ? two(date.year() % 100) : QString::number(date.year());
+            appendDigits(out, run <= 2 ? year % 100 : year, run <= 2 ? 2 : 1);
             afterHour = false;
             break;
         case 'h':
-            out += run >= 2 ? two(time.hour()) : QString::number(time.hour());
+            appendDigits(out, time.hour(), run >= 2 ? 2 : 1);
             afterHour = true;
             break;
         case 'n':
-            out += run >= 2 ? two(time.minute()) : QString::number(time.minute());
+            appendDigits(out, time.minute(), run >= 2 ? 2 : 1);
             afterHour = false;
             break;
         case 's':
-            out += run >= 2 ? two(time.second()) : QString::number(time.second());
+            appendDigits(out, time.second(), run >= 2 ? 2 : 1);
             afterHour = false;
             break;
         case 'z':
-            out += QString::asprintf("%03d", time.msec());
+            appendDigits(out, time.msec(), 3);
             afterHour = false;
             break;
         default:
@@ -232,6 +262,8 @@ QString formatDateTime(const QDateTime &value, const QString &format)
     }
     return out;
 }
+
+} // namespace
 
 QDateTime dateTimeFromDays(double days)
 {
@@ -280,14 +312,22 @@ QString formatValue(const QVariant &value, const QString &format, NumberSeparato
         return {};
     const int type = value.typeId();
     if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
-        const QDateTime when = type == QMetaType::QDate
-                                   ? QDateTime(value.toDate(), QTime(0, 0))
-                                   : value.toDateTime();
+        QDate date;
+        QTime time(0, 0);
+        if (type == QMetaType::QDate) {
+            date = value.toDate();
+        } else {
+            const QDateTime when = value.toDateTime();
+            date = when.date();
+            time = when.time();
+        }
+        if (!date.isValid())
+            return {};
         if (!format.isEmpty())
-            return formatDateTime(when, format);
-        const bool dateOnly = when.time() == QTime(0, 0);
-        return formatDateTime(when, dateOnly ? QStringLiteral("dd/mm/yyyy")
-                                             : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+            return formatDateParts(date, time, format);
+        const bool dateOnly = time == QTime(0, 0);
+        return formatDateParts(date, time, dateOnly ? QStringLiteral("dd/mm/yyyy")
+                                                    : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
     }
     if (isNumeric(value)) {
         const double number = value.toDouble();

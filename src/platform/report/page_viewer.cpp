@@ -3,6 +3,10 @@
 #include "platform/report/page_viewer.h"
 
 #include "platform/report/report.h"
+#include "platform/report/report_texts.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -23,26 +27,82 @@ PageViewer::PageViewer(QWidget *parent) : QAbstractScrollArea(parent)
 void PageViewer::setReport(Report *report)
 {
     m_report = report;
-    m_page = report && report->isGenerated() && report->pageCount() > 0 ? 1 : 0;
+    m_page = report && report->pagesKept() > 0 ? 1 : 0;
     updateScrollBars();
     viewport()->update();
 }
 
 void PageViewer::generate()
 {
-    if (!m_report)
+    if (!m_report || m_generating)
         return;
-    setStatus(tr("Generating..."));
-    m_report->generate();
+    Report *report = m_report;
     m_page = 0;
+    m_generating = true;
     updateScrollBars();
-    setPage(m_report->pageCount() > 0 ? 1 : 0);
     viewport()->update();
+    emit generatingChanged(true);
+    setStatus(reportText(ReportText::Generating));
+
+    const auto handler = report->progressHandler();
+    report->setProgressHandler([this, handler](const GenerationProgress &state) {
+        generationProgress();
+        if (handler)
+            handler(state);
+    });
+    auto finish = [&] {
+        report->setProgressHandler(handler);
+        m_generating = false;
+        emit generatingChanged(false);
+    };
+    try {
+        report->generate();
+    } catch (const GenerationCancelled &) {
+        // The pages made so far stay to be looked at.
+    } catch (...) {
+        // A failed generation leaves an empty viewer; the caller reports it.
+        finish();
+        m_page = 0;
+        updateScrollBars();
+        viewport()->update();
+        setStatus(QString());
+        emit pageChanged(0);
+        throw;
+    }
+    finish();
+    const int page = m_page;
+    m_page = 0;
+    setPage(std::max(page, 1));
+    viewport()->update();
+}
+
+void PageViewer::cancelGeneration()
+{
+    if (m_report && m_generating)
+        m_report->cancel();
+}
+
+void PageViewer::generationProgress()
+{
+    const int kept = m_report->pagesKept();
+    if (m_page == 0 && kept > 0) {
+        m_page = 1;
+        updateScrollBars();
+        emit pageChanged(m_page);
+    }
+    setStatus(reportText(ReportText::GeneratingPage).arg(kept));
+    // The screen stays alive: the first page paints, the cancel button works.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastPump >= 50) {
+        m_lastPump = now;
+        viewport()->update();
+        QCoreApplication::processEvents();
+    }
 }
 
 int PageViewer::pageCount() const
 {
-    return m_report && m_report->isGenerated() ? m_report->pageCount() : 0;
+    return m_report ? m_report->pagesKept() : 0;
 }
 
 void PageViewer::setPage(int page)
@@ -53,8 +113,8 @@ void PageViewer::setPage(int page)
     m_page = page;
     updateScrollBars();
     viewport()->update();
-    if (count > 0)
-        setStatus(tr("Page %1 of %2").arg(m_page).arg(count));
+    if (count > 0 && !m_generating)
+        setStatus(reportText(ReportText::PageOfCount).arg(m_page).arg(count));
     if (changed)
         emit pageChanged(m_page);
 }
@@ -153,12 +213,20 @@ int PageViewer::clientWidth() const { return viewport()->width(); }
 
 bool PageViewer::print()
 {
-    if (!m_report)
+    if (!m_report || m_generating)
         return false;
     const Device device = m_report->device();
     if (device == Device::Screen)
         m_report->setDevice(Device::Printer);
-    const bool printed = m_report->print(this);
+    bool printed = false;
+    try {
+        printed = m_report->print(this);
+    } catch (...) {
+        m_report->setDevice(device);
+        setPage(std::min(m_page, pageCount()));
+        viewport()->update();
+        throw;
+    }
     m_report->setDevice(device);
     if (m_page > pageCount())
         setPage(pageCount());
@@ -168,8 +236,8 @@ bool PageViewer::print()
 
 void PageViewer::paintEvent(QPaintEvent *)
 {
-    if (m_report && !m_report->isGenerated())
-        generate();
+    // Painting never generates: an error thrown here would cross the event
+    // loop. Until generate() has run, the viewer is empty.
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), QColor(96, 96, 96));
     if (!m_report || m_page < 1 || m_page > pageCount())

@@ -1,7 +1,10 @@
 // The on-screen viewer of a report: one page at a time on a dark background
 // with a margin of dead space, paging, zoom by setting or percentage, and
 // scroll bars a preview window can drive key by key. The report is
-// generated on demand (generate(), or the first paint).
+// generated on demand (generate()); painting only shows what is there. While
+// a report is generated the viewer keeps the screen alive: the first page
+// shows as soon as it is made, and cancelGeneration() (a button of the
+// window around it) stops the run with the pages made so far.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -21,7 +24,11 @@ public:
 
     void setReport(Report *report);           // attaches; does not generate
     Report *report() const { return m_report; }
-    void generate();                          // (re)generates the report's pages
+    // (Re)generates the report's pages. A failure leaves the viewer empty and
+    // is thrown on to the caller; a cancelled run keeps the pages made.
+    void generate();
+    bool isGenerating() const { return m_generating; }
+    void cancelGeneration();
     int pageCount() const;
 
     int currentPage() const { return m_page; }   // absolute page, from 1; 0 before generation
@@ -57,6 +64,7 @@ public:
 signals:
     void pageChanged(int page);
     void statusChanged(const QString &text);
+    void generatingChanged(bool generating);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -71,8 +79,13 @@ private:
     void setPage(int page);
     void setStatus(const QString &text);
 
+    void generationProgress();
+    void refreshStatus();
+
     Report *m_report = nullptr;
     int m_page = 0;
+    bool m_generating = false;
+    qint64 m_lastPump = 0;
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_percent = 100;
     QString m_status;

@@ -11,8 +11,276 @@ namespace orven::report {
 
 namespace {
 constexpr double kTolerance = 1e-6;
+constexpr size_t kRecentStarts = 32;
 }
 
+PageBreaker::PageBreaker(double pageHeight, double marginTop, double marginBottom,
+                         double footerHeight, Listener &listener)
+    : m_pageHeight(pageHeight), m_marginTop(marginTop), m_marginBottom(marginBottom),
+      m_footerHeight(footerHeight), m_listener(listener)
+{
+}
+
+int PageBreaker::addBlock(FlowBlock block, bool keepOpen)
+{
+    const int number = m_nextBlock++;
+    std::vector<double> rows;
+    if (block.columnFlow)
+        rows.swap(block.rowHeights);
+    Item item;
+    item.block = number;
+    item.keepOpen = keepOpen;
+    const bool flow = block.columnFlow;
+    const bool anchored = block.anchor >= 0;
+    const int columns = std::max(1, block.columns);
+    item.data = std::move(block);
+    m_queue.push_back(std::move(item));
+    if (flow) {
+        m_addingFlow = true;
+        m_anchoredFlow = anchored;
+        m_flowColumns = columns;
+        m_tallestRow = 0.0;
+        for (double h : rows)
+            addRow(h);
+    } else {
+        m_lastComplete = number;
+        pump(false);
+    }
+    return number;
+}
+
+void PageBreaker::addRow(double height)
+{
+    Item item;
+    item.type = Item::Type::Row;
+    item.block = m_nextBlock - 1;
+    item.height = height;
+    item.columns = m_flowColumns;
+    item.anchored = m_anchoredFlow;
+    m_tallestRow = std::max(m_tallestRow, height);
+    m_queue.push_back(item);
+    pump(false);
+}
+
+void PageBreaker::endFlow()
+{
+    Item item;
+    item.type = Item::Type::End;
+    item.block = m_nextBlock - 1;
+    item.height = m_tallestRow;
+    item.anchored = m_anchoredFlow;
+    m_queue.push_back(item);
+    m_addingFlow = false;
+    m_lastComplete = m_nextBlock - 1;
+    pump(false);
+}
+
+void PageBreaker::endKeep(int start)
+{
+    const int end = m_nextBlock - 1;
+    for (Item &item : m_queue)
+        if (item.type == Item::Type::Block && item.block == start) {
+            item.keepOpen = false;
+            item.data.keepTogetherEnd = end > start ? end : -1;
+            break;
+        }
+    pump(false);
+}
+
+void PageBreaker::finish()
+{
+    pump(true);
+    if (m_pages == 0)
+        openPage(-1);
+    m_listener.pageClosed(m_pages - 1, m_restart);
+}
+
+double PageBreaker::estimate(const Item &item) const
+{
+    switch (item.type) {
+    case Item::Type::Block:
+        if (item.data.anchor >= 0)
+            return 0.0;
+        return item.data.columnFlow ? item.data.titleHeight + item.data.columnHeaderHeight
+                                    : item.data.height;
+    case Item::Type::Row:
+        return item.anchored ? 0.0 : item.height / item.columns;
+    case Item::Type::End:
+        return item.anchored ? 0.0 : item.height;
+    }
+    return 0.0;
+}
+
+double PageBreaker::freshRoom() const
+{
+    const double bottom = m_pageHeight - m_marginBottom - m_footerHeight;
+    return bottom - (m_pages > 0 ? m_bodyTop : m_marginTop);
+}
+
+bool PageBreaker::fits(double height) const
+{
+    return m_y + height <= m_pageHeight - m_marginBottom - m_footerHeight + kTolerance;
+}
+
+bool PageBreaker::ready(Item &front, bool final)
+{
+    if (front.type != Item::Type::Block || final)
+        return true;
+    if (front.keepOpen) {
+        // A group that cannot fit a fresh page is not moved to one: no need
+        // to wait for its end.
+        double total = 0.0;
+        for (const Item &item : m_queue)
+            total += estimate(item);
+        if (total <= freshRoom() + kTolerance)
+            return false;
+        front.keepOpen = false;
+        front.data.keepTogetherEnd = -1;
+    }
+    if (front.data.keepTogetherEnd > front.block && m_lastComplete < front.data.keepTogetherEnd)
+        return false;
+    if (front.data.columnFlow && m_queue.size() < 2)
+        return false;   // its first row decides where it starts
+    return true;
+}
+
+void PageBreaker::pump(bool final)
+{
+    while (!m_queue.empty()) {
+        Item &front = m_queue.front();
+        if (!ready(front, final))
+            return;
+        switch (front.type) {
+        case Item::Type::Block:
+            placeBlock(front);
+            break;
+        case Item::Type::Row:
+            placeRow(front);
+            break;
+        case Item::Type::End:
+            endPlacedFlow();
+            break;
+        }
+        m_queue.pop_front();
+    }
+}
+
+void PageBreaker::openPage(int firstBlock)
+{
+    if (m_pages > 0)
+        m_listener.pageClosed(m_pages - 1, m_restart);
+    const int index = m_pages++;
+    m_restart = false;
+    m_bodyTop = m_marginTop + m_listener.pageOpened(index, firstBlock);
+    m_y = m_bodyTop;
+    m_pageHasContent = false;
+}
+
+void PageBreaker::placeBlock(const Item &item)
+{
+    const int i = item.block;
+    const FlowBlock &block = item.data;
+    if (m_pages == 0)
+        openPage(i);
+    if (block.newPageBefore && m_pageHasContent)
+        openPage(i);
+    if (block.restartNumbering)
+        m_restart = true;
+    if (block.keepTogetherEnd > i && m_pageHasContent) {
+        double total = 0.0;
+        for (const Item &other : m_queue)
+            if (other.block <= block.keepTogetherEnd)
+                total += estimate(other);
+        if (!fits(total) && total <= freshRoom() + kTolerance)
+            openPage(i);
+    }
+
+    // A fixed block starts at its place below its anchor while the
+    // anchor's page is still the current one; it never pushes its siblings.
+    const Slot *anchor = nullptr;
+    if (block.anchor >= 0 && block.anchor < i)
+        for (const auto &[number, slot] : m_recentStarts)
+            if (number == block.anchor && slot.page == m_pages - 1)
+                anchor = &slot;
+    const bool anchored = anchor != nullptr;
+    const double resumeY = m_y;
+    if (anchored)
+        m_y = anchor->y + block.anchorOffset;
+
+    if (!block.columnFlow) {
+        if (!fits(block.height) && m_pageHasContent && !anchored)
+            openPage(i);
+        const Slot start{m_pages - 1, m_y, 0};
+        m_recentStarts.emplace_back(i, start);
+        if (m_recentStarts.size() > kRecentStarts)
+            m_recentStarts.pop_front();
+        m_listener.blockPlaced(i, start);
+        m_y += block.height;
+        m_pageHasContent = true;
+        m_listener.blockDone(i, m_y);
+        if (anchored && m_y < resumeY)
+            m_y = resumeY;   // a short fixed block leaves the cursor where its siblings left it
+        return;
+    }
+
+    double firstRow = 0.0;
+    if (m_queue.size() > 1 && m_queue[1].type == Item::Type::Row)
+        firstRow = m_queue[1].height;
+    if (!fits(block.titleHeight + block.columnHeaderHeight + firstRow) && m_pageHasContent)
+        openPage(i);
+    const Slot start{m_pages - 1, m_y, 0};
+    m_recentStarts.emplace_back(i, start);
+    if (m_recentStarts.size() > kRecentStarts)
+        m_recentStarts.pop_front();
+    m_listener.blockPlaced(i, start);
+    m_y += block.titleHeight;
+    m_flow = Flow();
+    m_flow.block = i;
+    m_flow.columns = std::max(1, block.columns);
+    m_flow.columnHeaderHeight = block.columnHeaderHeight;
+    m_flow.columnTop = m_y;
+    m_flow.lowest = m_y;
+    m_flow.anchored = anchored;
+    m_flow.resumeY = resumeY;
+    m_flow.startPage = m_pages - 1;
+    m_listener.headerPlaced(i, {m_pages - 1, m_flow.columnTop, 0});
+    m_flow.rowY = m_flow.columnTop + m_flow.columnHeaderHeight;
+    m_flow.lowest = std::max(m_flow.lowest, m_flow.rowY);
+}
+
+void PageBreaker::placeRow(const Item &item)
+{
+    Flow &f = m_flow;
+    const double bottom = m_pageHeight - m_marginBottom - m_footerHeight;
+    const bool columnHasRows = f.rowY > f.columnTop + f.columnHeaderHeight + kTolerance;
+    if (f.rowY + item.height > bottom + kTolerance && columnHasRows) {
+        if (f.column + 1 < f.columns) {
+            ++f.column;
+        } else {
+            openPage(f.block);
+            f.column = 0;
+            f.columnTop = m_y;
+            f.lowest = m_y;
+        }
+        m_listener.headerPlaced(f.block, {m_pages - 1, f.columnTop, f.column});
+        f.rowY = f.columnTop + f.columnHeaderHeight;
+        f.lowest = std::max(f.lowest, f.rowY);
+    }
+    m_listener.rowPlaced(f.block, f.row++, {m_pages - 1, f.rowY, f.column});
+    f.rowY += item.height;
+    f.lowest = std::max(f.lowest, f.rowY);
+}
+
+void PageBreaker::endPlacedFlow()
+{
+    m_y = m_flow.lowest;
+    m_pageHasContent = true;
+    m_listener.blockDone(m_flow.block, m_y);
+    if (m_flow.anchored && m_flow.startPage == m_pages - 1 && m_y < m_flow.resumeY)
+        m_y = m_flow.resumeY;
+}
+
+// The whole-report form, over the stream.
 Paginator::Paginator(double pageHeight, double marginTop, double marginBottom,
                      double footerHeight)
     : m_pageHeight(pageHeight), m_marginTop(marginTop), m_marginBottom(marginBottom),
@@ -25,131 +293,79 @@ void Paginator::setHeaderHeight(std::function<double(int, int)> headerHeight)
     m_headerHeight = std::move(headerHeight);
 }
 
-double Paginator::estimatedHeight(const FlowBlock &block) const
-{
-    if (!block.columnFlow)
-        return block.height;
-    double total = 0.0;
-    for (double h : block.rowHeights)
-        total += h;
-    const int columns = std::max(1, block.columns);
-    const auto &rows = block.rowHeights;
-    const double tallest = rows.empty() ? 0.0 : *std::max_element(rows.begin(), rows.end());
-    return block.titleHeight + block.columnHeaderHeight + total / columns + tallest;
-}
+namespace {
+
+class Recorder : public PageBreaker::Listener {
+public:
+    Recorder(Pagination &result, const std::function<double(int, int)> &header, double marginTop)
+        : m_result(result), m_header(header), m_marginTop(marginTop)
+    {
+    }
+
+    double pageOpened(int page, int firstBlock) override
+    {
+        const double height = m_header ? m_header(page, firstBlock) : 0.0;
+        PagePlan plan;
+        plan.firstBlock = firstBlock;
+        plan.bodyTop = m_marginTop + height;
+        m_result.pages.push_back(plan);
+        m_restarts.push_back(false);
+        return height;
+    }
+    void pageClosed(int page, bool restart) override { m_restarts[size_t(page)] = restart; }
+    void blockPlaced(int block, const Slot &slot) override
+    {
+        m_result.blocks[size_t(block)].start = slot;
+    }
+    void headerPlaced(int block, const Slot &slot) override
+    {
+        m_result.blocks[size_t(block)].headers.push_back(slot);
+    }
+    void rowPlaced(int block, int, const Slot &slot) override
+    {
+        m_result.blocks[size_t(block)].rows.push_back(slot);
+    }
+    void blockDone(int block, double bottom) override
+    {
+        m_result.blocks[size_t(block)].bottom = bottom;
+    }
+
+    std::vector<bool> m_restarts;
+
+private:
+    Pagination &m_result;
+    const std::function<double(int, int)> &m_header;
+    double m_marginTop;
+};
+
+} // namespace
 
 Pagination Paginator::run(const std::vector<FlowBlock> &blocks)
 {
     Pagination result;
     result.blocks.resize(blocks.size());
-    const double bottom = m_pageHeight - m_marginBottom - m_footerHeight;
-
-    double y = 0.0;
-    bool pageHasContent = false;
-    std::vector<bool> restarts;
-
-    auto openPage = [&](int firstBlock) {
-        PagePlan plan;
-        plan.firstBlock = firstBlock;
-        const int index = int(result.pages.size());
-        const double header = m_headerHeight ? m_headerHeight(index, firstBlock) : 0.0;
-        plan.bodyTop = m_marginTop + header;
-        result.pages.push_back(plan);
-        restarts.push_back(false);
-        y = plan.bodyTop;
-        pageHasContent = false;
-    };
-    auto currentPage = [&] { return int(result.pages.size()) - 1; };
-    auto fits = [&](double height) { return y + height <= bottom + kTolerance; };
-
-    openPage(blocks.empty() ? -1 : 0);
-
-    for (int i = 0; i < int(blocks.size()); ++i) {
-        const FlowBlock &block = blocks[i];
-        PlacedBlock &placed = result.blocks[i];
-
-        if (block.newPageBefore && pageHasContent)
-            openPage(i);
-        if (block.restartNumbering)
-            restarts[currentPage()] = true;
-        if (block.keepTogetherEnd > i && pageHasContent) {
-            double total = 0.0;
-            for (int j = i; j <= block.keepTogetherEnd && j < int(blocks.size()); ++j)
-                if (blocks[j].anchor < 0)
-                    total += estimatedHeight(blocks[j]);
-            const double freshRoom = bottom - result.pages.back().bodyTop;
-            if (!fits(total) && total <= freshRoom + kTolerance)
-                openPage(i);
-        }
-
-        // A fixed block starts at its place below its anchor while the
-        // anchor's page is still open; it never pushes its siblings.
-        const bool anchored = block.anchor >= 0 && block.anchor < i
-                              && result.blocks[block.anchor].start.page == currentPage();
-        const double resumeY = y;
-        if (anchored)
-            y = result.blocks[block.anchor].start.y + block.anchorOffset;
-
-        if (!block.columnFlow) {
-            if (!fits(block.height) && pageHasContent && !anchored)
-                openPage(i);
-            placed.start = {currentPage(), y, 0};
-            y += block.height;
-            placed.bottom = y;
-            pageHasContent = true;
-        } else {
-            const double firstRow = block.rowHeights.empty() ? 0.0 : block.rowHeights.front();
-            if (!fits(block.titleHeight + block.columnHeaderHeight + firstRow) && pageHasContent)
-                openPage(i);
-            placed.start = {currentPage(), y, 0};
-            y += block.titleHeight;
-            int column = 0;
-            double columnTop = y;
-            double lowest = y;
-            placed.headers.push_back({currentPage(), columnTop, column});
-            double rowY = columnTop + block.columnHeaderHeight;
-            lowest = std::max(lowest, rowY);
-            for (double rowHeight : block.rowHeights) {
-                const bool columnHasRows =
-                    rowY > columnTop + block.columnHeaderHeight + kTolerance;
-                if (rowY + rowHeight > bottom + kTolerance && columnHasRows) {
-                    if (column + 1 < block.columns) {
-                        ++column;
-                    } else {
-                        openPage(i);
-                        column = 0;
-                        columnTop = y;
-                        lowest = y;
-                    }
-                    placed.headers.push_back({currentPage(), columnTop, column});
-                    rowY = columnTop + block.columnHeaderHeight;
-                    lowest = std::max(lowest, rowY);
-                }
-                placed.rows.push_back({currentPage(), rowY, column});
-                rowY += rowHeight;
-                lowest = std::max(lowest, rowY);
-            }
-            y = lowest;
-            placed.bottom = y;
-            pageHasContent = true;
-        }
-
-        if (anchored && placed.start.page == currentPage() && placed.bottom < resumeY)
-            y = resumeY;   // a short fixed block leaves the cursor where its siblings left it
+    Recorder recorder(result, m_headerHeight, m_marginTop);
+    PageBreaker breaker(m_pageHeight, m_marginTop, m_marginBottom, m_footerHeight, recorder);
+    for (const FlowBlock &block : blocks) {
+        breaker.addBlock(block);
+        if (block.columnFlow)
+            breaker.endFlow();
     }
+    breaker.finish();
 
     // Number the pages and count each numbering run.
+    const std::vector<bool> &restarts = recorder.m_restarts;
     int runStart = 0;
     for (int p = 0; p < int(result.pages.size()); ++p) {
-        if (p > 0 && restarts[p]) {
+        if (p > 0 && restarts[size_t(p)]) {
             for (int q = runStart; q < p; ++q)
-                result.pages[q].count = p - runStart;
+                result.pages[size_t(q)].count = p - runStart;
             runStart = p;
         }
-        result.pages[p].number = p - runStart + 1;
+        result.pages[size_t(p)].number = p - runStart + 1;
     }
     for (int q = runStart; q < int(result.pages.size()); ++q)
-        result.pages[q].count = int(result.pages.size()) - runStart;
+        result.pages[size_t(q)].count = int(result.pages.size()) - runStart;
     return result;
 }
 

@@ -6,6 +6,7 @@
 // numbering run, so "page N of M" is known before anything is drawn.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -54,6 +55,99 @@ struct Pagination {
     std::vector<PlacedBlock> blocks;
 };
 
+// Page breaking as a stream: blocks, and the rows of column flows, arrive
+// in print order and are placed as soon as what decides their place is
+// known (a flow's first row; the end of a group kept together, or enough of
+// it to see that it cannot fit any page). Only the blocks still waiting for
+// that are held, so memory does not grow with the report.
+class PageBreaker {
+public:
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        // A page opens with this block (-1: none); returns its header height.
+        virtual double pageOpened(int page, int firstBlock) = 0;
+        // Nothing more goes on the page; restart: its numbering starts at 1.
+        virtual void pageClosed(int page, bool restart) = 0;
+        virtual void blockPlaced(int block, const Slot &slot) = 0;   // plain, or a flow's title
+        virtual void headerPlaced(int block, const Slot &slot) = 0;  // a flow's column header
+        virtual void rowPlaced(int block, int row, const Slot &slot) = 0;
+        virtual void blockDone(int block, double bottom) = 0;
+    };
+
+    // Heights in mm. The footer's height is the same on every page.
+    PageBreaker(double pageHeight, double marginTop, double marginBottom, double footerHeight,
+                Listener &listener);
+
+    // Returns the block's number (0, 1, ...). A column flow's rows follow
+    // with addRow (rowHeights given here come first) and end with endFlow.
+    // keepTogetherEnd may be left open (keepOpen) and given by endKeep.
+    int addBlock(FlowBlock block, bool keepOpen = false);
+    void addRow(double height);
+    void endFlow();
+    // The group kept together that began with block start ends with the
+    // last block added.
+    void endKeep(int start);
+    void finish();
+    int pageCount() const { return m_pages; }
+
+private:
+    struct Item {
+        enum class Type { Block, Row, End } type = Type::Block;
+        int block = 0;
+        FlowBlock data;            // Block
+        bool keepOpen = false;     // Block: end of its group not known yet
+        double height = 0.0;       // Row; End: the tallest row
+        int columns = 1;           // Row
+        bool anchored = false;     // Row, End: of a fixed flow
+    };
+    struct Flow {
+        int block = -1;
+        int columns = 1;
+        double columnHeaderHeight = 0.0;
+        int column = 0;
+        double columnTop = 0.0;
+        double rowY = 0.0;
+        double lowest = 0.0;
+        int row = 0;
+        bool anchored = false;
+        double resumeY = 0.0;
+        int startPage = 0;
+    };
+
+    void pump(bool final);
+    bool ready(Item &front, bool final);
+    double estimate(const Item &item) const;
+    double freshRoom() const;
+    bool fits(double height) const;
+    void openPage(int firstBlock);
+    void placeBlock(const Item &item);
+    void placeRow(const Item &item);
+    void endPlacedFlow();
+
+    double m_pageHeight;
+    double m_marginTop;
+    double m_marginBottom;
+    double m_footerHeight;
+    Listener &m_listener;
+
+    std::deque<Item> m_queue;
+    int m_nextBlock = 0;
+    int m_lastComplete = -1;       // every item of blocks up to here has arrived
+    double m_tallestRow = 0.0;     // of the flow being added
+    bool m_addingFlow = false;
+    bool m_anchoredFlow = false;
+    int m_flowColumns = 1;
+
+    int m_pages = 0;
+    double m_y = 0.0;
+    double m_bodyTop = 0.0;
+    bool m_pageHasContent = false;
+    bool m_restart = false;
+    Flow m_flow;
+    std::deque<std::pair<int, Slot>> m_recentStarts;   // anchors of fixed blocks
+};
+
 class Paginator {
 public:
     // Heights in mm. The footer's height is the same on every page.
@@ -66,8 +160,6 @@ public:
     Pagination run(const std::vector<FlowBlock> &blocks);
 
 private:
-    double estimatedHeight(const FlowBlock &block) const;
-
     double m_pageHeight;
     double m_marginTop;
     double m_marginBottom;

@@ -1,20 +1,33 @@
-// The report object and its devices. Every device paints through
-// paintPage(): the viewer on screen, QPrinter for the printer (full page, so
-// the layout's own margins are the only ones) and QPdfWriter for PDF files,
-// whose text stays selectable with the fonts embedded.
+// The report object and its devices. The viewer and the printer paint
+// through paintPage() (the printer full page, so the layout's own margins
+// are the only ones); PDF files are written by our own PdfWriter, with
+// subset fonts embedded and the text selectable. A PDF file is written page
+// by page while the report is generated; a printer run spools its compact
+// pages to a temporary file first, since the print dialog wants the page
+// count before the first page is sent. Neither keeps pages in memory.
 #include "platform/report/report.h"
 
 #include "platform/report/page_viewer.h"
+#include "platform/report/pdf_writer.h"
 #include "platform/report/report_generator.h"
+#include "platform/report/report_texts.h"
 
+#include <QApplication>
+#include <QDataStream>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include <deque>
+#include <memory>
 #include <stdexcept>
 
 namespace orven::report {
@@ -74,20 +87,6 @@ void Report::setPageRange(int from, int to)
     m_toPage = to;
 }
 
-void Report::generate()
-{
-    const QDateTime when = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
-    m_pages = generatePages(*this, when);
-    m_generated = true;
-}
-
-void Report::paintPage(int index, QPainter &painter) const
-{
-    if (index < 0 || index >= pageCount())
-        return;
-    orven::report::paintPage(m_pages[index], painter);
-}
-
 namespace {
 
 QPageLayout pageLayoutOf(const PageSetup &setup)
@@ -106,7 +105,347 @@ void clampRange(int pageCount, int &from, int &to)
         to = pageCount;
 }
 
+// Pages kept for the screen; counts filled in as numbering runs end.
+class MemorySink : public PageSink {
+public:
+    explicit MemorySink(std::vector<CompactPage> &pages) : m_pages(pages) {}
+    void addPage(CompactPage &&page) override { m_pages.push_back(std::move(page)); }
+    void runCounted(int first, int last, int count) override
+    {
+        for (int p = first; p <= last && p < int(m_pages.size()); ++p)
+            m_pages[size_t(p)].count = count;
+    }
+
+private:
+    std::vector<CompactPage> &m_pages;
+};
+
+// Draws a compact page on a PDF writer. Page variables go to deferred when
+// given (their count comes later), else they are drawn now.
+// The writer's font of each style, looked up once per run.
+class PdfFonts {
+public:
+    int of(PdfWriter &writer, const PageResources &resources, quint32 style)
+    {
+        if (style >= m_handles.size())
+            m_handles.resize(style + 1, -1);
+        int &handle = m_handles[style];
+        if (handle < 0)
+            handle = writer.fontHandle(resources.style(style).font);
+        return handle;
+    }
+
+private:
+    std::vector<int> m_handles;
+};
+
+void drawPdfPage(PdfWriter &writer, PdfFonts &fonts, const CompactPage &page,
+                 const PageResources &resources, const QString &description,
+                 std::vector<PageItem> *deferred)
+{
+    for (const PageItem &item : page.items) {
+        const PageStyle &style = resources.style(item.style);
+        switch (Primitive::Kind(item.kind)) {
+        case Primitive::Kind::Text: {
+            if (item.variable() && deferred) {
+                deferred->push_back(item);
+                break;
+            }
+            const Qt::Alignment align = (item.flags & PageItem::AlignRightFlag) ? Qt::AlignRight
+                                        : (item.flags & PageItem::AlignCenterFlag)
+                                            ? Qt::AlignHCenter
+                                            : Qt::AlignLeft;
+            const QString variable =
+                item.variable()
+                    ? pageVariableText(item.variable() - 1, page.number, page.count, description)
+                    : QString();
+            const QStringView text = item.variable()
+                                         ? QStringView(variable)
+                                         : QStringView(page.texts).mid(item.text, item.length);
+            writer.text(fonts.of(writer, resources, item.style), style.font.pointSizeF(),
+                        style.ascent, style.color, item.x, item.y, item.w, align, text);
+            break;
+        }
+        case Primitive::Kind::Rect:
+            writer.rect(item.x, item.y, item.w, item.h, style.fill, style.color, style.penWidth);
+            break;
+        case Primitive::Kind::Line:
+            writer.line(item.x, item.y, item.x + item.w, item.y + item.h, style.color,
+                        style.penWidth);
+            break;
+        case Primitive::Kind::Image:
+            writer.image(item.x, item.y, item.w, item.h, resources.image(item.text));
+            break;
+        case Primitive::Kind::CheckBox:
+            writer.checkBox(item.x, item.y, std::min(item.w, item.h),
+                            item.flags & PageItem::CheckedFlag, style.color, style.penWidth);
+            break;
+        }
+    }
+}
+
+// Pages written to a PDF file as they come; "page N of M" texts follow in a
+// second content stream of their page once M is known.
+class PdfSink : public PageSink {
+public:
+    PdfSink(PdfWriter &writer, const PageResources &resources, QString description, int from,
+            int to)
+        : m_writer(writer), m_resources(resources), m_description(std::move(description)),
+          m_from(from), m_to(to)
+    {
+    }
+
+    void addPage(CompactPage &&page) override
+    {
+        const int number = ++m_pages;
+        if (number < m_from || (m_to > 0 && number > m_to))
+            return;
+        Waiting waiting;
+        waiting.page = number - 1;
+        waiting.number = page.number;
+        m_writer.beginPage();
+        drawPdfPage(m_writer, m_fonts, page, m_resources, m_description, &waiting.items);
+        waiting.ticket = m_writer.endPage(!waiting.items.empty());
+        if (!waiting.items.empty())
+            m_waiting.push_back(std::move(waiting));
+    }
+
+    void runCounted(int first, int last, int count) override
+    {
+        while (!m_waiting.empty() && m_waiting.front().page <= last) {
+            Waiting &w = m_waiting.front();
+            if (w.page >= first) {
+                CompactPage page;
+                page.number = w.number;
+                page.count = count;
+                page.items = std::move(w.items);
+                m_writer.beginDeferred(w.ticket);
+                drawPdfPage(m_writer, m_fonts, page, m_resources, m_description, nullptr);
+                m_writer.endDeferred();
+            }
+            m_waiting.pop_front();
+        }
+    }
+
+    int pages() const { return m_pages; }
+
+private:
+    struct Waiting {
+        int page = 0;
+        int number = 0;
+        int ticket = 0;
+        std::vector<PageItem> items;
+    };
+    PdfWriter &m_writer;
+    PdfFonts m_fonts;
+    const PageResources &m_resources;
+    QString m_description;
+    int m_from;
+    int m_to;
+    int m_pages = 0;
+    std::deque<Waiting> m_waiting;
+};
+
+// Compact pages in a temporary file, read back one at a time.
+class SpoolSink : public PageSink {
+public:
+    SpoolSink()
+    {
+        if (!m_file.open())
+            throw std::runtime_error("the print spool file could not be created: "
+                                     + m_file.errorString().toStdString());
+    }
+
+    void addPage(CompactPage &&page) override
+    {
+        m_offsets.push_back(m_file.pos());
+        m_numbers.push_back(page.number);
+        m_counts.push_back(0);
+        const quint32 items = quint32(page.items.size());
+        const quint32 chars = quint32(page.texts.size());
+        QByteArray bytes;
+        bytes.append(reinterpret_cast<const char *>(&items), sizeof items);
+        bytes.append(reinterpret_cast<const char *>(page.items.data()),
+                     qsizetype(items * sizeof(PageItem)));
+        bytes.append(reinterpret_cast<const char *>(&chars), sizeof chars);
+        bytes.append(reinterpret_cast<const char *>(page.texts.constData()),
+                     qsizetype(chars * sizeof(QChar)));
+        if (m_file.write(bytes) != bytes.size())
+            throw std::runtime_error("the print spool file could not be written: "
+                                     + m_file.errorString().toStdString());
+    }
+
+    void runCounted(int first, int last, int count) override
+    {
+        for (int p = first; p <= last && p < int(m_counts.size()); ++p)
+            m_counts[size_t(p)] = count;
+    }
+
+    int pages() const { return int(m_offsets.size()); }
+
+    CompactPage page(int index)
+    {
+        CompactPage page;
+        page.number = m_numbers[size_t(index)];
+        page.count = m_counts[size_t(index)];
+        m_file.seek(m_offsets[size_t(index)]);
+        quint32 items = 0, chars = 0;
+        m_file.read(reinterpret_cast<char *>(&items), sizeof items);
+        page.items.resize(items);
+        m_file.read(reinterpret_cast<char *>(page.items.data()), qint64(items * sizeof(PageItem)));
+        m_file.read(reinterpret_cast<char *>(&chars), sizeof chars);
+        page.texts.resize(qsizetype(chars));
+        m_file.read(reinterpret_cast<char *>(page.texts.data()), qint64(chars * sizeof(QChar)));
+        return page;
+    }
+
+private:
+    QTemporaryFile m_file;
+    std::vector<qint64> m_offsets;
+    std::vector<int> m_numbers;
+    std::vector<int> m_counts;
+};
+
+// The progress window of a print run: shown when the run takes a while,
+// it keeps the screen alive and its button cancels the run.
+class RunProgress {
+public:
+    RunProgress(Report &report, QWidget *parent, bool show, QString title)
+        : m_report(report), m_parent(parent), m_title(std::move(title))
+    {
+        m_enabled = show && qobject_cast<QApplication *>(QCoreApplication::instance());
+        m_clock.start();
+    }
+
+    void operator()(const GenerationProgress &progress, const QString &what)
+    {
+        if (!m_enabled || m_clock.elapsed() - m_lastPump < 40)
+            return;
+        m_lastPump = m_clock.elapsed();
+        if (!m_dialog && m_clock.elapsed() > 300) {
+            m_dialog = new QProgressDialog(m_parent);
+            m_dialog->setWindowTitle(m_title);
+            m_dialog->setWindowModality(Qt::ApplicationModal);
+            m_dialog->setRange(0, 0);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setCancelButtonText(reportText(ReportText::Cancel));
+            m_dialog->show();
+        }
+        if (m_dialog) {
+            m_dialog->setLabelText(what.arg(progress.pages).arg(progress.rows));
+            if (m_dialog->wasCanceled())
+                m_report.cancel();
+        }
+        // Until the (application modal) window is up, the user's input waits.
+        QCoreApplication::processEvents(m_dialog ? QEventLoop::AllEvents
+                                                 : QEventLoop::ExcludeUserInputEvents);
+        if (m_dialog && m_dialog->wasCanceled())
+            m_report.cancel();
+    }
+
+    // Out of the way of the print dialog; it comes back while pages print.
+    void hide()
+    {
+        delete m_dialog.data();
+        m_clock.restart();
+        m_lastPump = -1000;
+    }
+
+    ~RunProgress() { delete m_dialog.data(); }
+
+private:
+    Report &m_report;
+    QWidget *m_parent;
+    QString m_title;
+    bool m_enabled = false;
+    QElapsedTimer m_clock;
+    qint64 m_lastPump = -1000;
+    QPointer<QProgressDialog> m_dialog;
+};
+
 } // namespace
+
+void Report::setProgressHandler(std::function<void(const GenerationProgress &)> handler)
+{
+    m_progressHandler = std::move(handler);
+}
+
+void Report::progress(const GenerationProgress &state)
+{
+    if (m_progressHandler)
+        m_progressHandler(state);
+    if (m_runProgress)
+        m_runProgress(state);
+    if (m_cancelRequested)
+        throw GenerationCancelled();
+}
+
+void Report::run(PageSink &sink, PageResources &resources)
+{
+    if (m_generating)
+        throw std::logic_error("the report is already being generated");
+    m_generating = true;
+    m_cancelRequested = false;
+    struct Done {
+        Report &report;
+        ~Done() { report.m_generating = false; }
+    } done{*this};
+    const QDateTime when = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
+    generatePages(*this, when, resources, sink,
+                  [this](const GenerationProgress &state) { progress(state); });
+}
+
+void Report::generate()
+{
+    if (m_generating)
+        throw std::logic_error("the report is already being generated");
+    m_compact.clear();
+    m_expanded.clear();
+    m_resources.clear();
+    m_streamedPages = 0;
+    m_generated = false;
+    MemorySink sink(m_compact);
+    try {
+        run(sink, m_resources);
+    } catch (const GenerationCancelled &) {
+        throw;   // the pages made so far stay to be looked at
+    } catch (...) {
+        m_compact.clear();
+        m_resources.clear();
+        throw;
+    }
+    m_generated = true;
+}
+
+int Report::pageCount() const
+{
+    return m_compact.empty() ? m_streamedPages : int(m_compact.size());
+}
+
+const std::vector<Page> &Report::pages() const
+{
+    if (m_expanded.size() != m_compact.size()) {
+        m_expanded.clear();
+        for (int i = 0; i < int(m_compact.size()); ++i)
+            m_expanded.push_back(page(i));
+    }
+    return m_expanded;
+}
+
+Page Report::page(int index) const
+{
+    if (index < 0 || index >= int(m_compact.size()))
+        throw std::out_of_range("report has no page " + std::to_string(index + 1));
+    return expandPage(m_compact[size_t(index)], m_resources, m_pageSetup.pageSize(),
+                      m_pageDescription);
+}
+
+void Report::paintPage(int index, QPainter &painter) const
+{
+    if (index < 0 || index >= int(m_compact.size()))
+        return;
+    orven::report::paintPage(m_compact[size_t(index)], m_resources, painter, m_pageDescription);
+}
 
 void Report::printTo(QPrinter &printer, int fromPage, int toPage) const
 {
@@ -127,36 +466,49 @@ void Report::printTo(QPrinter &printer, int fromPage, int toPage) const
 
 void Report::writePdf(const QString &path, int fromPage, int toPage) const
 {
-    QPdfWriter writer(path);
-    writer.setPageLayout(pageLayoutOf(m_pageSetup));
-    writer.setResolution(1200);
-    writer.setTitle(m_documentName);
-    writer.setCreator(QStringLiteral("ORVEN"));
-    clampRange(pageCount(), fromPage, toPage);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error("the PDF file could not be written: " + path.toStdString());
+    clampRange(int(m_compact.size()), fromPage, toPage);
+    PdfWriter writer(path, m_pageSetup.pageSize(), m_documentName);
+    PdfFonts fonts;
     for (int page = fromPage; page <= toPage; ++page) {
-        if (page > fromPage)
-            writer.newPage();
-        paintPage(page - 1, painter);
+        writer.beginPage();
+        drawPdfPage(writer, fonts, m_compact[size_t(page - 1)], m_resources, m_pageDescription,
+                    nullptr);
+        writer.endPage(false);
     }
-    painter.end();
+    writer.finish();
 }
 
-bool Report::print(QWidget *parent)
+void Report::streamPdf(const QString &path, int fromPage, int toPage)
 {
-    generate();
-    switch (m_device) {
-    case Device::Screen:
-        showOnScreen(parent);
-        return true;
-    case Device::PdfFile:
-        writePdf(m_outputFile, m_fromPage, m_toPage);
-        return true;
-    case Device::Printer:
-        break;
+    if (path.isEmpty())
+        throw std::runtime_error("no PDF file was given to write the report to");
+    // Written under a working name and renamed when complete: a failed or
+    // cancelled run leaves no half-written file (and the old one in place).
+    const QString working = path + QStringLiteral(".part");
+    PageResources resources;
+    int pages = 0;
+    {
+        PdfWriter writer(working, m_pageSetup.pageSize(), m_documentName);
+        PdfSink sink(writer, resources, m_pageDescription, fromPage, toPage);
+        run(sink, resources);
+        writer.finish();
+        pages = sink.pages();
     }
+    QFile::remove(path);
+    if (!QFile::rename(working, path)) {
+        QFile::remove(working);
+        throw std::runtime_error("the PDF file could not be written: " + path.toStdString());
+    }
+    if (m_compact.empty())
+        m_streamedPages = pages;
+}
+
+bool Report::printToPrinter(QWidget *parent, const std::function<void()> &beforeDialog)
+{
+    PageResources resources;
+    SpoolSink spool;
+    run(spool, resources);
+
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayoutOf(m_pageSetup));
     int from = m_fromPage;
@@ -166,8 +518,9 @@ bool Report::print(QWidget *parent)
         printer.setOutputFileName(m_outputFile);
     }
     if (m_showPrintDialog) {
+        beforeDialog();
         QPrintDialog dialog(&printer, parent);
-        dialog.setMinMax(1, std::max(1, pageCount()));
+        dialog.setMinMax(1, std::max(1, spool.pages()));
         QAbstractPrintDialog::PrintDialogOptions options =
             QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize;
         if (m_allowPrintToFile)
@@ -182,8 +535,64 @@ bool Report::print(QWidget *parent)
             from = to = 0;
         }
     }
-    printTo(printer, from, to);
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(m_pageSetup));
+    printer.setDocName(m_documentName);
+    clampRange(spool.pages(), from, to);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error("the printer could not be started");
+    try {
+        GenerationProgress state;
+        state.pages = spool.pages();
+        for (int page = from; page <= to; ++page) {
+            if (page > from)
+                printer.newPage();
+            orven::report::paintPage(spool.page(page - 1), resources, painter, m_pageDescription);
+            progress(state);
+        }
+    } catch (...) {
+        // No half-printed job: the printer drops what it was given.
+        printer.abort();
+        painter.end();
+        if (!m_outputFile.isEmpty())
+            QFile::remove(m_outputFile);
+        throw;
+    }
+    painter.end();
+    if (m_compact.empty())
+        m_streamedPages = spool.pages();
     return true;
+}
+
+bool Report::print(QWidget *parent)
+{
+    if (m_device == Device::Screen) {
+        try {
+            generate();
+        } catch (const GenerationCancelled &) {
+            return false;
+        }
+        showOnScreen(parent);
+        return true;
+    }
+    RunProgress window(*this, parent, m_showProgress, m_documentName);
+    const QString label = m_device == Device::PdfFile ? reportText(ReportText::WritingPdf)
+                                                      : reportText(ReportText::Printing);
+    m_runProgress = [&](const GenerationProgress &state) { window(state, label); };
+    struct Done {
+        Report &report;
+        ~Done() { report.m_runProgress = nullptr; }
+    } done{*this};
+    try {
+        if (m_device == Device::PdfFile) {
+            streamPdf(m_outputFile, m_fromPage, m_toPage);
+            return true;
+        }
+        return printToPrinter(parent, [&] { window.hide(); });
+    } catch (const GenerationCancelled &) {
+        return false;
+    }
 }
 
 void Report::showOnScreen(QWidget *parent)

@@ -1,8 +1,11 @@
 // A banded report: page setup, the report's pipeline, its bands and groups,
 // the pages it generates, and the device it goes to. A layout is built in
 // code once; generate() walks the pipeline, calls each band's before-print
-// handler once per generated band, and keeps the pages as drawing
-// primitives, numbered before anything is drawn.
+// handler once per generated band, and keeps the pages in a compact form for
+// the screen. print() to a PDF file or a printer streams the pages to the
+// device as they are made and keeps none of them. Generation tells a
+// progress handler how far it got; cancel() stops it at the next page or
+// few hundred rows.
 #pragma once
 
 #include "platform/report/display_format.h"
@@ -12,6 +15,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -20,7 +25,21 @@ class QWidget;
 
 namespace orven::report {
 
+class PageSink;
+
 enum class Device { Screen, Printer, PdfFile };
+
+struct GenerationProgress {
+    int pages = 0;          // pages finished so far
+    long long rows = 0;     // rows of the report's and its sub-reports' pipelines
+};
+
+// Thrown by generation once cancel() was asked for; print() turns it into
+// a false result (no file, no print job) and keeps it from its caller.
+class GenerationCancelled : public std::exception {
+public:
+    const char *what() const noexcept override { return "report generation cancelled"; }
+};
 
 class Report {
 public:
@@ -60,11 +79,30 @@ public:
     void setPageDescription(QString text) { m_pageDescription = std::move(text); }
     QString pageDescription() const { return m_pageDescription; }
 
+    // Generates the pages and keeps them. A failure (a band handler, a
+    // pipeline) leaves no pages and is thrown on.
     void generate();
     bool isGenerated() const { return m_generated; }
-    const std::vector<Page> &pages() const { return m_pages; }
-    int pageCount() const { return int(m_pages.size()); }
+    bool isGenerating() const { return m_generating; }
+    // The pages in readable form (made on first use after a generation).
+    const std::vector<Page> &pages() const;
+    Page page(int index) const;                            // index from 0
+    // Pages kept, or streamed by the last print(); while generating, the
+    // pages finished so far.
+    int pageCount() const;
+    int pagesKept() const { return int(m_compact.size()); }   // what paintPage can draw
     void paintPage(int index, QPainter &painter) const;   // index from 0
+
+    // Told while pages are generated (also by print()); may call cancel().
+    void setProgressHandler(std::function<void(const GenerationProgress &)> handler);
+    const std::function<void(const GenerationProgress &)> &progressHandler() const
+    {
+        return m_progressHandler;
+    }
+    void cancel() { m_cancelRequested = true; }
+    // print() shows a progress window with a cancel button when a run
+    // takes long and there is a screen (on by default).
+    void setShowProgress(bool show) { m_showProgress = show; }
 
     // Output. print() generates and sends the pages to the device set:
     // Screen shows them in a viewer window, Printer asks the platform's
@@ -81,13 +119,17 @@ public:
     void setDocumentName(QString name) { m_documentName = std::move(name); }
     QString documentName() const { return m_documentName; }
 
-    // Returns false when the user cancelled the print dialog.
+    // Returns false when the user cancelled the print dialog or the run.
     bool print(QWidget *parent = nullptr);
     void printTo(QPrinter &printer, int fromPage = 0, int toPage = 0) const;
     void writePdf(const QString &path, int fromPage = 0, int toPage = 0) const;
 
 private:
     void showOnScreen(QWidget *parent);
+    void run(PageSink &sink, PageResources &resources);
+    void progress(const GenerationProgress &progress);
+    bool printToPrinter(QWidget *parent, const std::function<void()> &beforeDialog);
+    void streamPdf(const QString &path, int fromPage, int toPage);
 
     PageSetup m_pageSetup;
     DataPipeline *m_pipeline = nullptr;
@@ -102,8 +144,16 @@ private:
     QDateTime m_printTime;
     QString m_pageDescription = QStringLiteral("Page %1 of %2");
 
-    std::vector<Page> m_pages;
+    PageResources m_resources;
+    std::vector<CompactPage> m_compact;
+    mutable std::vector<Page> m_expanded;
+    int m_streamedPages = 0;
     bool m_generated = false;
+    bool m_generating = false;
+    bool m_cancelRequested = false;
+    bool m_showProgress = true;
+    std::function<void(const GenerationProgress &)> m_progressHandler;
+    std::function<void(const GenerationProgress &)> m_runProgress;   // print()'s window
 
     Device m_device = Device::Screen;
     QString m_outputFile;

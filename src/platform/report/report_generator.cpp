@@ -1,21 +1,25 @@
-// The walk over the report's pipeline. It runs in two steps: the data walk
-// calls the before-print handlers of groups, detail and sub-report bands in
-// data order and lays each band out into a flow block; pagination then
-// places the blocks, opening pages (and laying out their headers, with the
-// row each page starts on) as it goes. Footers and page numbers are filled
-// in last, when every page and every numbering run is known.
+// The walk over the report's pipeline. The data walk calls the before-print
+// handlers of groups, detail and sub-report bands in data order and lays each
+// band out into a flow block; the page breaker places each block (and each
+// row of a sub-report) as soon as its place is known, opening pages (and
+// laying out their headers, with the row each page starts on) as it goes.
+// A page is finished with its footer when the next one opens and goes to the
+// sink at once; its page numbers are drawn from the page's number and count
+// when it is painted, so the count can follow when its numbering run ends.
 #include "platform/report/report_generator.h"
 
 #include "platform/report/band_layout.h"
 #include "platform/report/pagination.h"
 #include "platform/report/report.h"
 
-#include <map>
+#include <deque>
 #include <memory>
 
 namespace orven::report {
 
 namespace {
+
+constexpr long long kRowsBetweenProgress = 500;
 
 struct Accumulator {
     const Element *element = nullptr;
@@ -30,7 +34,7 @@ struct FlowContent {
     const SubReport *subReport = nullptr;
     LaidOutBand title;
     LaidOutBand columnHeader;
-    std::vector<LaidOutBand> rows;
+    std::deque<LaidOutBand> rows;       // laid out, not placed yet
 };
 
 struct BlockContent {
@@ -39,48 +43,76 @@ struct BlockContent {
     std::shared_ptr<const TablePipeline> row;   // the report's row when the block was made
 };
 
-class Generator {
+class Generator : public PageBreaker::Listener {
 public:
-    Generator(Report &report, QDateTime printTime)
+    Generator(Report &report, QDateTime printTime, PageResources &resources, PageSink &sink,
+              const std::function<void(const GenerationProgress &)> &progress)
         : m_report(report), m_setup(report.pageSetup()), m_width(m_setup.printableWidth()),
-          m_printTime(std::move(printTime))
+          m_printTime(std::move(printTime)), m_styles(resources), m_sink(sink),
+          m_progress(progress)
     {
     }
 
-    std::vector<Page> run();
+    void run();
+
+    double pageOpened(int page, int firstBlock) override;
+    void pageClosed(int page, bool restart) override;
+    void blockPlaced(int block, const Slot &slot) override;
+    void headerPlaced(int block, const Slot &slot) override;
+    void rowPlaced(int block, int row, const Slot &slot) override;
+    void blockDone(int block, double bottom) override;
 
 private:
-    BandContext contextFor(const DataPipeline *row) const;
+    BandContext contextFor(const DataPipeline *row);
     void collectAccumulators();
     void accumulate();
     void resetAccumulators(const QString &group);
     void emitBand(Band &band, const DataPipeline *row);
     int pushBlock(FlowBlock block, BlockContent content);
-    std::unique_ptr<FlowContent> flowSubReport(const PlacedSubReport &placed);
+    bool streamSubReport(const PlacedSubReport &placed, const std::function<int()> &pushHead);
     QString groupKey(Group &group);
     void walk();
-    void place(Page &page, const LaidOutBand &band, double x, double y) const;
+    void place(const LaidOutBand &band, double x, double y);
+    BlockContent &content(int block);
+    void countRow();
+    void tellProgress();
 
     Report &m_report;
     const PageSetup &m_setup;
     double m_width;
     QDateTime m_printTime;
+    StyleCache m_styles;
+    PageSink &m_sink;
+    const std::function<void(const GenerationProgress &)> &m_progress;
+    std::unique_ptr<PageBreaker> m_breaker;
+    double m_footerHeight = 0.0;
 
-    std::vector<FlowBlock> m_blocks;
-    std::vector<BlockContent> m_contents;
+    std::deque<BlockContent> m_contents;   // blocks not placed yet; front is m_firstContent
+    int m_firstContent = 0;
+    int m_pushed = 0;
+    bool m_keepNext = false;
     std::vector<Accumulator> m_accumulators;
     std::shared_ptr<const TablePipeline> m_row;
     bool m_pendingNewPage = false;
     bool m_pendingRestart = false;
-    std::vector<LaidOutBand> m_headers;   // per page
+
+    CompactPage m_page;
+    size_t m_itemsPerPage = 64;       // the largest page so far, to reserve for the next
+    qsizetype m_charsPerPage = 1024;
+    std::shared_ptr<const TablePipeline> m_pageRow;   // the row the page started with
+    int m_runStart = 0;
+    int m_pagesDone = 0;
+    long long m_rows = 0;
+    long long m_rowsAtProgress = 0;
 };
 
-BandContext Generator::contextFor(const DataPipeline *row) const
+BandContext Generator::contextFor(const DataPipeline *row)
 {
     BandContext context;
     context.row = row;
     context.separators = m_report.separators();
     context.printTime = m_printTime;
+    context.styles = &m_styles;
     context.calcValue = [this](const Element &element) -> QVariant {
         for (const Accumulator &a : m_accumulators)
             if (a.element == &element)
@@ -125,6 +157,11 @@ void Generator::resetAccumulators(const QString &group)
         }
 }
 
+BlockContent &Generator::content(int block)
+{
+    return m_contents[size_t(block - m_firstContent)];
+}
+
 int Generator::pushBlock(FlowBlock block, BlockContent content)
 {
     if (m_pendingNewPage) {
@@ -133,27 +170,45 @@ int Generator::pushBlock(FlowBlock block, BlockContent content)
         m_pendingNewPage = m_pendingRestart = false;
     }
     content.row = m_row;
-    m_blocks.push_back(std::move(block));
+    const bool keepOpen = m_keepNext;
+    m_keepNext = false;
     m_contents.push_back(std::move(content));
-    return int(m_blocks.size()) - 1;
+    ++m_pushed;
+    // Placing may start at once, so the content is in place first.
+    return m_breaker->addBlock(std::move(block), keepOpen);
 }
 
-std::unique_ptr<FlowContent> Generator::flowSubReport(const PlacedSubReport &placed)
+void Generator::countRow()
+{
+    if (++m_rows - m_rowsAtProgress >= kRowsBetweenProgress)
+        tellProgress();
+}
+
+void Generator::tellProgress()
+{
+    m_rowsAtProgress = m_rows;
+    if (m_progress)
+        m_progress(GenerationProgress{m_pagesDone, m_rows});
+}
+
+bool Generator::streamSubReport(const PlacedSubReport &placed,
+                                const std::function<int()> &pushHead)
 {
     SubReport &sub = *placed.subReport;
     if (!sub.pipeline)
-        return nullptr;
+        return false;
+    DataPipeline &pipe = *sub.pipeline;
+    pipe.first();
+    if (pipe.eof())
+        return false;
     auto flow = std::make_unique<FlowContent>();
+    FlowContent *rows = flow.get();
     flow->subReport = &sub;
     flow->left = sub.left;
     flow->width = sub.width > 0 ? sub.width : m_width - sub.left;
     const int columns = std::max(1, sub.columns);
     const double columnWidth = sub.columnWidth > 0 ? sub.columnWidth : flow->width / columns;
 
-    DataPipeline &pipe = *sub.pipeline;
-    pipe.first();
-    if (pipe.eof())
-        return nullptr;
     const BandContext context = contextFor(&pipe);
     if (sub.title.beforePrint)
         sub.title.beforePrint(sub.title);
@@ -163,16 +218,40 @@ std::unique_ptr<FlowContent> Generator::flowSubReport(const PlacedSubReport &pla
         sub.columnHeader.beforePrint(sub.columnHeader);
     if (sub.columnHeader.visible)
         flow->columnHeader = layoutBand(sub.columnHeader, columnWidth, context);
+
+    bool started = false;
     for (; !pipe.eof(); pipe.next()) {
         if (sub.detail.beforePrint)
             sub.detail.beforePrint(sub.detail);
+        countRow();
         if (!sub.detail.visible)
             continue;
-        flow->rows.push_back(layoutBand(sub.detail, columnWidth, context));
+        LaidOutBand row = layoutBand(sub.detail, columnWidth, context);
+        const double height = row.height;
+        rows->rows.push_back(std::move(row));
+        if (started) {
+            m_breaker->addRow(height);
+            continue;
+        }
+        const int anchor = pushHead();
+        FlowBlock block;
+        block.columnFlow = true;
+        block.columns = columns;
+        block.titleHeight = flow->title.height;
+        block.columnHeaderHeight = flow->columnHeader.height;
+        block.rowHeights = {height};
+        if (sub.fixedPosition) {
+            block.anchor = anchor;
+            block.anchorOffset = placed.top;
+        }
+        BlockContent content;
+        content.flow = std::move(flow);
+        pushBlock(std::move(block), std::move(content));
+        started = true;
     }
-    if (flow->rows.empty())
-        return nullptr;
-    return flow;
+    if (started)
+        m_breaker->endFlow();
+    return started;
 }
 
 void Generator::emitBand(Band &band, const DataPipeline *row)
@@ -182,42 +261,28 @@ void Generator::emitBand(Band &band, const DataPipeline *row)
     if (!band.visible)
         return;
     LaidOutBand laid = layoutBand(band, m_width, contextFor(row));
+    const std::vector<PlacedSubReport> subReports = laid.subReports;
 
-    std::vector<std::pair<PlacedSubReport, std::unique_ptr<FlowContent>>> flows;
-    for (const PlacedSubReport &placed : laid.subReports)
-        if (auto flow = flowSubReport(placed))
-            flows.emplace_back(placed, std::move(flow));
-
-    if (flows.empty()) {
+    // The band's own elements go with the part above its first printed
+    // sub-report; each sub-report follows as a column flow.
+    int head = -1;
+    for (const PlacedSubReport &placed : subReports) {
+        streamSubReport(placed, [&] {
+            if (head < 0) {
+                FlowBlock block;
+                block.height = placed.top;
+                BlockContent content;
+                content.band = std::move(laid);
+                head = pushBlock(block, std::move(content));
+            }
+            return head;
+        });
+    }
+    if (head < 0) {
         FlowBlock block;
         block.height = laid.height;
         BlockContent content;
         content.band = std::move(laid);
-        pushBlock(block, std::move(content));
-        return;
-    }
-
-    // The band's own elements go with the part above its first sub-report;
-    // each sub-report follows as a column flow.
-    FlowBlock head;
-    head.height = flows.front().first.top;
-    BlockContent headContent;
-    headContent.band = std::move(laid);
-    const int anchor = pushBlock(head, std::move(headContent));
-    for (auto &[placed, flow] : flows) {
-        FlowBlock block;
-        block.columnFlow = true;
-        block.columns = std::max(1, placed.subReport->columns);
-        block.titleHeight = flow->title.height;
-        block.columnHeaderHeight = flow->columnHeader.height;
-        for (const LaidOutBand &r : flow->rows)
-            block.rowHeights.push_back(r.height);
-        if (placed.subReport->fixedPosition) {
-            block.anchor = anchor;
-            block.anchorOffset = placed.top;
-        }
-        BlockContent content;
-        content.flow = std::move(flow);
         pushBlock(block, std::move(content));
     }
 }
@@ -260,9 +325,12 @@ void Generator::walk()
     auto closeGroups = [&](int from) {
         for (int g = groupCount - 1; g >= from; --g) {
             emitBand(groups[g].footer, previousRow.get());
-            if (groups[g].keepTogether && keepStart[g] >= 0
-                && int(m_blocks.size()) - 1 > keepStart[g])
-                m_blocks[keepStart[g]].keepTogetherEnd = int(m_blocks.size()) - 1;
+            if (groups[g].keepTogether && keepStart[g] >= 0) {
+                if (m_pushed > keepStart[g])
+                    m_breaker->endKeep(keepStart[g]);
+                else
+                    m_keepNext = false;   // the group printed nothing
+            }
             resetAccumulators(groups[g].name);
         }
     };
@@ -293,10 +361,13 @@ void Generator::walk()
                 m_pendingNewPage = true;
                 m_pendingRestart = m_pendingRestart || groups[g].resetPageNumber;
             }
-            keepStart[g] = int(m_blocks.size());
+            keepStart[g] = m_pushed;
+            if (groups[g].keepTogether)
+                m_keepNext = true;
             emitBand(groups[g].header, pipe);
         }
         accumulate();
+        countRow();
         emitBand(m_report.detail(), pipe);
         previousKeys = keys;
         previousRow = m_row;
@@ -309,99 +380,118 @@ void Generator::walk()
     emitBand(m_report.summary(), previousRow ? previousRow.get() : pipe);
 }
 
-void Generator::place(Page &page, const LaidOutBand &band, double x, double y) const
+void Generator::place(const LaidOutBand &band, double x, double y)
 {
-    const size_t first = page.items.size();
-    for (const Primitive &item : band.items) {
-        Primitive p = item;
-        p.rect.translate(x, y);
-        page.items.push_back(std::move(p));
+    const quint32 base = quint32(m_page.texts.size());
+    m_page.texts.append(band.texts);
+    const size_t first = m_page.items.size();
+    m_page.items.insert(m_page.items.end(), band.items.begin(), band.items.end());
+    for (size_t i = first; i < m_page.items.size(); ++i) {
+        PageItem &item = m_page.items[i];
+        item.x += x;
+        item.y += y;
+        if (item.kind == quint8(Primitive::Kind::Text))
+            item.text += base;
     }
-    for (const PageVariable &v : band.pageVariables)
-        page.items[first + v.item].text = pageVariableText(v.kind, page.number, page.count,
-                                                          m_report.pageDescription());
 }
 
-std::vector<Page> Generator::run()
+double Generator::pageOpened(int, int firstBlock)
+{
+    m_page = CompactPage();
+    m_page.items.reserve(m_itemsPerPage);
+    m_page.texts.reserve(m_charsPerPage);
+    m_pageRow = m_row;
+    if (firstBlock >= m_firstContent && firstBlock < m_firstContent + int(m_contents.size()))
+        m_pageRow = content(firstBlock).row;
+    Band &header = m_report.pageHeader();
+    if (header.beforePrint)
+        header.beforePrint(header);
+    if (!header.visible)
+        return 0.0;
+    const LaidOutBand laid = layoutBand(header, m_width, contextFor(m_pageRow.get()));
+    place(laid, m_setup.marginLeft, m_setup.marginTop);
+    return laid.height;
+}
+
+void Generator::pageClosed(int page, bool restart)
+{
+    Band &footer = m_report.pageFooter();
+    if (footer.beforePrint)
+        footer.beforePrint(footer);
+    if (footer.visible) {
+        const LaidOutBand laid = layoutBand(footer, m_width, contextFor(m_pageRow.get()));
+        place(laid, m_setup.marginLeft,
+              m_setup.pageSize().height() - m_setup.marginBottom - m_footerHeight);
+    }
+    if (page > 0 && restart) {
+        m_sink.runCounted(m_runStart, page - 1, page - m_runStart);
+        m_runStart = page;
+    }
+    m_page.number = page - m_runStart + 1;
+    m_itemsPerPage = std::max(m_itemsPerPage, m_page.items.size());
+    m_charsPerPage = std::max(m_charsPerPage, m_page.texts.size());
+    m_sink.addPage(std::move(m_page));
+    m_page = CompactPage();
+    m_pagesDone = page + 1;
+    tellProgress();
+}
+
+void Generator::blockPlaced(int block, const Slot &slot)
+{
+    const BlockContent &c = content(block);
+    const double left = m_setup.marginLeft;
+    if (!c.flow)
+        place(c.band, left, slot.y);
+    else
+        place(c.flow->title, left + c.flow->left, slot.y);
+}
+
+void Generator::headerPlaced(int block, const Slot &slot)
+{
+    const FlowContent &flow = *content(block).flow;
+    place(flow.columnHeader,
+          m_setup.marginLeft + flow.left + flow.subReport->columnLeft(slot.column, flow.width),
+          slot.y);
+}
+
+void Generator::rowPlaced(int block, int, const Slot &slot)
+{
+    FlowContent &flow = *content(block).flow;
+    place(flow.rows.front(),
+          m_setup.marginLeft + flow.left + flow.subReport->columnLeft(slot.column, flow.width),
+          slot.y);
+    flow.rows.pop_front();
+}
+
+void Generator::blockDone(int block, double)
+{
+    // Blocks are placed in order: the one done is the oldest waiting.
+    if (block == m_firstContent && !m_contents.empty()) {
+        m_contents.pop_front();
+        ++m_firstContent;
+    }
+}
+
+void Generator::run()
 {
     collectAccumulators();
-    walk();
-
     Band &footer = m_report.pageFooter();
-    const double footerHeight = footer.visible ? footer.height : 0.0;
-    const QSizeF pageSize = m_setup.pageSize();
-    Paginator paginator(pageSize.height(), m_setup.marginTop, m_setup.marginBottom, footerHeight);
-
-    Band &header = m_report.pageHeader();
-    paginator.setHeaderHeight([&](int page, int firstBlock) {
-        std::shared_ptr<const TablePipeline> row = m_row;
-        if (firstBlock >= 0 && firstBlock < int(m_contents.size()))
-            row = m_contents[firstBlock].row;
-        if (header.beforePrint)
-            header.beforePrint(header);
-        LaidOutBand laid;
-        if (header.visible)
-            laid = layoutBand(header, m_width, contextFor(row.get()));
-        if (int(m_headers.size()) <= page)
-            m_headers.resize(page + 1);
-        m_headers[page] = std::move(laid);
-        return m_headers[page].height;
-    });
-    const Pagination pagination = paginator.run(m_blocks);
-
-    std::vector<Page> pages(pagination.pages.size());
-    const double left = m_setup.marginLeft;
-    for (size_t p = 0; p < pages.size(); ++p) {
-        pages[p].size = pageSize;
-        pages[p].number = pagination.pages[p].number;
-        pages[p].count = pagination.pages[p].count;
-        if (p < m_headers.size())
-            place(pages[p], m_headers[p], left, m_setup.marginTop);
-    }
-
-    for (size_t i = 0; i < m_blocks.size(); ++i) {
-        const PlacedBlock &placed = pagination.blocks[i];
-        const BlockContent &content = m_contents[i];
-        if (!content.flow) {
-            place(pages[placed.start.page], content.band, left, placed.start.y);
-            continue;
-        }
-        const FlowContent &flow = *content.flow;
-        const double x = left + flow.left;
-        place(pages[placed.start.page], flow.title, x, placed.start.y);
-        for (const Slot &slot : placed.headers)
-            place(pages[slot.page], flow.columnHeader,
-                  x + flow.subReport->columnLeft(slot.column, flow.width), slot.y);
-        for (size_t r = 0; r < placed.rows.size(); ++r) {
-            const Slot &slot = placed.rows[r];
-            place(pages[slot.page], flow.rows[r],
-                  x + flow.subReport->columnLeft(slot.column, flow.width), slot.y);
-        }
-    }
-
-    if (footer.visible || footer.beforePrint) {
-        for (size_t p = 0; p < pages.size(); ++p) {
-            std::shared_ptr<const TablePipeline> row = m_row;
-            const int firstBlock = pagination.pages[p].firstBlock;
-            if (firstBlock >= 0 && firstBlock < int(m_contents.size()))
-                row = m_contents[firstBlock].row;
-            if (footer.beforePrint)
-                footer.beforePrint(footer);
-            if (!footer.visible)
-                continue;
-            const LaidOutBand laid = layoutBand(footer, m_width, contextFor(row.get()));
-            place(pages[p], laid, left, pageSize.height() - m_setup.marginBottom - footerHeight);
-        }
-    }
-    return pages;
+    m_footerHeight = footer.visible ? footer.height : 0.0;
+    m_breaker = std::make_unique<PageBreaker>(m_setup.pageSize().height(), m_setup.marginTop,
+                                              m_setup.marginBottom, m_footerHeight, *this);
+    walk();
+    m_breaker->finish();
+    m_sink.runCounted(m_runStart, m_pagesDone - 1, m_pagesDone - m_runStart);
+    tellProgress();
 }
 
 } // namespace
 
-std::vector<Page> generatePages(Report &report, const QDateTime &printTime)
+void generatePages(Report &report, const QDateTime &printTime, PageResources &resources,
+                   PageSink &sink, const std::function<void(const GenerationProgress &)> &progress)
 {
-    Generator generator(report, printTime);
-    return generator.run();
+    Generator generator(report, printTime, resources, sink, progress);
+    generator.run();
 }
 
 } // namespace orven::report

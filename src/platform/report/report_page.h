@@ -1,7 +1,13 @@
 // A generated page: drawing primitives in millimetres from the paper's
 // top-left corner. One paint routine draws them on any device (the viewer's
-// widget, a printer, a PDF writer, an image); fonts are in points and are
-// scaled by the device's resolution, so what is printed matches the screen.
+// widget, a printer, an image); fonts are in points and are scaled by the
+// device's resolution, so what is printed matches the screen.
+//
+// Pages are kept compact (CompactPage): an item is a few numbers, its font,
+// colours and pen shared by index in the generation's PageResources, its
+// text packed with the page's other texts, an image or an element's name an
+// index too. Page and Primitive are the readable form of one page, made on
+// request for tests and tools.
 #pragma once
 
 #include <QColor>
@@ -11,6 +17,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <QHash>
+
+#include <cstdint>
 #include <vector>
 
 class QPainter;
@@ -43,10 +52,74 @@ struct Page {
     QString allText() const;       // text primitives, top to bottom, one per line
 };
 
+// What a page's items share, by index: one table per generation.
+struct PageStyle {
+    QFont font;                    // text
+    QColor color = Qt::black;      // text, frame, line, check box
+    QColor fill = Qt::transparent; // shape
+    double penWidth = 0.0;         // mm
+    double ascent = 0.0;           // mm above the baseline, text
+};
+
+class PageResources {
+public:
+    quint32 addStyle(const QString &key, const PageStyle &style);   // the key names it
+    const PageStyle &style(quint32 index) const { return m_styles[index]; }
+    quint32 addImage(const QImage &image);
+    const QImage &image(quint32 index) const { return m_images[index]; }
+    quint32 addName(const QString &name);
+    const QString &name(quint32 index) const { return m_names[index]; }
+    void clear();
+
+private:
+    std::vector<PageStyle> m_styles;
+    QHash<QString, quint32> m_styleIndex;
+    std::vector<QImage> m_images;
+    QHash<qint64, quint32> m_imageIndex;
+    std::vector<QString> m_names;
+    QHash<QString, quint32> m_nameIndex;
+};
+
+struct PageItem {
+    double x = 0, y = 0, w = 0, h = 0;  // mm (exact: layouts compare positions)
+    quint32 text = 0;                    // offset in the page's texts; an image's index
+    quint16 length = 0;
+    quint8 kind = 0;                     // Primitive::Kind
+    quint8 flags = 0;                    // alignment, checked, page variable
+    quint32 style = 0;
+    quint32 element = 0;                 // the element's name in the resources
+
+    enum : quint8 {
+        AlignRightFlag = 1,
+        AlignCenterFlag = 2,
+        CheckedFlag = 4,
+        VariableShift = 3,               // 3 bits: 0 none, else SystemVariableKind + 1
+    };
+    int variable() const { return (flags >> VariableShift) & 7; }
+};
+
+struct CompactPage {
+    int number = 1;                // as printed: restarts where a group asks
+    int count = 0;                 // pages of its numbering run; 0 while not known
+    std::vector<PageItem> items;
+    QString texts;
+};
+
+// The text of a page variable (page number, count, "page N of M"); a count
+// not known yet prints as "...".
+QString pageVariableText(int variableKind, int number, int count,
+                         const QString &pageDescription);
+
+// The readable form of a compact page.
+Page expandPage(const CompactPage &page, const PageResources &resources, QSizeF size,
+                const QString &pageDescription);
+
 // Draws a page with its top-left corner at the painter's origin, one
 // millimetre being the device's resolution / 25.4 pixels before any world
 // transform the caller set (the viewer's zoom).
 void paintPage(const Page &page, QPainter &painter);
+void paintPage(const CompactPage &page, const PageResources &resources, QPainter &painter,
+               const QString &pageDescription);
 
 // The font a layout asks for, with Arial taken from a metric-compatible
 // family when the system has no Arial.

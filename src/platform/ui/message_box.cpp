@@ -69,10 +69,36 @@ void setMessageBoxTexts(MessageBoxTexts t) { texts() = std::move(t); }
 const MessageBoxTexts &messageBoxTexts() { return texts(); }
 void setMessageResponder(MessageResponder r) { responder() = std::move(r); }
 
+namespace {
+
+MsgButton show(MessageRequest request, QWidget *parent);
+
+} // namespace
+
 MsgButton messageDlg(const QString &text, MsgKind kind, const std::vector<MsgButton> &buttons,
                      QWidget *parent)
 {
-    MessageRequest request{texts().captions[kind], text, kind, buttons, {}};
+    return show({texts().captions[kind], text, kind, buttons, {}}, parent);
+}
+
+void messageBox(const QString &text, const QString &caption, MsgKind kind, QWidget *parent)
+{
+    show({caption, text, kind, {MsgButton::OK}, {}}, parent);
+}
+
+MsgButton messageBox(const QString &text, const QString &caption, MsgKind kind,
+                     const std::vector<MsgButton> &buttons, QWidget *parent)
+{
+    return show({caption, text, kind, buttons, {}}, parent);
+}
+
+namespace {
+
+MsgButton show(MessageRequest request, QWidget *parent)
+{
+    const std::vector<MsgButton> buttons = request.buttons;
+    const QString text = request.text;
+    const MsgKind kind = request.kind;
     for (MsgButton b : buttons)
         request.buttonTexts.push_back(texts().buttons[b]);
     if (responder())
@@ -95,5 +121,7 @@ MsgButton messageDlg(const QString &text, MsgKind kind, const std::vector<MsgBut
             return b;
     return buttons.empty() ? MsgButton::OK : buttons.back();
 }
+
+} // namespace
 
 } // namespace orven::ui

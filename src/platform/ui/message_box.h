@@ -28,6 +28,14 @@ struct MessageRequest {
 MsgButton messageDlg(const QString &text, MsgKind kind, const std::vector<MsgButton> &buttons,
                      QWidget *parent = nullptr);
 
+// A box with one OK button and a caption of the screen's own instead of
+// the kind's.
+void messageBox(const QString &text, const QString &caption, MsgKind kind,
+                QWidget *parent = nullptr);
+// The same with the buttons given, answered with the button pressed.
+MsgButton messageBox(const QString &text, const QString &caption, MsgKind kind,
+                     const std::vector<MsgButton> &buttons, QWidget *parent = nullptr);
+
 // Texts of the captions (by kind) and of the buttons.
 struct MessageBoxTexts {
     std::map<MsgKind, QString> captions;

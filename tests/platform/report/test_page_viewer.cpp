@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <stdexcept>
+
 using namespace orven::report;
 using namespace orven::report::testing;
 
@@ -165,18 +167,35 @@ TEST_F(Viewer, PaintsThePageOnADarkBackground)
     EXPECT_GT(dark, 200) << "text of the page is drawn";
 }
 
-TEST(ViewerGeneration, GeneratesOnFirstPaintWhenNotAskedBefore)
+// Painting only shows what was generated: a generation that fails would
+// otherwise throw out of a paint event, across the event loop.
+TEST(ViewerGeneration, PaintingNeverGeneratesAndAFailureLeavesAnEmptyViewer)
 {
     TablePipeline rows = numberedRows(30);
     Report report;
     basicLayout(report, &rows);
+    int calls = 0;
+    report.detail().beforePrint = [&](Band &) {
+        if (++calls == 20)
+            throw std::runtime_error("ORA-03114: not connected to ORACLE");
+    };
     PageViewer viewer;
     viewer.resize(400, 400);
     viewer.setReport(&report);
-    EXPECT_EQ(viewer.currentPage(), 0);
     viewer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     viewer.viewport()->grab();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(viewer.pageCount(), 0);
+
+    EXPECT_THROW(viewer.generate(), std::runtime_error);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_EQ(viewer.currentPage(), 0);
+    EXPECT_EQ(calls, 20);
+    viewer.viewport()->grab();   // paints the empty viewer, generates nothing
+    EXPECT_EQ(calls, 20);
+
+    viewer.generate();           // the next generation works
     EXPECT_EQ(viewer.pageCount(), 2);
     EXPECT_EQ(viewer.currentPage(), 1);
 }

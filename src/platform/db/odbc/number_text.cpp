@@ -1,0 +1,48 @@
+// Reading numbers from a driver's text (see number_text.h).
+#include "platform/db/odbc/number_text.h"
+
+#include "platform/db/errors.h"
+
+#include <charconv>
+#include <string>
+
+namespace orven::db::odbc {
+
+Value numberFromText(std::string_view text)
+{
+    std::string s(text);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
+        s.pop_back();
+    size_t start = 0;
+    while (start < s.size() && s[start] == ' ')
+        ++start;
+    s.erase(0, start);
+    if (!s.empty() && s[0] == '+')
+        s.erase(0, 1);
+    if (s.empty())
+        throw ConversionError("'' is not a valid number");
+
+    const char *first = s.data();
+    const char *last = s.data() + s.size();
+    bool whole = true;
+    for (size_t i = (s[0] == '-' ? 1 : 0); i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9')
+            whole = false;
+    if (whole) {
+        std::int64_t v = 0;
+        const auto [end, ec] = std::from_chars(first, last, v);
+        if (ec == std::errc() && end == last)
+            return Value::integer(v);
+        // Too long for 64 bits: the nearest double is the best the layer holds.
+    }
+    for (char &c : s)
+        if (c == ',')
+            c = '.';
+    double d = 0;
+    const auto [end, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || end != last)
+        throw ConversionError("'" + std::string(text) + "' is not a valid number");
+    return Value::number(d);
+}
+
+} // namespace orven::db::odbc

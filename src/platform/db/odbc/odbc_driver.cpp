@@ -1,0 +1,563 @@
+// The ODBC driver (see odbc_driver.h). Choices made for Oracle's ODBC
+// driver, which the plants run:
+// - numbers are fetched as text (it has no 64-bit integer C type, and a
+//   NUMBER may hold more digits than a double) and bound as 32-bit integers,
+//   exact digit texts or doubles (which it binds as NUMBER by default);
+// - DATE columns arrive as timestamps; whole days are bound as DATE values,
+//   date-times as TIMESTAMP values;
+// - long texts and BLOBs are read with SQLGetData in chunks;
+// - errors keep the server's "ORA-nnnnn: ..." text and code; a diagnostic of
+//   class 08 (or a handle the manager no longer knows) means the connection
+//   is gone, and every later call says so without touching it again.
+#include "platform/db/odbc/odbc_driver.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/odbc/connection_string.h"
+#include "platform/db/odbc/diagnostics.h"
+#include "platform/db/odbc/markers.h"
+#include "platform/db/odbc/number_text.h"
+#include "platform/db/parameters.h"
+#include "platform/settings/settings.h"
+
+#ifdef _WIN32
+#include <windows.h>   // the Windows ODBC headers need its types first
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <list>
+#include <unordered_map>
+
+namespace orven::db::odbc {
+
+namespace {
+
+std::vector<Diagnostic> diagnostics(SQLSMALLINT type, SQLHANDLE handle)
+{
+    std::vector<Diagnostic> out;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        std::vector<SQLCHAR> message(1024);
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = SQLGetDiagRec(type, handle, record, state, &native, message.data(),
+                                     static_cast<SQLSMALLINT>(message.size()), &length);
+        if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
+            message.resize(static_cast<size_t>(length) + 1);
+            rc = SQLGetDiagRec(type, handle, record, state, &native, message.data(),
+                               static_cast<SQLSMALLINT>(message.size()), &length);
+        }
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        out.push_back({reinterpret_cast<const char *>(state), static_cast<int>(native),
+                       reinterpret_cast<const char *>(message.data())});
+    }
+    return out;
+}
+
+SQLCHAR *sqlText(const std::string &s)
+{
+    return reinterpret_cast<SQLCHAR *>(const_cast<char *>(s.c_str()));
+}
+
+// Should a driver echo the connection string in a message, its password
+// still stays out of it.
+void hidePassword(std::string &message, const std::string &connectionString)
+{
+    const std::vector<Attribute> attributes = parseConnectionString(connectionString);
+    for (const char *key : {"PWD", "PASSWORD"}) {
+        const std::optional<std::string> password = findAttribute(attributes, key);
+        if (!password || password->empty())
+            continue;
+        const std::string mask = "***";
+        for (size_t at = message.find(*password); at != std::string::npos;
+             at = message.find(*password, at + mask.size()))
+            message.replace(at, password->size(), mask);
+    }
+}
+
+// One bound parameter's storage; it must stay put until the statement ran.
+struct BoundValue {
+    SQLLEN indicator = 0;
+    SQLINTEGER integer = 0;
+    double number = 0;
+    SQL_DATE_STRUCT date{};
+    SQL_TIMESTAMP_STRUCT timestamp{};
+    std::string text;
+    const Blob *blob = nullptr;
+};
+
+SQL_TIMESTAMP_STRUCT timestampFrom(double days)
+{
+    const CalendarDate c = decodeDateTime(days);
+    SQL_TIMESTAMP_STRUCT t{};
+    t.year = static_cast<SQLSMALLINT>(c.year);
+    t.month = static_cast<SQLUSMALLINT>(c.month);
+    t.day = static_cast<SQLUSMALLINT>(c.day);
+    t.hour = static_cast<SQLUSMALLINT>(c.hour);
+    t.minute = static_cast<SQLUSMALLINT>(c.minute);
+    t.second = static_cast<SQLUSMALLINT>(c.second);
+    t.fraction = static_cast<SQLUINTEGER>(c.millisecond) * 1'000'000u;
+    return t;
+}
+
+double daysFrom(const SQL_TIMESTAMP_STRUCT &t)
+{
+    return encodeDateTime(t.year, t.month, t.day, t.hour, t.minute,
+                          t.second + t.fraction / 1e9);
+}
+
+// How a column is fetched.
+enum class Fetch { Text, Number, Timestamp, Time, Binary };
+
+ColumnInfo describe(SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT scale, Fetch &fetch)
+{
+    ColumnInfo info;
+    switch (sqlType) {
+    case SQL_BIT: case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT:
+        info.type = FieldType::Integer;
+        fetch = Fetch::Number;
+        break;
+    case SQL_DECIMAL: case SQL_NUMERIC:
+        info.type = scale == 0 && size > 0 && size <= 18 ? FieldType::Integer : FieldType::Number;
+        fetch = Fetch::Number;
+        break;
+    case SQL_FLOAT: case SQL_REAL: case SQL_DOUBLE:
+        info.type = FieldType::Number;
+        fetch = Fetch::Number;
+        break;
+    case SQL_TYPE_DATE: case SQL_TYPE_TIMESTAMP: case SQL_DATE: case SQL_TIMESTAMP:
+        info.type = FieldType::DateTime;
+        fetch = Fetch::Timestamp;
+        break;
+    case SQL_TYPE_TIME: case SQL_TIME:
+        info.type = FieldType::DateTime;
+        fetch = Fetch::Time;
+        break;
+    case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY:
+        info.type = FieldType::Blob;
+        fetch = Fetch::Binary;
+        break;
+    default:
+        info.type = FieldType::Text;
+        fetch = Fetch::Text;
+        break;
+    }
+    return info;
+}
+
+class OdbcConnection : public DriverConnection {
+public:
+    explicit OdbcConnection(const ParameterList &params)
+    {
+        const Credentials fromSettings{settings::value("database/user_name"),
+                                       settings::value("database/password")};
+        const std::string connectionString = connectionStringFor(params, fromSettings);
+
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env)))
+            throw DatabaseError("ODBC: the driver manager could not be started");
+        SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc))) {
+            const Failure failure = describeFailure(diagnostics(SQL_HANDLE_ENV, m_env));
+            release();
+            throw DatabaseError("ODBC: " + failure.text, failure.code);
+        }
+        const SQLRETURN rc = SQLDriverConnect(m_dbc, nullptr, sqlText(connectionString), SQL_NTS,
+                                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        if (!SQL_SUCCEEDED(rc)) {
+            Failure failure = describeFailure(diagnostics(SQL_HANDLE_DBC, m_dbc));
+            release();
+            hidePassword(failure.text, connectionString);
+            const bool fromServer = failure.text.rfind("ORA-", 0) == 0;
+            throw DatabaseError(fromServer ? failure.text
+                                           : "Cannot connect to the data source: " + failure.text,
+                                failure.code);
+        }
+        m_connected = true;
+        SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        m_user = upperAscii(serverUserName());
+        if (m_user.empty()) {
+            const auto attributes = parseConnectionString(connectionString);
+            m_user = upperAscii(findAttribute(attributes, "UID").value_or(""));
+        }
+    }
+
+    ~OdbcConnection() override { release(); }
+
+    ResultSet run(const std::string &driverText, const std::vector<Value> &params) override
+    {
+        if (m_lost)
+            throw DatabaseError("Not connected to the database: the connection was lost (" +
+                                m_lostReason + ")", kNotConnectedCode);
+        Statement &statement = prepared(driverText);
+        const SQLHSTMT h = statement.handle;
+        struct CloseCursor {
+            OdbcConnection *self;
+            SQLHSTMT h;
+            ~CloseCursor() { if (!self->m_lost) SQLFreeStmt(h, SQL_CLOSE); }
+        } closeCursor{this, h};
+
+        check(SQLFreeStmt(h, SQL_CLOSE), SQL_HANDLE_STMT, h);
+        check(SQLFreeStmt(h, SQL_RESET_PARAMS), SQL_HANDLE_STMT, h);
+        std::vector<BoundValue> bound(statement.values.size());
+        static const Value kNull;
+        for (size_t i = 0; i < statement.values.size(); ++i) {
+            const size_t index = statement.values[i];
+            const Value &value = index < params.size() ? params[index] : kNull;
+            bind(h, static_cast<SQLUSMALLINT>(i + 1), value, bound[i]);
+        }
+        check(SQLExecute(h), SQL_HANDLE_STMT, h);   // SQL_NO_DATA: a change that met no row
+
+        ResultSet result;
+        SQLSMALLINT columnCount = 0;
+        check(SQLNumResultCols(h, &columnCount), SQL_HANDLE_STMT, h);
+        if (columnCount <= 0)
+            return result;
+        std::vector<Fetch> fetches(static_cast<size_t>(columnCount));
+        result.columns.resize(fetches.size());
+        for (SQLSMALLINT c = 1; c <= columnCount; ++c) {
+            SQLCHAR name[512] = {};
+            SQLSMALLINT nameLength = 0, sqlType = 0, scale = 0, nullable = 0;
+            SQLULEN size = 0;
+            check(SQLDescribeCol(h, static_cast<SQLUSMALLINT>(c), name, sizeof name, &nameLength,
+                                 &sqlType, &size, &scale, &nullable),
+                  SQL_HANDLE_STMT, h);
+            ColumnInfo info = describe(sqlType, size, scale, fetches[c - 1]);
+            info.name = reinterpret_cast<const char *>(name);
+            result.columns[c - 1] = std::move(info);
+        }
+        while (true) {
+            const SQLRETURN rc = SQLFetch(h);
+            if (rc == SQL_NO_DATA)
+                break;
+            check(rc, SQL_HANDLE_STMT, h);
+            std::vector<Value> row;
+            row.reserve(fetches.size());
+            for (size_t c = 0; c < fetches.size(); ++c)
+                row.push_back(read(h, static_cast<SQLUSMALLINT>(c + 1), fetches[c]));
+            result.rows.push_back(std::move(row));
+        }
+        return result;
+    }
+
+    std::string userName() const override { return m_user; }
+    SQLHDBC handle() const { return m_dbc; }
+    size_t statementCount() const { return m_statements.size(); }
+    std::vector<void *> statementHandles() const
+    {
+        std::vector<void *> out;
+        for (const auto &[text, statement] : m_statements)
+            out.push_back(statement.handle);
+        return out;
+    }
+
+private:
+    struct Statement {
+        SQLHSTMT handle = SQL_NULL_HSTMT;
+        std::vector<size_t> values;              // per marker, the index of its value
+        std::list<std::string>::iterator recent; // place in m_recent
+    };
+
+    Statement &prepared(const std::string &driverText)
+    {
+        auto found = m_statements.find(driverText);
+        if (found != m_statements.end()) {
+            m_recent.splice(m_recent.begin(), m_recent, found->second.recent);
+            return found->second;
+        }
+        if (m_statements.size() >= kStatementCacheSize) {
+            auto oldest = m_statements.find(m_recent.back());
+            SQLFreeHandle(SQL_HANDLE_STMT, oldest->second.handle);
+            m_statements.erase(oldest);
+            m_recent.pop_back();
+        }
+        PositionalText positional = positionalMarkers(driverText);
+        SQLHSTMT h = SQL_NULL_HSTMT;
+        check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &h), SQL_HANDLE_DBC, m_dbc);
+        // The texts carry no ODBC escape clauses; the driver need not look for any.
+        SQLSetStmtAttr(h, SQL_ATTR_NOSCAN, reinterpret_cast<SQLPOINTER>(SQL_NOSCAN_ON), 0);
+        const SQLRETURN rc = SQLPrepare(h, sqlText(positional.text), SQL_NTS);
+        if (!SQL_SUCCEEDED(rc)) {
+            try {
+                check(rc, SQL_HANDLE_STMT, h);
+            } catch (...) {
+                if (!m_lost)
+                    SQLFreeHandle(SQL_HANDLE_STMT, h);
+                throw;
+            }
+        }
+        m_recent.push_front(driverText);
+        Statement &statement = m_statements[driverText];
+        statement.handle = h;
+        statement.values = std::move(positional.values);
+        statement.recent = m_recent.begin();
+        return statement;
+    }
+
+    void bind(SQLHSTMT h, SQLUSMALLINT number, const Value &value, BoundValue &b)
+    {
+        SQLSMALLINT cType = SQL_C_CHAR, sqlType = SQL_VARCHAR, digits = 0;
+        SQLULEN size = 1;
+        SQLPOINTER data = nullptr;
+        SQLLEN capacity = 0;
+        auto bindDigits = [&](std::int64_t v) {
+            if (v >= std::numeric_limits<SQLINTEGER>::min() &&
+                v <= std::numeric_limits<SQLINTEGER>::max()) {
+                b.integer = static_cast<SQLINTEGER>(v);
+                cType = SQL_C_SLONG;
+                sqlType = SQL_INTEGER;
+                data = &b.integer;
+                return;
+            }
+            // Beyond 32 bits the exact digits go, as Oracle's driver has no
+            // 64-bit integer type; the server reads them as a NUMBER.
+            b.text = std::to_string(v);
+            cType = SQL_C_CHAR;
+            sqlType = SQL_DECIMAL;
+            size = b.text.size();
+            data = b.text.data();
+            capacity = static_cast<SQLLEN>(b.text.size());
+            b.indicator = capacity;
+        };
+        switch (value.type()) {
+        case ValueType::Null:
+            b.indicator = SQL_NULL_DATA;
+            data = b.text.data();
+            break;
+        case ValueType::Integer:
+            bindDigits(value.toInteger());
+            break;
+        case ValueType::Number: {
+            const double d = value.toNumber();
+            if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0) {
+                bindDigits(static_cast<std::int64_t>(d));
+            } else {
+                b.number = d;
+                cType = SQL_C_DOUBLE;
+                sqlType = SQL_DOUBLE;
+                size = 15;
+                data = &b.number;
+            }
+            break;
+        }
+        case ValueType::Text:
+            b.text = value.toText();
+            if (b.text.empty()) {   // '' is null to Oracle
+                b.indicator = SQL_NULL_DATA;
+                data = b.text.data();
+                break;
+            }
+            sqlType = b.text.size() > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR;
+            size = b.text.size();
+            data = b.text.data();
+            capacity = static_cast<SQLLEN>(b.text.size());
+            b.indicator = capacity;
+            break;
+        case ValueType::Date:
+        case ValueType::DateTime: {
+            const double days = value.toDateTime();
+            b.timestamp = timestampFrom(days);
+            if (b.timestamp.hour == 0 && b.timestamp.minute == 0 && b.timestamp.second == 0 &&
+                b.timestamp.fraction == 0) {
+                b.date = {b.timestamp.year, b.timestamp.month, b.timestamp.day};
+                cType = SQL_C_TYPE_DATE;
+                sqlType = SQL_TYPE_DATE;
+                size = 10;
+                data = &b.date;
+            } else {
+                cType = SQL_C_TYPE_TIMESTAMP;
+                sqlType = SQL_TYPE_TIMESTAMP;
+                digits = b.timestamp.fraction ? 3 : 0;
+                size = digits ? 23 : 19;
+                data = &b.timestamp;
+            }
+            break;
+        }
+        case ValueType::Blob:
+            b.blob = &value.toBlob();
+            if (b.blob->bytes.empty()) {   // an empty BLOB is null to Oracle
+                b.indicator = SQL_NULL_DATA;
+                data = b.text.data();
+                break;
+            }
+            cType = SQL_C_BINARY;
+            sqlType = b.blob->bytes.size() > 2000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
+            size = b.blob->bytes.size();
+            data = const_cast<unsigned char *>(b.blob->bytes.data());
+            capacity = static_cast<SQLLEN>(b.blob->bytes.size());
+            b.indicator = capacity;
+            break;
+        }
+        check(SQLBindParameter(h, number, SQL_PARAM_INPUT, cType, sqlType, size, digits, data,
+                               capacity, &b.indicator),
+              SQL_HANDLE_STMT, h);
+    }
+
+    Value read(SQLHSTMT h, SQLUSMALLINT column, Fetch fetch)
+    {
+        switch (fetch) {
+        case Fetch::Timestamp: {
+            SQL_TIMESTAMP_STRUCT t{};
+            SQLLEN indicator = 0;
+            check(SQLGetData(h, column, SQL_C_TYPE_TIMESTAMP, &t, sizeof t, &indicator),
+                  SQL_HANDLE_STMT, h);
+            return indicator == SQL_NULL_DATA ? Value::null() : Value::dateTime(daysFrom(t));
+        }
+        case Fetch::Time: {
+            SQL_TIME_STRUCT t{};
+            SQLLEN indicator = 0;
+            check(SQLGetData(h, column, SQL_C_TYPE_TIME, &t, sizeof t, &indicator),
+                  SQL_HANDLE_STMT, h);
+            return indicator == SQL_NULL_DATA
+                       ? Value::null()
+                       : Value::dateTime((t.hour * 3600.0 + t.minute * 60.0 + t.second) / 86400.0);
+        }
+        case Fetch::Number: {
+            Value text = readChunks(h, column, false);
+            return text.isNull() ? text : numberFromText(text.toText());
+        }
+        case Fetch::Binary:
+            return readChunks(h, column, true);
+        case Fetch::Text:
+            break;
+        }
+        return readChunks(h, column, false);
+    }
+
+    // A text or binary value of any length, in as many calls as it takes.
+    Value readChunks(SQLHSTMT h, SQLUSMALLINT column, bool binary)
+    {
+        std::vector<unsigned char> bytes;
+        unsigned char buffer[16384];
+        const SQLLEN room = binary ? sizeof buffer : sizeof buffer - 1;   // a text ends in '\0'
+        while (true) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(h, column, binary ? SQL_C_BINARY : SQL_C_CHAR, buffer,
+                                            sizeof buffer, &indicator);
+            if (rc == SQL_NO_DATA)
+                break;
+            check(rc, SQL_HANDLE_STMT, h);
+            if (indicator == SQL_NULL_DATA)
+                return Value::null();
+            const SQLLEN got = indicator == SQL_NO_TOTAL || indicator > room ? room : indicator;
+            bytes.insert(bytes.end(), buffer, buffer + got);
+            if (rc == SQL_SUCCESS)
+                break;   // with info (01004): there is more
+        }
+        if (binary)
+            return Value::blob(Blob{std::move(bytes)});
+        return Value::text(std::string(bytes.begin(), bytes.end()));
+    }
+
+    // Raises the handle's diagnostics as a DatabaseError unless rc succeeded
+    // (SQL_NO_DATA counts as success).
+    void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle)
+    {
+        if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA)
+            return;
+        if (rc == SQL_INVALID_HANDLE)
+            lose({"the connection was closed", kNotConnectedCode, true, {}});
+        const Failure failure = describeFailure(diagnostics(type, handle));
+        if (failure.connectionLost)
+            lose(failure);
+        throw DatabaseError(failure.text, failure.code);
+    }
+
+    [[noreturn]] void lose(const Failure &failure)
+    {
+        std::string reason = failure.text;
+        if (!failure.lostState.empty() && reason.find("SQLSTATE") == std::string::npos)
+            reason += " (SQLSTATE " + failure.lostState + ")";
+        m_lost = true;
+        m_lostReason = reason;
+        // The statements may already be gone with the connection; the
+        // manager checks every handle it is given, so freeing is safe.
+        for (auto &[text, statement] : m_statements)
+            SQLFreeHandle(SQL_HANDLE_STMT, statement.handle);
+        m_statements.clear();
+        m_recent.clear();
+        // An Oracle code says which way the session went; a bare class 08
+        // state gets Oracle's "not connected".
+        const bool oracle = reason.rfind("ORA-", 0) == 0;
+        throw DatabaseError("Lost the connection to the database: " + reason,
+                            oracle ? failure.code : kNotConnectedCode);
+    }
+
+    std::string serverUserName()
+    {
+        SQLCHAR name[256] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_USER_NAME, name, sizeof name, &length)))
+            return {};
+        return reinterpret_cast<const char *>(name);
+    }
+
+    void release()
+    {
+        for (auto &[text, statement] : m_statements)
+            SQLFreeHandle(SQL_HANDLE_STMT, statement.handle);
+        m_statements.clear();
+        m_recent.clear();
+        if (m_dbc != SQL_NULL_HDBC) {
+            if (m_connected)
+                SQLDisconnect(m_dbc);
+            SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+            m_dbc = SQL_NULL_HDBC;
+        }
+        if (m_env != SQL_NULL_HENV) {
+            SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+            m_env = SQL_NULL_HENV;
+        }
+    }
+
+    SQLHENV m_env = SQL_NULL_HENV;
+    SQLHDBC m_dbc = SQL_NULL_HDBC;
+    bool m_connected = false;
+    bool m_lost = false;
+    std::string m_lostReason;
+    std::string m_user;
+    std::unordered_map<std::string, Statement> m_statements;
+    std::list<std::string> m_recent;   // most recently used first
+};
+
+class OdbcDriver : public Driver {
+public:
+    std::string name() const override { return "ODBC"; }
+    std::unique_ptr<DriverConnection> connect(const ParameterList &params) override
+    {
+        return std::make_unique<OdbcConnection>(params);
+    }
+};
+
+OdbcConnection &odbcConnection(DriverConnection &connection)
+{
+    auto *c = dynamic_cast<OdbcConnection *>(&connection);
+    if (!c)
+        throw DatabaseError("not a connection of the ODBC driver");
+    return *c;
+}
+
+} // namespace
+
+std::unique_ptr<Driver> makeDriver() { return std::make_unique<OdbcDriver>(); }
+
+void *nativeConnectionHandle(DriverConnection &connection)
+{
+    return odbcConnection(connection).handle();
+}
+
+std::vector<void *> nativeStatementHandles(DriverConnection &connection)
+{
+    return odbcConnection(connection).statementHandles();
+}
+
+std::size_t cachedStatementCount(DriverConnection &connection)
+{
+    return odbcConnection(connection).statementCount();
+}
+
+} // namespace orven::db::odbc

@@ -1,0 +1,870 @@
+// The PDF writer. Text is written with Identity-H encoded CID fonts whose
+// glyph numbers are the TrueType font's own, so a page can be written the
+// moment it is drawn; the font programs (subsets of the glyphs used, other
+// glyphs left empty), their widths and ToUnicode maps are written at the end.
+#include "platform/report/pdf_writer.h"
+
+#include <QFontMetricsF>
+#include <QRawFont>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+namespace orven::report {
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr int kCompression = 1;   // fast: most of a report's bytes are its text
+
+quint16 be16(const QByteArray &b, int at)
+{
+    if (at + 2 > b.size())
+        return 0;
+    return quint16((uchar(b[at]) << 8) | uchar(b[at + 1]));
+}
+
+quint32 be32(const QByteArray &b, int at)
+{
+    if (at + 4 > b.size())
+        return 0;
+    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16)
+           | (quint32(uchar(b[at + 2])) << 8) | quint32(uchar(b[at + 3]));
+}
+
+void put16(QByteArray &b, quint16 v)
+{
+    b.append(char(v >> 8));
+    b.append(char(v & 0xff));
+}
+
+void put32(QByteArray &b, quint32 v)
+{
+    put16(b, quint16(v >> 16));
+    put16(b, quint16(v & 0xffff));
+}
+
+void set16(QByteArray &b, int at, quint16 v)
+{
+    b[at] = char(v >> 8);
+    b[at + 1] = char(v & 0xff);
+}
+
+// A number with at most two decimals, without trailing zeros: cheap, and
+// enough for a hundredth of a point.
+void appendNumber(QByteArray &out, double value)
+{
+    long long n = std::llround(value * 100.0);
+    if (n < 0) {
+        out.append('-');
+        n = -n;
+    }
+    char digits[24];
+    int len = 0;
+    long long whole = n / 100;
+    do {
+        digits[len++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (len > 0)
+        out.append(digits[--len]);
+    const int fraction = int(n % 100);
+    if (fraction != 0) {
+        out.append('.');
+        out.append(char('0' + fraction / 10));
+        if (fraction % 10 != 0)
+            out.append(char('0' + fraction % 10));
+    }
+}
+
+void appendInt(QByteArray &out, long long value) { out.append(QByteArray::number(value)); }
+
+void appendColor(QByteArray &out, const QColor &color, const char *op)
+{
+    appendNumber(out, color.redF());
+    out.append(' ');
+    appendNumber(out, color.greenF());
+    out.append(' ');
+    appendNumber(out, color.blueF());
+    out.append(' ');
+    out.append(op);
+    out.append('\n');
+}
+
+QByteArray deflate(const QByteArray &data, int level)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(int(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                  reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), level)
+        != Z_OK)
+        throw std::runtime_error("the PDF stream could not be compressed");
+    out.resize(int(size));
+    return out;
+}
+
+QByteArray utf16Text(const QString &text)
+{
+    QByteArray out("<FEFF");
+    for (QChar c : text)
+        out.append(QByteArray::number(c.unicode() + 0x10000, 16).mid(1).toUpper());
+    out.append('>');
+    return out;
+}
+
+// The font's PostScript name (name record 6), Windows or Mac entry.
+QString postScriptName(const QByteArray &table)
+{
+    const int count = be16(table, 2);
+    const int strings = be16(table, 4);
+    QString mac;
+    for (int i = 0; i < count; ++i) {
+        const int at = 6 + i * 12;
+        const int platform = be16(table, at), nameId = be16(table, at + 6);
+        const int length = be16(table, at + 8), offset = be16(table, at + 10);
+        if (nameId != 6 || strings + offset + length > table.size())
+            continue;
+        const QByteArray bytes = table.mid(strings + offset, length);
+        if (platform == 3) {
+            QString name;
+            for (int c = 0; c + 1 < bytes.size(); c += 2)
+                name.append(QChar(be16(bytes, c)));
+            return name;
+        }
+        if (platform == 1)
+            mac = QString::fromLatin1(bytes);
+    }
+    return mac;
+}
+
+} // namespace
+
+// One font of the document: the glyphs used so far and what the end of the
+// file needs to embed them.
+class PdfFont {
+public:
+    PdfFont(const QFont &font, int index) : m_raw(QRawFont::fromFont(font)), m_index(index)
+    {
+        m_head = m_raw.fontTable("head");
+        m_hhea = m_raw.fontTable("hhea");
+        m_maxp = m_raw.fontTable("maxp");
+        m_hmtx = m_raw.fontTable("hmtx");
+        m_loca = m_raw.fontTable("loca");
+        m_glyf = m_raw.fontTable("glyf");
+        if (m_head.size() < 54 || m_hhea.size() < 36 || m_maxp.size() < 6 || m_glyf.isEmpty())
+            throw std::runtime_error("the font " + font.family().toStdString()
+                                     + " has no TrueType outlines to embed in a PDF file");
+        m_unitsPerEm = std::max<int>(1, be16(m_head, 18));
+        m_longLoca = be16(m_head, 50) != 0;
+        m_hMetrics = std::max<int>(1, be16(m_hhea, 34));
+        m_glyphs = be16(m_maxp, 4);
+        m_byChar.assign(65536, 0xffff);
+        m_unicode.assign(size_t(m_glyphs), 0);
+        m_used.assign(size_t(m_glyphs), false);
+        m_used[0] = true;
+        m_resource = "F" + QByteArray::number(index + 1);
+        QString name = postScriptName(m_raw.fontTable("name"));
+        if (name.isEmpty())
+            name = m_raw.familyName() + QLatin1Char('-') + m_raw.styleName();
+        name.remove(QLatin1Char(' '));
+        const QByteArray delimiters("()<>[]{}/%#");
+        for (QChar c : name)
+            if (c.unicode() > 32 && c.unicode() < 127 && !delimiters.contains(char(c.unicode())))
+                m_baseName.append(char(c.unicode()));
+        if (m_baseName.isEmpty())
+            m_baseName = "Font";
+    }
+
+    const QByteArray &resource() const { return m_resource; }
+
+    quint16 glyph(char16_t c)
+    {
+        quint16 &slot = m_byChar[c];
+        if (slot == 0xffff) {
+            const QChar qc(c);
+            quint32 index = 0;
+            int count = 1;
+            if (!m_raw.glyphIndexesForChars(&qc, 1, &index, &count) || count != 1
+                || index >= quint32(m_glyphs))
+                index = 0;
+            slot = quint16(index);
+            if (index != 0 && m_unicode[index] == 0)
+                m_unicode[index] = c;
+        }
+        m_used[slot] = true;
+        return slot;
+    }
+
+    int advance(quint16 gid) const
+    {
+        const int entry = std::min<int>(gid, m_hMetrics - 1);
+        return be16(m_hmtx, entry * 4);
+    }
+
+    // Width in text space units (1/1000 of the size).
+    double width(QStringView text)
+    {
+        long long units = 0;
+        for (QChar c : text)
+            units += advance(glyph(c.unicode()));
+        return units * 1000.0 / m_unitsPerEm;
+    }
+
+    double scaled(int fontUnits) const { return fontUnits * 1000.0 / m_unitsPerEm; }
+
+    // Writes the font's objects through write(number, body) / stream(number, data).
+    template <typename NewObject, typename WriteObject, typename WriteStream>
+    void writeObjects(int type0, NewObject newObject, WriteObject writeObject,
+                      WriteStream writeStream)
+    {
+        const int cidFont = newObject();
+        const int descriptor = newObject();
+        const int file = newObject();
+        const int toUnicode = newObject();
+        const QByteArray name = subsetTag() + "+" + m_baseName;
+
+        writeObject(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
+                               + " /Encoding /Identity-H /DescendantFonts [" + ref(cidFont)
+                               + "] /ToUnicode " + ref(toUnicode) + " >>");
+        QByteArray widths = "[";
+        for (int g = 0; g < m_glyphs; ++g)
+            if (m_used[size_t(g)]) {
+                appendInt(widths, g);
+                widths.append(" [");
+                appendNumber(widths, scaled(advance(quint16(g))));
+                widths.append("] ");
+            }
+        widths.append(']');
+        writeObject(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
+                                 + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity)"
+                                   " /Supplement 0 >> /FontDescriptor "
+                                 + ref(descriptor) + " /CIDToGIDMap /Identity /W " + widths
+                                 + " >>");
+        const auto s16 = [&](int at) { return qint16(be16(m_head, at)); };
+        QByteArray bbox = "[";
+        for (int at : {36, 38, 40, 42}) {
+            appendNumber(bbox, scaled(s16(at)));
+            bbox.append(' ');
+        }
+        bbox.append(']');
+        QByteArray d = "<< /Type /FontDescriptor /FontName /" + name
+                       + " /Flags 32 /FontBBox " + bbox + " /ItalicAngle 0 /Ascent ";
+        appendNumber(d, scaled(qint16(be16(m_hhea, 4))));
+        d.append(" /Descent ");
+        appendNumber(d, scaled(qint16(be16(m_hhea, 6))));
+        d.append(" /CapHeight ");
+        appendNumber(d, scaled(qint16(be16(m_hhea, 4))));
+        d.append(" /StemV 80 /FontFile2 " + ref(file) + " >>");
+        writeObject(descriptor, d);
+        const QByteArray program = subset();
+        writeStream(file, program, "/Length1 " + QByteArray::number(program.size()));
+        writeStream(toUnicode, unicodeMap(), QByteArray());
+    }
+
+private:
+    static QByteArray ref(int object) { return QByteArray::number(object) + " 0 R"; }
+
+    QByteArray subsetTag() const
+    {
+        QByteArray tag(6, 'A');
+        int n = m_index;
+        for (int i = 5; i >= 0 && n > 0; --i, n /= 26)
+            tag[i] = char('A' + n % 26);
+        return tag;
+    }
+
+    quint32 glyphOffset(int gid) const
+    {
+        return m_longLoca ? be32(m_loca, gid * 4) : quint32(be16(m_loca, gid * 2)) * 2;
+    }
+
+    // The font program with every glyph not used left empty; glyph numbers
+    // stay as they are, so the pages need no renumbering.
+    QByteArray subset()
+    {
+        // Composite glyphs (accented letters, often) need their parts.
+        std::vector<int> pending;
+        for (int g = 0; g < m_glyphs; ++g)
+            if (m_used[size_t(g)])
+                pending.push_back(g);
+        while (!pending.empty()) {
+            const int g = pending.back();
+            pending.pop_back();
+            const quint32 start = glyphOffset(g), end = glyphOffset(g + 1);
+            if (end <= start + 10 || qint16(be16(m_glyf, int(start))) >= 0)
+                continue;
+            int at = int(start) + 10;
+            for (;;) {
+                const quint16 flags = be16(m_glyf, at);
+                const quint16 part = be16(m_glyf, at + 2);
+                if (part < m_glyphs && !m_used[part]) {
+                    m_used[part] = true;
+                    pending.push_back(part);
+                }
+                at += 4 + ((flags & 0x1) ? 4 : 2);
+                if (flags & 0x8)
+                    at += 2;
+                else if (flags & 0x40)
+                    at += 4;
+                else if (flags & 0x80)
+                    at += 8;
+                if (!(flags & 0x20) || at >= int(end))
+                    break;
+            }
+        }
+
+        QByteArray glyf, loca;
+        for (int g = 0; g < m_glyphs; ++g) {
+            put32(loca, quint32(glyf.size()));
+            if (!m_used[size_t(g)])
+                continue;
+            const quint32 start = glyphOffset(g), end = glyphOffset(g + 1);
+            if (end > start && end <= quint32(m_glyf.size()))
+                glyf.append(m_glyf.mid(int(start), int(end - start)));
+            while (glyf.size() % 4)
+                glyf.append('\0');
+        }
+        put32(loca, quint32(glyf.size()));
+        QByteArray head = m_head;
+        set16(head, 8, 0);
+        set16(head, 10, 0);
+        set16(head, 50, 1);   // long offsets
+
+        std::vector<std::pair<QByteArray, QByteArray>> tables{
+            {"glyf", glyf}, {"head", head}, {"hhea", m_hhea}, {"hmtx", m_hmtx},
+            {"loca", loca}, {"maxp", m_maxp}};
+        for (const char *tag : {"cvt ", "fpgm", "prep"}) {
+            const QByteArray t = m_raw.fontTable(tag);
+            if (!t.isEmpty())
+                tables.emplace_back(tag, t);
+        }
+        std::sort(tables.begin(), tables.end());
+        const int count = int(tables.size());
+        int power = 1, log2 = 0;
+        while (power * 2 <= count) {
+            power *= 2;
+            ++log2;
+        }
+        QByteArray out;
+        put32(out, 0x00010000);
+        put16(out, quint16(count));
+        put16(out, quint16(power * 16));
+        put16(out, quint16(log2));
+        put16(out, quint16(count * 16 - power * 16));
+        quint32 offset = quint32(12 + 16 * count);
+        QByteArray data;
+        for (auto &[tag, table] : tables) {
+            QByteArray padded = table;
+            while (padded.size() % 4)
+                padded.append('\0');
+            quint32 sum = 0;
+            for (int i = 0; i < padded.size(); i += 4)
+                sum += be32(padded, i);
+            out.append(tag);
+            put32(out, sum);
+            put32(out, offset + quint32(data.size()));
+            put32(out, quint32(table.size()));
+            data.append(padded);
+        }
+        out.append(data);
+        return out;
+    }
+
+    QByteArray unicodeMap() const
+    {
+        QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS)"
+                         " /Supplement 0 >> def\n"
+                         "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                         "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+        std::vector<std::pair<int, char16_t>> pairs;
+        for (int g = 1; g < m_glyphs; ++g)
+            if (m_used[size_t(g)] && m_unicode[size_t(g)] != 0)
+                pairs.emplace_back(g, m_unicode[size_t(g)]);
+        auto hex = [](int v) { return QByteArray::number(v + 0x10000, 16).mid(1).toUpper(); };
+        for (size_t i = 0; i < pairs.size(); i += 100) {
+            const size_t n = std::min<size_t>(100, pairs.size() - i);
+            map.append(QByteArray::number(qulonglong(n)) + " beginbfchar\n");
+            for (size_t j = i; j < i + n; ++j)
+                map.append("<" + hex(pairs[j].first) + "> <" + hex(pairs[j].second) + ">\n");
+            map.append("endbfchar\n");
+        }
+        map.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+        return map;
+    }
+
+    QRawFont m_raw;
+    int m_index;
+    QByteArray m_resource;
+    QByteArray m_baseName;
+    QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf;
+    int m_unitsPerEm = 1000;
+    bool m_longLoca = false;
+    int m_hMetrics = 1;
+    int m_glyphs = 0;
+    std::vector<quint16> m_byChar;
+    std::vector<char16_t> m_unicode;
+    std::vector<bool> m_used;
+
+public:
+    int object = 0;
+};
+
+PdfWriter::PdfWriter(const QString &path, QSizeF pageSizeMm, const QString &title)
+    : m_file(path), m_path(path),
+      // Whole points, as paper sizes are written (A4: 595 x 842).
+      m_sizePt(std::round(pageSizeMm.width() * kPointsPerMm),
+               std::round(pageSizeMm.height() * kPointsPerMm)),
+      m_title(title)
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("the PDF file could not be written: " + path.toStdString()
+                                 + " (" + m_file.errorString().toStdString() + ")");
+    write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+    m_pagesObject = newObject();
+    m_resourcesObject = newObject();
+}
+
+PdfWriter::~PdfWriter()
+{
+    if (!m_finished) {
+        m_file.close();
+        QFile::remove(m_path);
+    }
+}
+
+int PdfWriter::newObject()
+{
+    m_objectOffsets.push_back(-1);
+    return int(m_objectOffsets.size());
+}
+
+void PdfWriter::beginObject(int number)
+{
+    m_objectOffsets[size_t(number - 1)] = m_offset;
+    write(QByteArray::number(number) + " 0 obj\n");
+}
+
+void PdfWriter::write(const QByteArray &bytes)
+{
+    if (m_file.write(bytes) != bytes.size())
+        throw std::runtime_error("the PDF file could not be written: " + m_path.toStdString()
+                                 + " (" + m_file.errorString().toStdString() + ")");
+    m_offset += bytes.size();
+}
+
+void PdfWriter::writeStream(int number, const QByteArray &content, bool compress)
+{
+    const QByteArray data = compress ? deflate(content, kCompression) : content;
+    beginObject(number);
+    write("<< /Length " + QByteArray::number(data.size())
+          + (compress ? " /Filter /FlateDecode" : "") + " >>\nstream\n");
+    write(data);
+    write("\nendstream\nendobj\n");
+}
+
+PdfFont &PdfWriter::fontFor(const QFont &font)
+{
+    const QString key = font.key();
+    auto found = m_fontsByKey.find(key);
+    if (found != m_fontsByKey.end())
+        return *found->second;
+    // Fonts that resolve to the same face share one embedded program.
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QString faceKey = QStringLiteral("%1|%2|%3|%4")
+                                .arg(raw.familyName(), raw.styleName())
+                                .arg(int(raw.weight()))
+                                .arg(int(raw.style()));
+    auto face = m_fontsByKey.find(faceKey);
+    if (face == m_fontsByKey.end()) {
+        m_fonts.push_back(std::make_unique<PdfFont>(font, int(m_fonts.size())));
+        m_fonts.back()->object = newObject();
+        face = m_fontsByKey.emplace(faceKey, m_fonts.back().get()).first;
+    }
+    m_fontsByKey.emplace(key, face->second);
+    return *face->second;
+}
+
+void PdfWriter::resetState()
+{
+    m_content.clear();
+    m_inText = false;
+    m_font = nullptr;
+    m_fontSize = 0.0;
+    m_fillSet = m_strokeSet = false;
+    m_lineWidth = -1.0;
+}
+
+void PdfWriter::beginPage()
+{
+    resetState();
+    m_content.reserve(m_pageBytes);
+}
+
+void PdfWriter::flushText()
+{
+    if (m_inText) {
+        m_content.append("ET\n");
+        m_inText = false;
+    }
+}
+
+void PdfWriter::setFill(const QColor &color)
+{
+    if (m_fillSet && m_fill == color.rgb())
+        return;
+    appendColor(m_content, color, "rg");
+    m_fill = color.rgb();
+    m_fillSet = true;
+}
+
+void PdfWriter::setStroke(const QColor &color)
+{
+    if (m_strokeSet && m_stroke == color.rgb())
+        return;
+    appendColor(m_content, color, "RG");
+    m_stroke = color.rgb();
+    m_strokeSet = true;
+}
+
+void PdfWriter::setLineWidth(double points)
+{
+    if (std::abs(points - m_lineWidth) < 0.005)
+        return;
+    appendNumber(m_content, points);
+    m_content.append(" w\n");
+    m_lineWidth = points;
+}
+
+double PdfWriter::textWidth(const QFont &font, const QString &text)
+{
+    return fontFor(font).width(text) / 1000.0 * font.pointSizeF() / kPointsPerMm;
+}
+
+int PdfWriter::fontHandle(const QFont &font)
+{
+    PdfFont *wanted = &fontFor(font);
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i].get() == wanted)
+            return int(i);
+    return 0;
+}
+
+void PdfWriter::text(const QFont &font, double ascentMm, const QColor &color, double x, double y,
+                     double width, Qt::Alignment alignment, const QString &text)
+{
+    this->text(fontHandle(font), font.pointSizeF(), ascentMm, color, x, y, width, alignment,
+               text);
+}
+
+void PdfWriter::text(int font, double size, double ascentMm, const QColor &color, double x,
+                     double y, double width, Qt::Alignment alignment, QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    PdfFont &pdfFont = *m_fonts[size_t(font)];
+    double left = x;
+    if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double w = pdfFont.width(text) / 1000.0 * size / kPointsPerMm;
+        left = (alignment & Qt::AlignRight) ? x + width - w : x + (width - w) / 2.0;
+    }
+    const double px = left * kPointsPerMm;
+    const double py = m_sizePt.height() - (y + ascentMm) * kPointsPerMm;
+    if (!m_inText) {
+        m_content.append("BT\n");
+        m_inText = true;
+        m_textX = m_textY = 0.0;
+    }
+    if (m_font != &pdfFont || m_fontSize != size) {
+        m_content.append('/');
+        m_content.append(pdfFont.resource());
+        m_content.append(' ');
+        appendNumber(m_content, size);
+        m_content.append(" Tf\n");
+        m_font = &pdfFont;
+        m_fontSize = size;
+    }
+    setFill(color);
+    // The operator is put together in a local buffer and appended once.
+    thread_local QByteArray op;
+    op.clear();
+    appendNumber(op, px - m_textX);
+    op.append(' ');
+    appendNumber(op, py - m_textY);
+    op.append(" Td (", 5);
+    // Rounded the way the operands were, so the next move is exact.
+    m_textX += std::llround((px - m_textX) * 100.0) / 100.0;
+    m_textY += std::llround((py - m_textY) * 100.0) / 100.0;
+    const qsizetype start = op.size();
+    op.resize(start + text.size() * 4);
+    char *out = op.data() + start;
+    for (QChar c : text) {
+        const quint16 gid = pdfFont.glyph(c.unicode());
+        for (const char byte : {char(gid >> 8), char(gid & 0xff)}) {
+            switch (byte) {
+            case '(':
+            case ')':
+            case '\\':
+                *out++ = '\\';
+                *out++ = byte;
+                break;
+            case '\r':
+                *out++ = '\\';
+                *out++ = 'r';
+                break;
+            default:
+                *out++ = byte;
+            }
+        }
+    }
+    op.resize(out - op.data());
+    op.append(") Tj\n", 5);
+    m_content.append(op);
+}
+
+void PdfWriter::rect(double x, double y, double w, double h, const QColor &fill,
+                     const QColor &pen, double penWidth)
+{
+    const bool filled = fill.alpha() > 0;
+    const bool framed = penWidth > 0;
+    if (!filled && !framed)
+        return;
+    flushText();
+    if (filled)
+        setFill(fill);
+    if (framed) {
+        setStroke(pen);
+        setLineWidth(penWidth * kPointsPerMm);
+    }
+    appendNumber(m_content, x * kPointsPerMm);
+    m_content.append(' ');
+    appendNumber(m_content, m_sizePt.height() - (y + h) * kPointsPerMm);
+    m_content.append(' ');
+    appendNumber(m_content, w * kPointsPerMm);
+    m_content.append(' ');
+    appendNumber(m_content, h * kPointsPerMm);
+    m_content.append(filled && framed ? " re B\n" : filled ? " re f\n" : " re S\n");
+}
+
+void PdfWriter::line(double x1, double y1, double x2, double y2, const QColor &pen,
+                     double penWidth)
+{
+    flushText();
+    setStroke(pen);
+    setLineWidth(std::max(penWidth, 25.4 / 1200.0) * kPointsPerMm);
+    const double h = m_sizePt.height();
+    appendNumber(m_content, x1 * kPointsPerMm);
+    m_content.append(' ');
+    appendNumber(m_content, h - y1 * kPointsPerMm);
+    m_content.append(" m ");
+    appendNumber(m_content, x2 * kPointsPerMm);
+    m_content.append(' ');
+    appendNumber(m_content, h - y2 * kPointsPerMm);
+    m_content.append(" l S\n");
+}
+
+void PdfWriter::checkBox(double x, double y, double side, bool checked, const QColor &pen,
+                         double penWidth)
+{
+    rect(x, y, side, side, Qt::transparent, pen, std::max(penWidth, 25.4 / 1200.0));
+    if (!checked)
+        return;
+    setLineWidth(std::max(side * 0.12, 25.4 / 1200.0) * kPointsPerMm);
+    const double h = m_sizePt.height();
+    const double points[3][2] = {{0.2, 0.55}, {0.42, 0.78}, {0.82, 0.22}};
+    for (int i = 0; i < 3; ++i) {
+        appendNumber(m_content, (x + side * points[i][0]) * kPointsPerMm);
+        m_content.append(' ');
+        appendNumber(m_content, h - (y + side * points[i][1]) * kPointsPerMm);
+        m_content.append(i == 0 ? " m " : " l ");
+    }
+    m_content.append("S\n");
+}
+
+void PdfWriter::image(double x, double y, double w, double h, const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    flushText();
+    auto found = m_images.find(picture.cacheKey());
+    if (found == m_images.end()) {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+        QByteArray pixels;
+        pixels.reserve(rgb.width() * rgb.height() * 3);
+        for (int row = 0; row < rgb.height(); ++row)
+            pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(row)),
+                          rgb.width() * 3);
+        int mask = 0;
+        if (picture.hasAlphaChannel()) {
+            const QImage alpha = picture.convertToFormat(QImage::Format_Alpha8);
+            QByteArray bytes;
+            for (int row = 0; row < alpha.height(); ++row)
+                bytes.append(reinterpret_cast<const char *>(alpha.constScanLine(row)),
+                             alpha.width());
+            mask = newObject();
+            const QByteArray data = deflate(bytes, 6);
+            beginObject(mask);
+            write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width())
+                  + " /Height " + QByteArray::number(rgb.height())
+                  + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length "
+                  + QByteArray::number(data.size()) + " >>\nstream\n");
+            write(data);
+            write("\nendstream\nendobj\n");
+        }
+        ImageObject object;
+        object.object = newObject();
+        object.name = QStringLiteral("Im%1").arg(m_images.size() + 1);
+        const QByteArray data = deflate(pixels, 6);
+        beginObject(object.object);
+        write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width())
+              + " /Height " + QByteArray::number(rgb.height())
+              + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode"
+              + (mask ? " /SMask " + QByteArray::number(mask) + " 0 R" : QByteArray())
+              + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n");
+        write(data);
+        write("\nendstream\nendobj\n");
+        found = m_images.emplace(picture.cacheKey(), object).first;
+    }
+    m_content.append("q ");
+    appendNumber(m_content, w * kPointsPerMm);
+    m_content.append(" 0 0 ");
+    appendNumber(m_content, h * kPointsPerMm);
+    m_content.append(' ');
+    appendNumber(m_content, x * kPointsPerMm);
+    m_content.append(' ');
+    appendNumber(m_content, m_sizePt.height() - (y + h) * kPointsPerMm);
+    m_content.append(" cm /" + found->second.name.toLatin1() + " Do Q\n");
+}
+
+int PdfWriter::endPage(bool deferred)
+{
+    flushText();
+    const int content = newObject();
+    m_pageBytes = std::max(m_pageBytes, m_content.size());
+    writeStream(content, m_content, true);
+    int ticket = 0;
+    QByteArray contents = QByteArray::number(content) + " 0 R";
+    if (deferred) {
+        ticket = newObject();
+        m_deferredStreams.emplace(ticket, ticket);
+        contents += " " + QByteArray::number(ticket) + " 0 R";
+    }
+    const int page = newObject();
+    beginObject(page);
+    QByteArray body = "<< /Type /Page /Parent " + QByteArray::number(m_pagesObject)
+                      + " 0 R /MediaBox [0 0 ";
+    appendNumber(body, m_sizePt.width());
+    body.append(' ');
+    appendNumber(body, m_sizePt.height());
+    body.append("] /Resources " + QByteArray::number(m_resourcesObject) + " 0 R /Contents ["
+                + contents + "] >>\nendobj\n");
+    write(body);
+    m_pageObjects.push_back(page);
+    m_content.clear();
+    return ticket;
+}
+
+void PdfWriter::beginDeferred(int ticket)
+{
+    if (!m_deferredStreams.count(ticket))
+        throw std::logic_error("no deferred stream for this ticket");
+    resetState();
+    m_content.append(QByteArray::number(ticket));   // remembered in the buffer's head
+    m_content.append('\n');
+}
+
+void PdfWriter::endDeferred()
+{
+    flushText();
+    const int newline = int(m_content.indexOf('\n'));
+    const int ticket = m_content.left(newline).toInt();
+    writeStream(ticket, m_content.mid(newline + 1), false);
+    m_deferredStreams.erase(ticket);
+    m_content.clear();
+}
+
+void PdfWriter::finish()
+{
+    for (const auto &[ticket, object] : m_deferredStreams)
+        writeStream(object, QByteArray(), false);
+    m_deferredStreams.clear();
+
+    for (const auto &font : m_fonts)
+        font->writeObjects(
+            font->object, [this] { return newObject(); },
+            [this](int number, const QByteArray &body) {
+                beginObject(number);
+                write(body + "\nendobj\n");
+            },
+            [this](int number, const QByteArray &data, const QByteArray &extra) {
+                const QByteArray packed = deflate(data, 6);
+                beginObject(number);
+                write("<< /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode "
+                      + extra + " >>\nstream\n");
+                write(packed);
+                write("\nendstream\nendobj\n");
+            });
+
+    QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC] /Font <<";
+    for (const auto &font : m_fonts)
+        resources.append(" /" + font->resource() + " " + QByteArray::number(font->object)
+                         + " 0 R");
+    resources.append(" >>");
+    if (!m_images.empty()) {
+        resources.append(" /XObject <<");
+        for (const auto &[key, image] : m_images)
+            resources.append(" /" + image.name.toLatin1() + " " + QByteArray::number(image.object)
+                             + " 0 R");
+        resources.append(" >>");
+    }
+    resources.append(" >>");
+    beginObject(m_resourcesObject);
+    write(resources + "\nendobj\n");
+
+    beginObject(m_pagesObject);
+    QByteArray kids = "<< /Type /Pages /Count "
+                      + QByteArray::number(qulonglong(m_pageObjects.size())) + " /Kids [";
+    for (size_t i = 0; i < m_pageObjects.size(); ++i) {
+        kids.append(QByteArray::number(m_pageObjects[i]));
+        kids.append(" 0 R ");
+        if (kids.size() > 65536) {
+            write(kids);
+            kids.clear();
+        }
+    }
+    kids.append("] >>\nendobj\n");
+    write(kids);
+
+    const int catalog = newObject();
+    beginObject(catalog);
+    write("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesObject) + " 0 R >>\nendobj\n");
+    const int info = newObject();
+    beginObject(info);
+    write("<< /Title " + utf16Text(m_title) + " /Producer (ORVEN) >>\nendobj\n");
+
+    const qint64 xref = m_offset;
+    QByteArray table = "xref\n0 " + QByteArray::number(qulonglong(m_objectOffsets.size() + 1))
+                       + "\n0000000000 65535 f \n";
+    for (qint64 offset : m_objectOffsets) {
+        table.append(QByteArray::number(std::max<qint64>(offset, 0)).rightJustified(10, '0'));
+        table.append(" 00000 n \n");
+        if (table.size() > 65536) {
+            write(table);
+            table.clear();
+        }
+    }
+    write(table);
+    write("trailer\n<< /Size " + QByteArray::number(qulonglong(m_objectOffsets.size() + 1))
+          + " /Root " + QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info)
+          + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+    if (!m_file.flush())
+        throw std::runtime_error("the PDF file could not be written: " + m_path.toStdString());
+    m_file.close();
+    m_finished = true;
+}
+
+} // namespace orven::report

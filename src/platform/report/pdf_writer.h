@@ -1,0 +1,111 @@
+// A PDF file written page by page. The report's pages are drawn as content
+// streams of our own (text, rectangles, lines, images), with each font the
+// layout uses embedded as a TrueType subset taken from the very font Qt
+// measures with, so the file matches the screen and its text can be
+// selected and extracted (a ToUnicode map goes with every font). A page is
+// written as soon as it is complete; what is only known later (the page
+// count of "page N of M") goes into a small second content stream of the
+// page that is written when it is known. Nothing else of a page is kept, so
+// the memory of a run does not grow with its page count.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace orven::report {
+
+class PdfFont;
+
+class PdfWriter {
+public:
+    // Opens path for writing; throws std::runtime_error when it cannot.
+    PdfWriter(const QString &path, QSizeF pageSizeMm, const QString &title);
+    ~PdfWriter();   // an unfinished file is removed
+    PdfWriter(const PdfWriter &) = delete;
+    PdfWriter &operator=(const PdfWriter &) = delete;
+
+    // Drawing, in millimetres from the page's top-left corner, into the
+    // page being written (beginPage) or a deferred stream (beginDeferred).
+    void beginPage();
+    // Text on one line with its top at y, aligned in [x, x + width].
+    void text(const QFont &font, double ascentMm, const QColor &color, double x, double y,
+              double width, Qt::Alignment alignment, const QString &text);
+    // The same with a font looked up once (fontHandle), for callers that
+    // draw many texts in few fonts.
+    int fontHandle(const QFont &font);
+    void text(int font, double pointSize, double ascentMm, const QColor &color, double x,
+              double y, double width, Qt::Alignment alignment, QStringView text);
+    void rect(double x, double y, double w, double h, const QColor &fill, const QColor &pen,
+              double penWidth);
+    void line(double x1, double y1, double x2, double y2, const QColor &pen, double penWidth);
+    void checkBox(double x, double y, double side, bool checked, const QColor &pen,
+                  double penWidth);
+    void image(double x, double y, double w, double h, const QImage &image);
+    // Ends the page. With deferred, the page gets a second content stream,
+    // returned as a ticket to fill later with beginDeferred/endDeferred.
+    int endPage(bool deferred);
+    void beginDeferred(int ticket);
+    void endDeferred();
+
+    // Text width in millimetres as this writer places it (the font's own
+    // advances, no hinting, no kerning: the report's measurement).
+    double textWidth(const QFont &font, const QString &text);
+
+    // Writes fonts, page tree and trailer; the file is complete after this.
+    void finish();
+    qint64 bytesWritten() const { return m_offset; }
+
+private:
+    int newObject();                       // reserves a number
+    void beginObject(int number);
+    void write(const QByteArray &bytes);
+    void writeStream(int number, const QByteArray &content, bool compress);
+    PdfFont &fontFor(const QFont &font);
+    void flushText();
+    void setFill(const QColor &color);
+    void setStroke(const QColor &color);
+    void setLineWidth(double points);
+    void resetState();
+
+    QFile m_file;
+    QString m_path;
+    QSizeF m_sizePt;
+    QString m_title;
+    bool m_finished = false;
+    qint64 m_offset = 0;
+    std::vector<qint64> m_objectOffsets;   // by object number - 1
+    int m_pagesObject = 0;
+    int m_resourcesObject = 0;
+    std::vector<int> m_pageObjects;
+    std::map<int, int> m_deferredStreams;   // ticket -> stream object
+
+    std::vector<std::unique_ptr<PdfFont>> m_fonts;
+    std::map<QString, PdfFont *> m_fontsByKey;
+    struct ImageObject {
+        int object = 0;
+        QString name;
+    };
+    std::map<qint64, ImageObject> m_images;
+
+    QByteArray m_content;                  // the stream being drawn
+    qsizetype m_pageBytes = 4096;          // the largest page so far, to reserve for the next
+    bool m_inText = false;
+    PdfFont *m_font = nullptr;
+    double m_fontSize = 0.0;
+    double m_textX = 0.0, m_textY = 0.0;   // start of the current text line, points
+    QRgb m_fill = 0, m_stroke = 0;
+    bool m_fillSet = false, m_strokeSet = false;
+    double m_lineWidth = -1.0;
+};
+
+} // namespace orven::report

@@ -1,0 +1,244 @@
+// TF_Print_Form5's exports. Files are written beside their target under a
+// temporary name and put in its place only when complete: a failed export
+// leaves the user's existing file as it was. The spreadsheet opens in the
+// desktop's default program for it (xdg-open), else in LibreOffice Calc;
+// there is no spreadsheet automation server to drive on this platform.
+#include "reportframe/tf_print_form5.h"
+
+#include "platform/app/application.h"
+#include "platform/db/query.h"
+#include "platform/report/report.h"
+#include "platform/ui/message_box.h"
+#include "platform/xlsx/workbook.h"
+#include "reportframe/tf_relatorio_exportar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+namespace orven::reportframe {
+
+namespace {
+
+const QString kSobrescrever =
+    QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Asks before a file at path is replaced; true to go on.
+bool mayOverwrite(const QString &path, QWidget *parent)
+{
+    return !QFileInfo::exists(path)
+           || ui::messageDlg(kSobrescrever, ui::MsgKind::Warning,
+                             {ui::MsgButton::Yes, ui::MsgButton::No}, parent)
+                  == ui::MsgButton::Yes;
+}
+
+// Starts program; true when it started and, if it ended within a short
+// wait, ended well. An opener still running after the wait (one that stays
+// with its document) counts as started, is left running, and its process
+// object goes when it ends; it is never killed with the form.
+bool startsWell(const QString &program, const QStringList &arguments)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return false;
+    auto *process = new QProcess;
+    process->setProgram(path);
+    process->setArguments(arguments);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return false;
+    }
+    if (process->waitForFinished(3000)) {
+        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return ok;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
+}
+
+// A PDF is printed to a temporary file beside the target and renamed over
+// it once complete.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const QString &target) : m_target(target)
+    {
+        const QFileInfo info(target);
+        m_temporary.setFileTemplate(info.absolutePath() + "/." + info.fileName() + ".XXXXXX.tmp");
+        if (!m_temporary.open())
+            throw std::runtime_error("Cannot write in the folder "
+                                     + info.absolutePath().toStdString() + ": "
+                                     + m_temporary.errorString().toStdString());
+        m_temporary.close();
+    }
+    QString temporaryName() const { return m_temporary.fileName(); }
+
+    void commit()
+    {
+        const QByteArray from = QFile::encodeName(m_temporary.fileName());
+        const QByteArray to = QFile::encodeName(m_target);
+        struct stat old {};
+        const mode_t mode =
+            ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : usualMode();
+        ::chmod(from.constData(), mode);
+        if (std::rename(from.constData(), to.constData()) != 0)
+            throw std::runtime_error("Cannot replace " + m_target.toStdString());
+        m_temporary.setAutoRemove(false);
+    }
+
+private:
+    static mode_t usualMode()
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0666 & ~mask;
+    }
+
+    QString m_target;
+    QTemporaryFile m_temporary;
+};
+
+} // namespace
+
+QWidget *TF_Print_Form5::messageParent() { return isVisible() ? this : nullptr; }
+
+void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &ppRelatorio,
+                                        int NumeroTotalColunas, const xlsx::Captions &captions)
+{
+    std::unique_ptr<TF_RelatorioExportar> dialog(new TF_RelatorioExportar());
+    dialog->Q_Registro = &Q_Registro;
+    dialog->ppRelatorio = &ppRelatorio;
+    dialog->NumeroTotalColunas = NumeroTotalColunas;
+    dialog->captions = captions;
+    dialog->exec();
+}
+
+void TF_Print_Form5::exportar_excel2(db::Query &Q_Registro, const QString &caminho,
+                                     const xlsx::Captions &captions)
+{
+    try {
+        {
+            WaitCursor cursor;
+            xlsx::Workbook XLS(QFile::encodeName(caminho).toStdString());
+            xlsx::Worksheet sheet = XLS.addWorksheet("Relatório");
+            QProgressDialog progress(QStringLiteral("Exportando a planilha..."),
+                                     QStringLiteral("Cancelar"), 0, Q_Registro.recordCount(),
+                                     messageParent());
+            progress.setWindowModality(Qt::WindowModal);
+            progress.setMinimumDuration(1500);
+            xlsx::writeQueryByFieldType(sheet, Q_Registro, captions, [&](int written, int) {
+                if (written % 2000 != 0)
+                    return;
+                progress.setValue(written);
+                if (progress.wasCanceled())
+                    app::silentAbort();   // the workbook is dropped, the target untouched
+            });
+            progress.reset();
+            XLS.save();
+        }
+        const ui::MsgButton answer = ui::messageBox(
+            QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+            QStringLiteral(".:: Processo Concluído ::."), ui::MsgKind::Confirmation,
+            {ui::MsgButton::Yes, ui::MsgButton::No}, messageParent());
+        if (answer == ui::MsgButton::Yes)
+            AbrePlanilha(caminho);
+    } catch (const app::SilentAbort &) {
+        throw;
+    } catch (const std::exception &) {
+        ui::messageDlg(QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta "
+                                      "instalado o programa: Office ou OpenOffice."),
+                       ui::MsgKind::Information, {ui::MsgButton::OK}, messageParent());
+    }
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &caminho)
+{
+    if (!mayOverwrite(caminho, messageParent()))
+        return;
+    ReplacingFile file(caminho);
+    ppRelatorio.setDevice(report::Device::PdfFile);
+    ppRelatorio.setOutputFile(file.temporaryName());
+    ppRelatorio.setShowPrintDialog(false);
+    struct Restore {
+        report::Report &report;
+        QString path;
+        ~Restore() { report.setOutputFile(path); }
+    } restore{ppRelatorio, caminho};
+    {
+        WaitCursor cursor;
+        // Cancelled from its progress window: nothing written, nothing said.
+        if (!ppRelatorio.print(messageParent()))
+            return;
+    }
+    file.commit();
+    ui::messageDlg(kExportado, ui::MsgKind::Information, {ui::MsgButton::OK}, messageParent());
+}
+
+void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminho,
+                                    int NumeroTotalColunas, const xlsx::Captions &captions)
+{
+    if (!mayOverwrite(caminho, messageParent()))
+        return;
+    {
+        WaitCursor cursor;
+        xlsx::Workbook book(QFile::encodeName(caminho).toStdString());
+        xlsx::Worksheet sheet = book.addWorksheet("Plan1");
+        xlsx::writeQueryAsShown(sheet, Q_Registro, NumeroTotalColunas, captions);
+        book.save();
+    }
+    ui::messageDlg(kExportado, ui::MsgKind::Information, {ui::MsgButton::OK}, messageParent());
+}
+
+void TF_Print_Form5::AbrePlanilha(const QString &file)
+{
+    try {
+        AbreNoExcel(file);
+        return;
+    } catch (const std::exception &) {
+    }
+    try {
+        AbreNoOpenOffice(file);
+        return;
+    } catch (const std::exception &) {
+    }
+    ui::messageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+                                  "Verifique se algum destes softwares estão instalado!"),
+                   QStringLiteral(".:: Advertência ::."), ui::MsgKind::Warning, messageParent());
+}
+
+void TF_Print_Form5::AbreNoExcel(const QString &file)
+{
+    if (!startsWell(QStringLiteral("xdg-open"), {QFileInfo(file).absoluteFilePath()}))
+        throw std::runtime_error("The desktop has no program for " + file.toStdString());
+}
+
+void TF_Print_Form5::AbreNoOpenOffice(const QString &file)
+{
+    const QStringList arguments{QStringLiteral("--calc"), QFileInfo(file).absoluteFilePath()};
+    if (!startsWell(QStringLiteral("libreoffice"), arguments)
+        && !startsWell(QStringLiteral("soffice"), arguments))
+        throw std::runtime_error("LibreOffice could not be started for " + file.toStdString());
+}
+
+} // namespace orven::reportframe

@@ -1,0 +1,75 @@
+// Radio group and masked date edit of the filter panel.
+#include "stock/painel_widgets.h"
+
+#include "platform/format/format_settings.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+
+namespace orven::stock {
+
+RadioGroup::RadioGroup(const QStringList &items, int columns, bool framed, QWidget *parent)
+    : QGroupBox(parent), m_group(new QButtonGroup(this))
+{
+    setFlat(!framed);
+    if (!framed)
+        setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(framed ? 8 : 0, framed ? 4 : 0, framed ? 8 : 0, framed ? 4 : 0);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        m_group->addButton(b, i);
+        m_buttons.push_back(b);
+        grid->addWidget(b, i / columns, i % columns);
+    }
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int) {
+        if (onClick)
+            onClick();
+    });
+}
+
+int RadioGroup::itemIndex() const { return m_group->checkedId(); }
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (index >= 0 && index < count())
+        m_buttons[index]->setChecked(true);
+}
+
+void RadioGroup::setItemText(int index, const QString &text)
+{
+    m_buttons.at(index)->setText(text);
+}
+
+DataEdit::DataEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("99/99/9999;_"));
+}
+
+std::optional<double> DataEdit::data() const
+{
+    QString digits = text();
+    digits.remove(QLatin1Char('/'));
+    if (digits.trimmed().isEmpty())
+        return std::nullopt;
+    try {
+        return format::strToDate(text().toStdString());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void DataEdit::setData(std::optional<double> dia)
+{
+    if (dia)
+        setText(QString::fromStdString(format::dateToStr(*dia)));
+    else
+        clear();
+}
+
+void DataEdit::clearData() { clear(); }
+
+} // namespace orven::stock
