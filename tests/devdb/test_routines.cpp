@@ -129,6 +129,17 @@ TEST(RolePassword, IsDerivedSlowlyAsPbkdf2)
     EXPECT_EQ(stored.rfind("pbkdf2-sha256$100000$", 0), 0u) << stored;
 }
 
+TEST(RolePassword, AnOldFormOfTheSecretAsksForANewDatabase)
+{
+    Fixture f;
+    f.rolePassword("secret");
+    f.exec("UPDATE \"ORVEN.ROLE_SECRET\" SET HASH = 'ab12'");   // a plain salted hash
+    Connection c(f.path(), "1");
+    const std::string error = c.failure("SELECT ora_set_role('ORVEN_USER', 'secret')");
+    EXPECT_NE(error.find("ORA-01979"), std::string::npos) << error;
+    EXPECT_NE(error.find("orven-devdb create --force"), std::string::npos) << error;
+}
+
 TEST(Inconsistencies, AreRecordedWrittenAndClearedPerSession)
 {
     Fixture f;

@@ -97,7 +97,7 @@ RoleCheck checkRolePassword(sqlite3 *db, std::string_view role, std::string_view
     const std::string expected = s.text(1);
     const int iterations = iterationsOf(expected);
     if (iterations < 1)
-        return RoleCheck::WrongPassword;   // a secret of an unknown kind opens nothing
+        return RoleCheck::OldSecret;   // a secret of another kind opens nothing
     const std::string actual = hashOf(s.text(0), password, iterations);
     // Compare without an early exit, so the time says nothing about the hash.
     unsigned diff = expected.size() ^ actual.size();

@@ -12,7 +12,9 @@ struct sqlite3;
 
 namespace orven::devdb {
 
-enum class RoleCheck { Granted, WrongPassword, NoSuchRole };
+// OldSecret: the file keeps the role's secret in a form this version no
+// longer accepts (a plain salted hash); the database must be made again.
+enum class RoleCheck { Granted, WrongPassword, NoSuchRole, OldSecret };
 
 // Stores (or replaces) the role's salted hash.
 void storeRolePassword(sqlite3 *db, std::string_view role, std::string_view password);

@@ -338,6 +338,13 @@ void oraSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
                 "ORA-01979: missing or invalid password for role '" + upperRole + "'";
             return sqlite3_result_error(ctx, text.c_str(), -1);
         }
+        case RoleCheck::OldSecret: {
+            const std::string text =
+                "ORA-01979: missing or invalid password for role '" + upperRole +
+                "' (the development database keeps the role's secret in an old form: create "
+                "it again with orven-devdb create --force)";
+            return sqlite3_result_error(ctx, text.c_str(), -1);
+        }
         case RoleCheck::NoSuchRole: {
             const std::string text = "ORA-01919: role '" + upperRole + "' does not exist";
             return sqlite3_result_error(ctx, text.c_str(), -1);
