@@ -7,7 +7,7 @@
 # in Portuguese, Spanish and English (build/screenshots/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEN_BUILD_TESTS=OFF -DORVEN_BUILD_BENCHMARKS=OFF
 
 # Settings: the application role's password is generated once, kept in a
 # file only the user can read, and never printed.

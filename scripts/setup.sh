@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs, then configures and
 # builds it into build/ (binaries in build/bin/). Safe to run again.
+#
+#   bash scripts/setup.sh [CMAKE ARGUMENTS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,5 +28,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Extra arguments go to CMake, e.g. -DORVEN_BUILD_TESTS=OFF
+# -DORVEN_BUILD_BENCHMARKS=OFF for the programs alone. ccache, when
+# installed, makes a second build cheap.
+LAUNCHER=()
+if command -v ccache >/dev/null 2>&1; then
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" "$@"
 cmake --build build -j"$(nproc)"

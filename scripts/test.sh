@@ -3,6 +3,8 @@
 # offscreen platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# The Test build type (optimised, no debug information) and no benchmarks:
+# what the suite needs, in about half the time of a full RelWithDebInfo build.
+bash scripts/setup.sh -DCMAKE_BUILD_TYPE=Test -DORVEN_BUILD_TESTS=ON -DORVEN_BUILD_BENCHMARKS=OFF
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600

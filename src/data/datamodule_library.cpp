@@ -1,9 +1,11 @@
 // The shared database module.
 #include "data/datamodule_library.h"
 
+#include "data/sql_text.h"
 #include "platform/app/application.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
+#include "platform/db/role_password.h"
 #include "platform/format/format_settings.h"
 #include "platform/settings/settings.h"
 
@@ -86,11 +88,11 @@ void TDataModule_Library::DataModuleCreate()
 void TDataModule_Library::Database1AfterConnect(db::Database &database)
 {
     db::Query q(database.databaseName());
-    q.setSql("SET ROLE ORVEN_USER IDENTIFIED BY " + settings::value("database/role_password"));
+    q.setSql(db::setRoleStatement(sqlText("set_role"), settings::value("database/role_password")));
     q.execute();
-    q.setSql("BEGIN ORVEN.SET_NLS_PARAMETERS; END;");
+    q.setSql(sqlText("set_nls_parameters"));
     q.execute();
-    q.setSql("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(:empresa); END;");
+    q.setSql(sqlText("set_empresa"));
     double empresa = 1;
     try {
         empresa = format::strToFloat(database.params().valueOr("DEFAULT COMPANY", ""));
@@ -104,7 +106,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database &database)
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
     db::Query q;
-    q.setSql("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(:empresa); END;");
+    q.setSql(sqlText("set_empresa"));
     q.setParam("empresa", db::Value::number(codigo_empresa));
     q.execute();
 }

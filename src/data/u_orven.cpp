@@ -1,6 +1,8 @@
 // The shared routines of U_ORVEN.
 #include "data/u_orven.h"
 
+#include "data/sql_text.h"
+
 #include "platform/db/errors.h"
 #include "platform/format/format_settings.h"
 
@@ -31,7 +33,7 @@ std::string NomeEmpresa(double codigoEmpresa)
     if (codigoEmpresa <= 0)
         return "<Todas>";
     Query q;
-    q.setSql("select RAZAO_SOCIAL NOME from ORVEN_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
+    q.setSql(sqlText("empresa_nome"));
     q.setParam("empresa", Value::number(codigoEmpresa));
     q.open();
     return upperAsciiLetters(q.fieldByName("NOME").asString());
@@ -41,8 +43,7 @@ std::optional<QImage> LogotipoEmpresa()
 {
     try {
         Query q;
-        q.setSqlLines({"SELECT LOGOTIPO FROM ORVEN_FIS.EMPRESA",
-                       " WHERE CODIGO_EMPRESA = ORVEN.PKG_ORVEN.GET_EMPRESA"});
+        q.setSqlLines(sqlLines("empresa_logotipo"));
         q.open();
         if (q.eof() || q.fieldByName("LOGOTIPO").isNull())
             return std::nullopt;
@@ -63,7 +64,7 @@ std::optional<QImage> LogotipoEmpresa()
 std::string UsuarioBanco()
 {
     Query q;
-    q.setSql("select user \"USER\" from dual");
+    q.setSql(sqlText("usuario_banco"));
     q.open();
     return q.fieldByName("USER").asString();
 }
@@ -88,7 +89,7 @@ Value BuscaValor(const std::string &tabela, const std::string &campo,
 std::int32_t EmpresaAtual()
 {
     Query q;
-    q.setSql("select ORVEN.PKG_ORVEN.Get_Empresa EMPRESA from dual");
+    q.setSql(sqlText("empresa_atual"));
     q.open();
     return static_cast<std::int32_t>(q.fieldByName("EMPRESA").asInteger());
 }
@@ -96,7 +97,7 @@ std::int32_t EmpresaAtual()
 double DataHoraServidor()
 {
     Query q;
-    q.setSql("SELECT SYSDATE \"Data\" FROM DUAL");
+    q.setSql(sqlText("data_hora_servidor"));
     q.open();
     return q.fieldByName("Data").asDateTime();
 }
@@ -104,14 +105,14 @@ double DataHoraServidor()
 void LimpaClausulaIn(int chave)
 {
     Query q;
-    q.setSql("DELETE ORVEN.CLAUSULA_IN WHERE CHAVE = :Chave");
+    q.setSql(sqlText("limpa_clausula_in"));
     q.setParam("Chave", Value::integer(chave));
     q.execute();
 }
 
 void GravaClausulaIn(int chave, const Value &valor)
 {
-    std::string column;
+    const char *texto = nullptr;
     std::string dados;
     switch (valor.type()) {
     case ValueType::Integer: {
@@ -119,29 +120,28 @@ void GravaClausulaIn(int chave, const Value &valor)
         if (v < std::numeric_limits<std::int32_t>::min() ||
             v > std::numeric_limits<std::int32_t>::max())
             throw std::runtime_error("Tipo de dado inválido!");   // a 64-bit value
-        column = "NUMERO ) ";
+        texto = "grava_clausula_in_numero";
         dados = std::to_string(v);
         break;
     }
     case ValueType::Number:
-        column = "NUMERO ) ";
+        texto = "grava_clausula_in_numero";
         dados = format::floatToStr(valor.toNumber());
         break;
     case ValueType::Date:
     case ValueType::DateTime:
-        column = "DATA )";
+        texto = "grava_clausula_in_data";
         dados = format::dateTimeToStr(valor.toDateTime());
         break;
     case ValueType::Text:
-        column = "CARACTER ) ";
+        texto = "grava_clausula_in_caracter";
         dados = valor.toText();
         break;
     default:
         throw std::runtime_error("Tipo de dado inválido!");
     }
     Query q;
-    q.setSqlLines({"INSERT INTO ORVEN.CLAUSULA_IN ( CHAVE , ", column,
-                   "VALUES ( :CHAVE , :DADOS )"});
+    q.setSqlLines(sqlLines(texto));
     q.setParam("CHAVE", Value::integer(chave));
     q.setParam("DADOS", Value::text(dados));
     q.execute();
@@ -150,14 +150,14 @@ void GravaClausulaIn(int chave, const Value &valor)
 std::string LeParametrosSessao()
 {
     Query q;
-    q.setSql("select * from orven.orven_session where name like '*BDE*%' order by n_value");
+    q.setSql(sqlText("le_parametros_sessao"));
     q.open();
     std::string text;
     for (q.first(); !q.eof(); q.next()) {
         const std::string name = SubstituiTexto(q.fieldByName("name").asString(), "*BDE*", "");
         text += name + "=" + q.fieldByName("c_value").asString() + "\r\n";
     }
-    q.setSql("delete orven.orven_session where name like '*BDE*%'");
+    q.setSql(sqlText("apaga_parametros_sessao"));
     q.execute();
     return text;
 }

@@ -1,6 +1,8 @@
 // The error dialog and the exception translation.
 #include "errors/tf_erro.h"
 
+#include "data/sql_text.h"
+
 #include "errors/tf_processarcontabilizacaoinconsistencia.h"
 #include "platform/app/application.h"
 #include "platform/db/query.h"
@@ -98,8 +100,9 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     PopupMenu1 = new QMenu(this);
     Copiarinformaestcnicas1 = PopupMenu1->addAction(QString::fromUtf8("Copiar informações técnicas"));
     Fechar1 = PopupMenu1->addAction("Fechar");
-    Fechar1->setShortcut(Qt::Key_Return);
-    // Enter closes the dialog whatever has the focus (the message, as a rule).
+    // Either Enter key (the main one or the keypad's) closes the dialog
+    // whatever has the focus (the message, as a rule).
+    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Fechar1->setShortcutContext(Qt::WindowShortcut);
     addAction(Fechar1);
 
@@ -126,7 +129,7 @@ void TF_Erro::translateOrdinary(const std::string &message)
     sMensagemTecnica = message;
     {
         db::Query q;
-        q.setSql("select orven.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        q.setSql(data::sqlText("mensagem_erro"));
         q.setParam("1", db::Value::text(message));
         q.open();
         QString text = QString::fromStdString(q.fieldByName("mensagem").asString());
@@ -143,8 +146,7 @@ void TF_Erro::translateAccounting()
 {
     {
         db::Query q;
-        q.setSql(std::string("BEGIN") + "  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"
-                 + "END;");
+        q.setSql(data::sqlText("grava_inconsistencia"));
         q.execute();
     }
     // The list and the clean-up run even when one of them fails; the first
@@ -160,8 +162,7 @@ void TF_Erro::translateAccounting()
     }
     try {
         db::Query q;
-        q.setSql(std::string("BEGIN") + "  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
-                 + "  DELETE ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;");
+        q.setSql(data::sqlText("zera_inconsistencia"));
         q.execute();
     } catch (...) {
         if (!failure)

@@ -87,14 +87,15 @@ std::string sortedText(const std::string &text, const std::string &field)
 
     const std::string quoted = quotedIdentifier(field);
     const std::string ascending = " ASC /* ORDER ASC */";
-    // Ascending already (written by an earlier click, or plainly by the
-    // caller): the click reverses it.
-    const bool isAscending = lowerAscii(oldOrder) == lowerAscii(quoted + ascending)
-                             || oldOrder == quoted;
+    // Ascending by an earlier click: the click reverses it. The caller's own
+    // order on exactly that column is taken away, and the next click sorts
+    // ascending again.
+    const bool isAscending = lowerAscii(oldOrder) == lowerAscii(quoted + ascending);
     std::string result = before;
     if (!condition.empty())
         result += " where " + condition;
-    result += " order by " + quoted + (isAscending ? " DESC /* ORDER DESC */" : ascending);
+    if (oldOrder != quoted)
+        result += " order by " + quoted + (isAscending ? " DESC /* ORDER DESC */" : ascending);
     return result;
 }
 
@@ -258,7 +259,6 @@ void TF_PesquisaGlobal::FormShow()
     Pesquisar1->setEnabled(WordSearch);
     Word_Search->clear();
     Panel1->setVisible(WordSearch);
-    B_Pesquisa->setVisible(WordSearch);
     if (WordSearch) {
         Word_Search->setFocus();
         setWordParameter();
@@ -278,7 +278,10 @@ void TF_PesquisaGlobal::setWordParameter()
         value = "%" + word;
     else
         value = "%" + word + "%";
-    Query.setParam("WordSearch", db::Value::text(value.toStdString()));
+    // A caller without word search need not have the parameter; "Pesquisar"
+    // then only reads the rows again.
+    if (Query.hasParam("WordSearch"))
+        Query.setParam("WordSearch", db::Value::text(value.toStdString()));
 }
 
 void TF_PesquisaGlobal::reopen()

@@ -127,22 +127,25 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open()
         MontaConsulta();
 
         // The active column: the one named by the caller, or ATIVO when the
-        // text mentions it and the query has such a column.
+        // text mentions it and the query has such a column (a text that
+        // only mentions the word, say in INATIVO, gets no filter). A named
+        // column the result lacks makes the search at showing fail, which
+        // reports it.
         int active = -1;
         if (!p.nomeCampoAtivo.empty()) {
             active = findFieldIndex(Query, p.nomeCampoAtivo);
-            if (active < 0)
-                throw db::DatabaseError("ORA-00904: " + quotedIdentifier(p.nomeCampoAtivo)
-                                        + ": invalid identifier");
+            m_activeName = active >= 0 ? Query.field(active).name()
+                                       : db::upperAscii(p.nomeCampoAtivo);
         } else if (db::upperAscii(p.Sql).find("ATIVO") != std::string::npos) {
             active = findFieldIndex(Query, "ATIVO");
+            if (active >= 0)
+                m_activeName = Query.field(active).name();
         }
         if (active >= 0) {
-            m_activeName = Query.field(active).name();
             model().setActiveColumn(active, true);
             model().reset([] {});
         }
-        pnlAtivo->setVisible(active >= 0);
+        pnlAtivo->setVisible(!m_activeName.empty());
 
         showSearchPanel(true);
         std::vector<int> excluded;

@@ -7,12 +7,15 @@
 #include "platform/format/format_settings.h"
 #include "reportframe/beep.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -123,6 +126,12 @@ void TNumEdit::setShowSeparator(bool show)
     update();
 }
 
+void TNumEdit::setCtl3D(bool ctl3D)
+{
+    m_ctl3D = ctl3D;
+    update();
+}
+
 bool TNumEdit::inRange(double value) const
 {
     if (m_minValue == 0.0 && m_maxValue == 0.0)
@@ -133,6 +142,53 @@ bool TNumEdit::inRange(double value) const
 void TNumEdit::reject()
 {
     beep();
+}
+
+void TNumEdit::refuseExit()
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&TNumEdit::outOfRange)))
+        emit outOfRange();
+    else
+        beep();
+    selectAll();
+}
+
+// Tab and Shift+Tab, and the forms' Enter rule, ask the field to move on:
+// with a value out of range the focus does not leave at all.
+bool TNumEdit::focusNextPrevChild(bool next)
+{
+    if (hasFocus() && !inRange(Value())) {
+        refuseExit();
+        return true;
+    }
+    return QLineEdit::focusNextPrevChild(next);
+}
+
+// While the field has the focus, a press on another control of its window
+// that would take the focus is held back when the value is out of range:
+// that control never gets the focus, and a button does not fire. The press
+// is caught where the window receives it, before the platform moves the
+// focus.
+bool TNumEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) || !hasFocus() ||
+        watched != window()->windowHandle() || inRange(Value()))
+        return QLineEdit::eventFilter(watched, event);
+    const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+    QWidget *target = window()->childAt(at);
+    // The control the press would focus, as the platform picks it.
+    for (QWidget *w = target ? target : window(); w; w = w->parentWidget()) {
+        if (w == this)
+            break;
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            refuseExit();
+            return true;
+        }
+        if (w->isWindow())
+            break;
+    }
+    return QLineEdit::eventFilter(watched, event);
 }
 
 bool TNumEdit::event(QEvent *event)
@@ -158,6 +214,7 @@ void TNumEdit::focusInEvent(QFocusEvent *event)
     emit entered();
     selectAll();
     m_focusByMouse = event->reason() == Qt::MouseFocusReason;
+    qApp->installEventFilter(this);
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent *event)
@@ -165,6 +222,7 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
     const Qt::FocusReason reason = event->reason();
     QLineEdit::focusOutEvent(event);
     m_focusByMouse = false;
+    qApp->removeEventFilter(this);
     // Another window becoming active, or a popup, is not leaving the field.
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
@@ -173,11 +231,9 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
         emit exited();
         return;
     }
-    if (isSignalConnected(QMetaMethod::fromSignal(&TNumEdit::outOfRange)))
-        emit outOfRange();
-    else
-        beep();
-    selectAll();
+    // Moved away by the program itself (the ways a person leaves the field
+    // are held back before): take the focus back.
+    refuseExit();
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -191,6 +247,39 @@ void TNumEdit::mousePressEvent(QMouseEvent *event)
         selectAll();
 }
 
+TNumEdit::PaintedPlace TNumEdit::paintedPlace() const
+{
+    // The platform's newer control style is always on here: a bordered
+    // field with the three-dimensional look gets the style's frame around
+    // its client area; without that look a one-pixel frame is drawn inside
+    // the widget and the area shrinks by one pixel.
+    const bool border = hasFrame();
+    QRect area = rect();
+    if (border && m_ctl3D) {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+        area.adjust(frame, frame, -frame, -frame);
+    } else if (border) {
+        area.adjust(1, 1, -1, -1);
+    }
+    // The margins: the edit control's own left margin plus an allowance
+    // for the border (0 without, 1 three-dimensional, 2 flat); the top
+    // margin is the allowance.
+    const int allowance = !border ? 0 : (m_ctl3D ? 1 : 2);
+    const int ownLeftMargin = 2 + textMargins().left();   // the line edit's own margin
+    const int left = ownLeftMargin + allowance;
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(paintedText());
+    const int leftEdge = area.x();
+    const int rightEdge = area.x() + area.width();
+    int x = leftEdge + left;
+    if (m_alignment & Qt::AlignRight)
+        x = rightEdge - textWidth - left - 1;
+    else if (m_alignment & Qt::AlignHCenter)
+        x = (leftEdge + rightEdge - textWidth) / 2;
+    return {area, QPoint(x, area.y() + allowance)};
+}
+
 void TNumEdit::paintEvent(QPaintEvent *event)
 {
     if (hasFocus()) {
@@ -198,33 +287,22 @@ void TNumEdit::paintEvent(QPaintEvent *event)
         return;
     }
     QPainter painter(this);
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
-
-    // Placed where the edit control itself places its text: the contents
-    // less the text margins, 2 pixels each side, centred vertically.
-    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-    area = area.marginsRemoved(textMargins());
-    const QFontMetrics metrics(font());
-    const int top = area.y() + (area.height() - metrics.height() + 1) / 2;
-    const QRect line(area.x() + 2, top, area.width() - 4, metrics.height());
-    const QString text = paintedText();
-    // The width the edit control reserves: the text and its caret.
-    const int used = metrics.horizontalAdvance(text) + 1;
-    int x = line.x();
-    if (used <= line.width()) {
-        if (m_alignment & Qt::AlignRight)
-            x = line.x() + line.width() - used - 1;
-        else if (m_alignment & Qt::AlignHCenter)
-            x = line.x() - (used - line.width()) / 2;
+    const PaintedPlace place = paintedPlace();
+    if (hasFrame() && m_ctl3D) {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    } else if (hasFrame()) {
+        painter.setPen(palette().color(QPalette::WindowText));   // the window-frame colour
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    const int y = line.y() + metrics.ascent();
-    painter.setClipRect(area);
+    painter.fillRect(place.area, palette().color(QPalette::Base));   // the control's colour
+    painter.setClipRect(place.area);
     painter.setFont(font());
     // The current colour group: grey text when disabled.
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(x, y, text);
+    painter.drawText(place.topLeft.x(), place.topLeft.y() + QFontMetrics(font()).ascent(),
+                     paintedText());
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent *event)

@@ -31,6 +31,11 @@ public:
     bool ShowSeparator() const { return m_showSeparator; }
     void setShowSeparator(bool show);
 
+    // The three-dimensional look of the border (hasFrame() is the border
+    // itself). Without it a bordered field is painted with a flat frame.
+    bool Ctl3D() const { return m_ctl3D; }
+    void setCtl3D(bool ctl3D);
+
     // Both 0: no range. Otherwise MinValue <= value <= MaxValue, so a range
     // with only MinValue set admits values between MinValue and 0.
     double MinValue() const { return m_minValue; }
@@ -43,6 +48,14 @@ public:
     // The value as the editing text: fixed notation, no thousands separators.
     QString fixedText(double value) const;
 
+    // Where the unfocused number is painted: the client area (inside the
+    // border) and the text's top-left corner in it.
+    struct PaintedPlace {
+        QRect area;
+        QPoint topLeft;
+    };
+    PaintedPlace paintedPlace() const;
+
 signals:
     // OnEnter, OnExit: the focus came in; the focus left with a value
     // inside the range (an exit refused by the range check sends nothing).
@@ -54,6 +67,8 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -62,6 +77,8 @@ protected:
 
 private:
     bool inRange(double value) const;
+    // Keeps the focus here: OnOutOfRange or the beep, then all selected.
+    void refuseExit();
     // The key filter; returns the character still to be typed, or a null
     // QChar when the key is used up (rejected, or acted on in place).
     QChar filterChar(QChar key);
@@ -70,6 +87,7 @@ private:
     std::uint8_t m_decimals = 2;
     Qt::Alignment m_alignment = Qt::AlignRight;
     bool m_showSeparator = true;
+    bool m_ctl3D = true;
     double m_minValue = 0.0;
     double m_maxValue = 0.0;
     bool m_focusByMouse = false;   // the coming press brought the focus

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace orven;
 using namespace orven::data;
@@ -170,43 +171,115 @@ TEST_F(URoutines, LeParametrosSessao)
     EXPECT_EQ(fixture.count("ORVEN.ORVEN_SESSION"), 1);
 }
 
+// Sets (or, given nullopt, removes) an environment variable for the life
+// of the object and puts back what the caller had.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const std::optional<std::string> &value) : m_name(name)
+    {
+        if (const char *old = std::getenv(name))
+            m_old = old;
+        set(value);
+    }
+    ~ScopedEnv() { set(m_old); }
+    void set(const std::optional<std::string> &value)
+    {
+        if (value)
+            ::setenv(m_name, value->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    std::optional<std::string> m_old;
+};
+
 // The module connects by itself when no host handle is attached: role,
 // language settings and company, in that order, with the role password
-// from the settings.
+// from the settings. The file keeps the role, so nothing of the ERP is
+// readable unless the module set it.
 class SelfConnect : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { devdb::installDevelopmentDatabase(); }
+    static constexpr const char *kPassword = "a b;c:d'e,f=g";
     devdb::Fixture fixture;
+    ScopedEnv settingsFile{"ORVEN_SETTINGS", "/nonexistent/orven.ini"};
+    ScopedEnv serverName{"ORVEN_DATABASE_SERVER_NAME", fixture.path()};
+    ScopedEnv rolePassword{"ORVEN_DATABASE_ROLE_PASSWORD", kPassword};
 
     void SetUp() override
     {
-        fixture.rolePassword("segredo-de-teste");
-        setenv("ORVEN_DATABASE_SERVER_NAME", fixture.path().c_str(), 1);
-        setenv("ORVEN_DATABASE_ROLE_PASSWORD", "segredo-de-teste", 1);
-    }
-    void TearDown() override
-    {
-        unsetenv("ORVEN_DATABASE_SERVER_NAME");
-        unsetenv("ORVEN_DATABASE_ROLE_PASSWORD");
+        fixture.rolePassword(kPassword);
+        fixture.exec("INSERT INTO \"ORVEN_VEN.LINHA\" (SEQUENCIAL_LINHA, CODIGO_LINHA, "
+                     "DESCRICAO) VALUES (7, '7', 'LINHA SETE')");
     }
 };
 
 TEST_F(SelfConnect, AfterConnectSetsTheDefaultCompany)
 {
-    struct Case { const char *value; int company; };
-    for (const Case &c : {Case{"2", 2}, Case{"abc", 1}, Case{"", 1}}) {
+    struct Case { std::optional<std::string> value; int company; };
+    for (const Case &c : {Case{"2", 2}, Case{"abc", 1}, Case{"", 1}, Case{std::nullopt, 1}}) {
         TDataModule_Library module;
-        if (*c.value || std::string(c.value).empty())
-            module.Database1.params().set("DEFAULT COMPANY", c.value);
-        EXPECT_EQ(EmpresaAtual(), c.company) << c.value;
+        if (c.value) {
+            module.Database1.params().set("DEFAULT COMPANY", *c.value);
+        } else {
+            std::vector<std::string> lines;
+            for (const std::string &line : module.Database1.params().lines())
+                if (line.rfind("DEFAULT COMPANY=", 0) != 0)
+                    lines.push_back(line);
+            module.Database1.params() = db::ParameterList(lines);
+        }
+        EXPECT_EQ(EmpresaAtual(), c.company) << c.value.value_or("(absent)");
         module.SetEmpresa(5);
         EXPECT_EQ(EmpresaAtual(), 5);
     }
 }
 
+TEST_F(SelfConnect, TheErpIsOutOfReachUntilTheModuleSetsTheRole)
+{
+    const char *linha = "SELECT DESCRICAO FROM ORVEN_VEN.LINHA WHERE SEQUENCIAL_LINHA = 7";
+    {
+        db::Connection bare("SQLITE", db::ParameterList({"SERVER NAME=" + fixture.path()}));
+        db::Database database("BARE");
+        database.attach(bare.handle());
+        db::Query q("BARE");
+        q.setSql(linha);
+        try {
+            q.open();
+            FAIL() << "read the ERP without the role";
+        } catch (const db::DatabaseError &e) {
+            EXPECT_NE(std::string(e.what()).find("ORA-00942"), std::string::npos) << e.what();
+        }
+        q.setSql("SELECT HASH FROM ORVEN.ROLE_SECRET");
+        EXPECT_THROW(q.open(), db::DatabaseError);
+    }
+    TDataModule_Library module;
+    db::Query q;
+    q.setSql(linha);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asString(), "LINHA SETE");
+    q.setSql("SELECT HASH FROM ORVEN.ROLE_SECRET");
+    EXPECT_THROW(q.open(), db::DatabaseError);   // not even with the role
+}
+
+TEST_F(SelfConnect, APasswordWithADoubleQuoteIsRefusedWithoutShowingIt)
+{
+    rolePassword.set("ab\"cd");
+    TDataModule_Library module;
+    try {
+        EmpresaAtual();
+        FAIL() << "connected with a password the server cannot take";
+    } catch (const std::exception &e) {
+        EXPECT_NE(std::string(e.what()).find("double quote"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("ab\"cd"), std::string::npos);
+    }
+}
+
 TEST_F(SelfConnect, AWrongRolePasswordFailsWithoutShowingIt)
 {
-    setenv("ORVEN_DATABASE_ROLE_PASSWORD", "errada", 1);
+    rolePassword.set("errada");
     TDataModule_Library module;
     try {
         EmpresaAtual();

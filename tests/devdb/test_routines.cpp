@@ -4,6 +4,7 @@
 // session's pending list into the table, and the functions the report's
 // texts call answer from the database.
 #include "devdb/fixture.h"
+#include "devdb/role_secret.h"
 #include "devdb/routines.h"
 #include "devdb/sqlite_util.h"
 
@@ -114,6 +115,29 @@ TEST(Role, AcceptsOnlyTheStoredPasswordAndNeverEchoesIt)
     other.rolePassword(password);
     EXPECT_NE(scalarText(f.db(), "SELECT HASH FROM \"ORVEN.ROLE_SECRET\""),
               scalarText(other.db(), "SELECT HASH FROM \"ORVEN.ROLE_SECRET\""));
+}
+
+TEST(RolePassword, IsDerivedSlowlyAsPbkdf2)
+{
+    // The RFC 7914 vector of PBKDF2-HMAC-SHA256.
+    EXPECT_EQ(pbkdf2Sha256Hex("password", "salt", 4096),
+              "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    Fixture f;
+    f.rolePassword("secret");
+    const std::string stored =
+        scalarText(f.db(), "SELECT HASH FROM \"ORVEN.ROLE_SECRET\"").value_or("");
+    EXPECT_EQ(stored.rfind("pbkdf2-sha256$100000$", 0), 0u) << stored;
+}
+
+TEST(RolePassword, AnOldFormOfTheSecretAsksForANewDatabase)
+{
+    Fixture f;
+    f.rolePassword("secret");
+    f.exec("UPDATE \"ORVEN.ROLE_SECRET\" SET HASH = 'ab12'");   // a plain salted hash
+    Connection c(f.path(), "1");
+    const std::string error = c.failure("SELECT ora_set_role('ORVEN_USER', 'secret')");
+    EXPECT_NE(error.find("ORA-01979"), std::string::npos) << error;
+    EXPECT_NE(error.find("orven-devdb create --force"), std::string::npos) << error;
 }
 
 TEST(Inconsistencies, AreRecordedWrittenAndClearedPerSession)

@@ -7,20 +7,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 using namespace orven;
 
 namespace {
 
-// Sets an environment variable for the life of the object.
+// Sets (or, without a value, removes) an environment variable for the
+// life of the object, so no test depends on the caller's environment.
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const std::string &value) : m_name(name)
+    ScopedEnv(const char *name, const std::optional<std::string> &value) : m_name(name)
     {
         if (const char *old = std::getenv(name))
             m_old = old;
-        ::setenv(name, value.c_str(), 1);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnv()
     {
@@ -44,6 +49,8 @@ TEST(Settings, EnvironmentOverridesTheFileWhichOverridesTheFallback)
     const auto ini = dir / "test.ini";
     std::ofstream(ini) << "[database]\nrole_password=from-file\nuser=ERP\n";
     ScopedEnv file("ORVEN_SETTINGS", ini.string());
+    ScopedEnv noPassword("ORVEN_DATABASE_ROLE_PASSWORD", std::nullopt);
+    ScopedEnv noUser("ORVEN_DATABASE_USER", std::nullopt);
     EXPECT_EQ(settings::filePath(), ini.string());
 
     EXPECT_EQ(settings::value("database/role_password"), "from-file");
@@ -60,8 +67,34 @@ TEST(Settings, EnvironmentOverridesTheFileWhichOverridesTheFallback)
 TEST(Settings, FileIsFoundUnderXdgConfigHomeWithoutOrvenSettings)
 {
     ScopedEnv noFile("ORVEN_SETTINGS", "");
-    ScopedEnv xdg("XDG_CONFIG_HOME", "/tmp/xdg-test");
-    EXPECT_EQ(settings::filePath(), "/tmp/xdg-test/orven/orven.ini");
+    ScopedEnv xdg("XDG_CONFIG_HOME", "/nonexistent/xdg-test");
+    EXPECT_EQ(settings::filePath(), "/nonexistent/xdg-test/orven/orven.ini");
     ScopedEnv noXdg("XDG_CONFIG_HOME", "");
     EXPECT_EQ(settings::filePath().substr(settings::filePath().size() - 24), "/.config/orven/orven.ini");
+}
+
+// Any printable password, written as scripts/demo.sh writes the file,
+// reads back exactly.
+TEST(Settings, AValueReadsBackExactlyAsWritten)
+{
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("orven-settings-values-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto ini = dir / "orven.ini";
+    ScopedEnv file("ORVEN_SETTINGS", ini.string());
+    ScopedEnv noPassword("ORVEN_DATABASE_ROLE_PASSWORD", std::nullopt);
+    std::string everyPrintable;
+    for (char c = ' '; c <= '~'; ++c)
+        everyPrintable += c;
+    const std::string passwords[] = {
+        "ab;cd", "a,b,c", "with space", " lead", "trail ", "x=y", "\"quoted\"", "'single'",
+        "#hash", ";semicolon", "[section]", "back\\slash", "%PERCENT%", everyPrintable};
+    for (const std::string &password : passwords) {
+        std::ofstream(ini, std::ios::trunc) << "; settings\n[other]\nrole_password=no\n"
+                                            << "[database]\r\nrole_password=" << password
+                                            << "\nuser=ERP\n";
+        EXPECT_EQ(settings::value("database/role_password"), password);
+        EXPECT_EQ(settings::value("database/user"), "ERP");
+    }
+    std::filesystem::remove_all(dir);
 }

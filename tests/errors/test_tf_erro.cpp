@@ -3,6 +3,7 @@
 // message's context menu, several lines, the words that take the
 // accounting branch, and the accounting list with and without pending
 // inconsistencies (shown, printed, and always cleared afterwards).
+#include "../scratch_dir.h"
 #include "errors/tf_erro.h"
 #include "errors/tf_processarcontabilizacaoinconsistencia.h"
 
@@ -113,6 +114,25 @@ protected:
     QObject context;
 };
 
+TEST_F(ErrorDialog, EitherEnterKeyClosesIt)
+{
+    const std::string insert = "insert into orven_ven.linha (sequencial_linha, codigo_linha, "
+                               "descricao) values (2, '10', 'REPETIDA')";
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                                  Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+        const Qt::Key key = modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+        bool closed = false;
+        whenModal<TF_Erro>([&](TF_Erro &dialog) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            closed = !dialog.isVisible();
+            if (!closed)
+                dialog.close();
+        });
+        app::runGuarded([&] { run(insert); });
+        EXPECT_TRUE(closed) << (key == Qt::Key_Enter ? "keypad Enter" : "Return");
+    }
+}
+
 TEST_F(ErrorDialog, AConstraintErrorIsShownTranslatedAndBothSectionsAreCopied)
 {
     const std::string insert = "insert into orven_ven.linha (sequencial_linha, codigo_linha, "
@@ -124,7 +144,7 @@ TEST_F(ErrorDialog, AConstraintErrorIsShownTranslatedAndBothSectionsAreCopied)
         EXPECT_EQ(&dialog, &erro);
         EXPECT_EQ(dialog.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
         shown = dialog.Memo1->toPlainText();
-        dialog.grab().save(QDir::temp().filePath("tf_erro.png"));
+        dialog.grab().save(orven::test::scratchPath("tf_erro.png"));
         copyThroughContextMenu();
         EXPECT_TRUE(dialog.isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // "Fechar"
@@ -221,7 +241,7 @@ TEST_F(ErrorDialog, PendingInconsistenciesAreListedPrintedAndCleared)
         "antes de emitir a nota'); END;");
     run("BEGIN ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(1, NULL, 'NFS', "
         "'9', 'Centro de custo inativo'); END;");
-    const QString pdf = QDir::temp().filePath("inconsistencias.pdf");
+    const QString pdf = orven::test::scratchPath("inconsistencias.pdf");
     QFile::remove(pdf);
     std::vector<std::string> captions, especies;
     QString footer, empresa, periodo;
@@ -241,7 +261,7 @@ TEST_F(ErrorDialog, PendingInconsistenciesAreListedPrintedAndCleared)
                 especies.push_back(
                     dialog.DS_Inconsistencia->index(r, especie).data().toString().toStdString());
             footer = dialog.footer->text();
-            dialog.grab().save(QDir::temp().filePath("tf_inconsistencias.png"));
+            dialog.grab().save(orven::test::scratchPath("tf_inconsistencias.png"));
             dialog.Relatorio.setShowPrintDialog(false);
             dialog.Relatorio.setOutputFile(pdf);
             QTest::mouseClick(dialog.B_Imprime, Qt::LeftButton);
@@ -266,7 +286,7 @@ TEST_F(ErrorDialog, PendingInconsistenciesAreListedPrintedAndCleared)
     EXPECT_EQ(periodo, "15/12/2026 a 15/12/2026");
     EXPECT_TRUE(erro.mensagemTecnica().empty());   // the raw text is never shown
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString png = QDir::temp().filePath("inconsistencias_relatorio");
+    const QString png = orven::test::scratchPath("inconsistencias_relatorio");
     QProcess::execute("pdftoppm", {"-png", "-r", "70", "-singlefile", pdf, png});
     EXPECT_TRUE(QFile::exists(png + ".png"));
 

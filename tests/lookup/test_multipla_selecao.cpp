@@ -62,7 +62,7 @@ TEST(PesquisaMultiplaSelecao5, ChoicesComeBackInTheOrderOfTheRows)
          },
          std::nullopt},
         {"a search that leaves one row",
-         [](TF_PesquisaMultiplaSelecao5 &d) {
+         [](TF_PesquisaMultiplaSelecao5 &) {
              type("sfer");
              key(Qt::Key_Return);
          },

@@ -68,13 +68,18 @@ TEST(PesquisaGlobal, WordModesAndReversingSort)
     EXPECT_EQ(dialog.GetResults(1), db::Value::text("10"));
     EXPECT_EQ(dialog.GetResults(2), db::Value::text("BOVINOS RESFRIADOS"));
 
-    // Without word search: no panel, F3 does nothing; Escape gives null.
+    // Without word search: no panel, F3 does nothing, "Pesquisar" stays and
+    // reads the rows again; Escape gives null.
     dialog.Query.setSql("select codigo_linha, descricao from orven_ven.linha");
     dialog.WordSearch = false;
     whenShown(dialog, [&] {
         EXPECT_FALSE(dialog.Panel1->isVisible());
         EXPECT_FALSE(dialog.Pesquisar1->isEnabled());
+        EXPECT_TRUE(dialog.B_Pesquisa->isVisible());
+        EXPECT_TRUE(dialog.B_Pesquisa->isEnabled());
         key(Qt::Key_F3);
+        EXPECT_EQ(dialog.model().rowCount(), 3);
+        QTest::mouseClick(dialog.B_Pesquisa, Qt::LeftButton);
         EXPECT_EQ(dialog.model().rowCount(), 3);
         key(Qt::Key_Escape);
     });

@@ -3,6 +3,7 @@
 // with select all / none / invert and the double-click, a single row at
 // showing, and the parameters going back to their defaults after every
 // use, cancelled or failed.
+#include "../scratch_dir.h"
 #include "lookup/tf_pesquisaglobal5report.h"
 #include "lookup_test_util.h"
 #include "platform/ui/message_box.h"
@@ -78,7 +79,7 @@ TEST_F(PesquisaGlobal5Report, WarehouseLookupListsActiveOnesFirstAndInactiveInRe
         clickCell(dialog.DBGrid1, 0, 0);   // the selected row is white on dark blue
         EXPECT_GT(redPixelsInRow(2), 10);
         EXPECT_EQ(redPixelsInRow(1), 0);
-        dialog.grab().save(QDir::temp().filePath("tf_pesquisaglobal5report.png"));
+        dialog.grab().save(orven::test::scratchPath("tf_pesquisaglobal5report.png"));
         // Only the inactive ones: one row left, which confirms itself.
         QTest::mouseClick(dialog.chkAtivos, Qt::LeftButton);
     });
@@ -98,7 +99,7 @@ TEST_F(PesquisaGlobal5Report, UncheckingBothBoxesKeepsTheListWithAMessage)
         ASSERT_EQ(dialog.model().rowCount(), 2);
         EXPECT_TRUE(messages.empty());
         QTest::mouseClick(dialog.chkInativos, Qt::LeftButton);
-        ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
         EXPECT_EQ(messages[0].kind, ui::MsgKind::Information);
         EXPECT_EQ(messages[0].buttons, std::vector<ui::MsgButton>{ui::MsgButton::OK});
@@ -241,15 +242,38 @@ TEST_F(MarksTest, ACancelledUseResetsTheParameters)
 
 TEST_F(MarksTest, AFailureBeforeShowingEndsWithoutAListOrAMessage)
 {
-    for (const char *sql : {"select nada from orven_ven.nao_existe",
-                            "select codigo_linha, descricao from orven_ven.linha"}) {
-        dialog.parametrosPesquisa.Sql = sql;
-        dialog.parametrosPesquisa.nomeCampoAtivo = "SITUACAO";   // no such column
-        dialog.parametrosPesquisa.DefaultField = 1;
-        EXPECT_EQ(dialog.Open(), std::nullopt) << sql;
-        EXPECT_FALSE(dialog.isVisible());
-        EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(dialog.parametrosPesquisa.DefaultField, 2);
+    dialog.parametrosPesquisa.Sql = "select nada from orven_ven.nao_existe";
+    dialog.parametrosPesquisa.DefaultField = 1;
+    EXPECT_EQ(dialog.Open(), std::nullopt);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(dialog.parametrosPesquisa.DefaultField, 2);
+}
+
+// A named active column the result lacks cannot be filtered on: the search
+// at showing reports it through the error dialog and the dialog stays open
+// with an empty list.
+TEST_F(PesquisaGlobal5Report, ANamedActiveColumnOutsideTheResultIsReported)
+{
+    db.fixture.warehouse(1, 1, "CENTRAL");
+    db.fixture.warehouse(2, 1, "FILIAL");
+    for (const char *name : {"ativo", "SITUACAO"}) {
+        messages.clear();
+        dialog.parametrosPesquisa.Sql = "select codigo_almoxarifado \"Código\", nome \"Nome\"\n"
+                                        "from orven_mat.almoxarifado";
+        dialog.parametrosPesquisa.nomeCampoAtivo = name;
+        bool shown = false;
+        whenShown(dialog, [&] {
+            shown = true;
+            EXPECT_TRUE(dialog.pnlAtivo->isVisible());
+            EXPECT_EQ(dialog.model().rowCount(), 0);
+            key(Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog.Open(), std::nullopt);
+        EXPECT_TRUE(shown);
+        ASSERT_EQ(messages.size(), 1u) << name;
+        EXPECT_EQ(messages[0].kind, ui::MsgKind::Error);
+        EXPECT_TRUE(messages[0].text.contains("ORA-00904")) << messages[0].text.toStdString();
         EXPECT_EQ(dialog.parametrosPesquisa.nomeCampoAtivo, "");
     }
 }

@@ -67,6 +67,10 @@ TEST(SearchText, SortOfTheOldestLookup)
                   "select a from t  order by \"A\" DESC /* ORDER DESC */"},
              Case{"select a from t order by \"A\" DESC /* ORDER DESC */", "A",
                   "select a from t  order by \"A\" ASC /* ORDER ASC */"},
+             // The caller's own order on exactly that column is taken away.
+             Case{"select a from t order by \"A\"", "A", "select a from t "},
+             Case{"select a from t where a > 1 order by \"A\"\n", "A",
+                  "select a from t  where a > 1"},
              // Another column sorts ascending.
              Case{"select a, b from t order by \"A\" ASC /* ORDER ASC */", "B",
                   "select a, b from t  order by \"B\" ASC /* ORDER ASC */"},

@@ -2,6 +2,7 @@
 // Tab does except in grids (next column, wrapping) and memos (new line),
 // Escape closing through the exit button, the search button finishing the
 // focused field, and sorting a query-backed grid by its column titles.
+#include "../scratch_dir.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -97,7 +98,7 @@ TEST(FormBases, ToolBarStripAndButtons)
     }
     EXPECT_LT(form.B_Sair->x(), form.ToolButton1->x());
     EXPECT_LT(form.ToolButton1->x(), form.B_Localiza->x());
-    form.grab().save(QDir::temp().filePath("tf_consult_form5.png"));
+    form.grab().save(orven::test::scratchPath("tf_consult_form5.png"));
 
     TF_Single_Form5 single;
     EXPECT_EQ(single.B_Sair->toolTip(), "Fechar a tela");

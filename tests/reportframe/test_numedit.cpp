@@ -2,6 +2,7 @@
 // and writing Value, the key filter (sign toggling, the decimal separator,
 // digits past the decimals), the range check on exit, the first click and
 // the painted text of an unfocused field.
+#include "../scratch_dir.h"
 #include "reportframe/beep.h"
 #include "reportframe/numedit.h"
 
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -240,21 +242,6 @@ TEST_F(NumEditTest, FirstClickSelectsAllTheSecondPlacesTheCaret)
     EXPECT_FALSE(edit->hasSelectedText());
 }
 
-// The box around the pixels where two images differ (empty when equal).
-QRect differingPixels(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size())
-        return QRect(QPoint(0, 0), x.size().expandedTo(y.size()));
-    QRect box;
-    for (int r = 0; r < x.height(); ++r)
-        for (int c = 0; c < x.width(); ++c)
-            if (x.pixel(c, r) != y.pixel(c, r))
-                box |= QRect(c, r, 1, 1);
-    return box;
-}
-
 struct PaintCase {
     double value;
     int decimals;
@@ -278,35 +265,135 @@ TEST_F(NumEditTest, PaintedTextWhenUnfocused)
     }
 }
 
-// What the unfocused field shows is the edit box a person would expect
-// with the grouped number in it, at each alignment.
-TEST_F(NumEditTest, UnfocusedFieldLooksLikeAnEditWithTheGroupedNumber)
+// Ink bounds of the text colour in the image (empty when there is none).
+QRect inkOf(const QImage &image, const QRect &area, const QColor &text)
 {
-    QLineEdit reference(&window);
-    window.layout()->addWidget(&reference);
-    const Qt::Alignment alignments[] = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignHCenter};
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - text.red()) + std::abs(c.green() - text.green()) +
+                    std::abs(c.blue() - text.blue()) < 120)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
+// The unfocused number is placed by the margins of its border and its
+// alignment: left at the left margin, right that far from the right edge,
+// centred in the area, at the top margin; a field without the
+// three-dimensional look gets a one-pixel frame.
+TEST_F(NumEditTest, UnfocusedNumberFollowsTheFrameMarginAndPositionRules)
+{
     next->setFocus();
     edit->setDecimals(2);
-    edit->setShowSeparator(true);
     edit->setValue(1234567.5);
-    for (Qt::Alignment alignment : alignments) {
-        edit->setAlignment(alignment);
-        reference.setAlignment(alignment);
-        reference.setText("1.234.567,50");
-        reference.resize(edit->size());
-        const QImage painted = edit->grab().toImage();
-        const QImage expected = reference.grab().toImage();
-        const QString name = QStringLiteral("numedit_unfocused_%1.png").arg(int(alignment));
-        painted.save(QDir::temp().filePath(name));
-        const QRect diff = differingPixels(painted, expected);
-        EXPECT_TRUE(diff.isEmpty()) << "alignment " << int(alignment) << ": differs in "
-                                    << diff.x() << "," << diff.y() << " " << diff.width() << "x"
-                                    << diff.height();
+    edit->setMinimumWidth(220);
+    QApplication::processEvents();
+    const QFontMetrics metrics(edit->font());
+    const int textWidth = metrics.horizontalAdvance("1.234.567,50");
+    const QColor text = edit->palette().color(QPalette::Text);
+    struct Case {
+        bool frame, ctl3D;
+        int allowance;
+    };
+    for (const Case &c : {Case{true, true, 1}, Case{true, false, 2}, Case{false, true, 0}}) {
+        edit->setFrame(c.frame);
+        edit->setCtl3D(c.ctl3D);
+        for (Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}) {
+            SCOPED_TRACE(testing::Message() << "frame " << c.frame << " 3D " << c.ctl3D
+                                            << " alignment " << int(alignment));
+            edit->setAlignment(alignment);
+            const TNumEdit::PaintedPlace place = edit->paintedPlace();
+            const QRect area = place.area;
+            const int margin = 2 + c.allowance;
+            const int expectedX = alignment == Qt::AlignLeft ? area.x() + margin
+                                  : alignment == Qt::AlignRight
+                                      ? area.x() + area.width() - textWidth - margin - 1
+                                      : (2 * area.x() + area.width() - textWidth) / 2;
+            EXPECT_EQ(place.topLeft, QPoint(expectedX, area.y() + c.allowance));
+            const QImage image = edit->grab().toImage();
+            const QRect ink = inkOf(image, area, text);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_NEAR(ink.left(), expectedX, 2);
+            EXPECT_NEAR(ink.right(), expectedX + textWidth, 3);
+            EXPECT_GE(ink.top(), area.y() + c.allowance);
+            EXPECT_LE(ink.top(), area.y() + c.allowance + metrics.ascent());
+            if (c.frame && !c.ctl3D) {
+                const QColor frame = edit->palette().color(QPalette::WindowText);
+                EXPECT_EQ(image.pixelColor(0, edit->height() / 2), frame);
+                EXPECT_EQ(image.pixelColor(edit->width() - 1, edit->height() / 2), frame);
+                EXPECT_EQ(area, edit->rect().adjusted(1, 1, -1, -1));
+            }
+            image.save(orven::test::scratchPath(QStringLiteral("numedit_%1_%2_%3.png")
+                                                    .arg(c.frame)
+                                                    .arg(c.ctl3D)
+                                                    .arg(int(alignment))));
+        }
     }
     edit->setEnabled(false);
-    reference.setEnabled(false);
-    EXPECT_TRUE(differingPixels(edit->grab().toImage(), reference.grab().toImage()).isEmpty())
+    const QImage disabled = edit->grab().toImage();
+    EXPECT_FALSE(inkOf(disabled, edit->paintedPlace().area,
+                       edit->palette().color(QPalette::Disabled, QPalette::Text))
+                     .isEmpty())
         << "disabled: grey text";
+}
+
+// Counts the focus arriving at a widget.
+class FocusCounter : public QObject {
+public:
+    int focusIns = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        focusIns += event->type() == QEvent::FocusIn;
+        return false;
+    }
+};
+
+// Out of range, the exit does not happen: the control a person tabs or
+// clicks to never sees the focus, and a clicked button does not fire.
+TEST_F(NumEditTest, OutOfRangeTheFocusNeverLeaves)
+{
+    auto *button = new QPushButton("OK", &window);
+    window.layout()->addWidget(button);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->show();
+    QApplication::processEvents();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QSignalSpy exited(edit, &TNumEdit::exited);
+    FocusCounter nextFocus, buttonFocus;
+    next->installEventFilter(&nextFocus);
+    button->installEventFilter(&buttonFocus);
+    edit->setMinValue(1);
+    edit->setMaxValue(10);
+    edit_("11", 2);
+    beeps = 0;
+
+    // Clicks as the window system delivers them, apart in time so no two
+    // presses make a double-click.
+    const int apart = QApplication::doubleClickInterval() + 50;
+    const auto click = [&](QWidget *w) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          w->mapTo(&window, w->rect().center()));
+        QTest::qWait(apart);
+    };
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    click(button);
+    click(next);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(nextFocus.focusIns, 0);
+    EXPECT_EQ(buttonFocus.focusIns, 0);
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(exited.count(), 0);
+    EXPECT_EQ(beeps, 4);
+    EXPECT_EQ(edit->selectedText(), edit->text());
+
+    edit->setText("7");
+    click(button);
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(exited.count(), 1);
 }
 
 } // namespace

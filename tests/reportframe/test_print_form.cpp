@@ -2,6 +2,7 @@
 // message boxes following the language, and the guarded preview and print
 // handlers (focus off the fields first, one run at a time, the flag
 // cleared also when a run fails), driven by real clicks.
+#include "../scratch_dir.h"
 #include "platform/app/application.h"
 #include "platform/lang/language_dispatcher.h"
 #include "platform/ui/message_box.h"
@@ -153,7 +154,7 @@ TEST_F(PrintFormTest, FixedWindowWithTheReportToolBar)
     EXPECT_LT(form.B_Visualiza->x(), form.B_Imprime->x());
     EXPECT_LT(form.B_Imprime->x(), form.B_Sair->x());
     EXPECT_LT(form.B_Sair->x(), form.ToolButton1->x());
-    form.grab().save(QDir::temp().filePath("tf_print_form5.png"));
+    form.grab().save(orven::test::scratchPath("tf_print_form5.png"));
     QTest::mouseClick(form.B_Sair, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
 }

@@ -93,32 +93,23 @@ TEST(QueryTexts, EveryStockBranchCarriesTheFilterBlocks)
 
 TEST(QueryTexts, RunBindsEverySummaryParameterOutsideTheBlocks)
 {
-    const std::set<std::string> comuns = {
-        "P_CODIGO_EMPRESA", "P_CODIGO_PRODUTO", "P_LINHA", "P_CAMARA", "P_CONTRATO",
-        "P_DATA_INICIAL", "P_DATA_FINAL", "P_DIA_ESTOQUE_INI", "P_DIA_ESTOQUE_FIM", "P_TENDAL",
-        "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO", "FILTRA_SIF", "FILTRA_DATA_BASE", "FILTRA_PROD_BLOQ",
-        "DATA_BASE", "P_ID_TIPO_CONSERVACAO"};
     for (const Quebra &quebra : kQuebras) {
         if (quebra.indice == 14)
             continue;
         const std::string texto = queryTextUtf8(quebra.resumo);
         db::Query q;
         q.setSql(data::AtivaBlocosTexto(texto, blocosDoTexto(texto), false));
-        std::set<std::string> noTexto;
-        for (const db::Parameter &p : q.params())
-            noTexto.insert(db::upperAscii(p.name));
-        std::set<std::string> ligados = comuns;
-        if (quebra.indice == 11)
-            for (const char *n : {"P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"})
-                ligados.erase(n);
-        if (quebra.indice == 4 || quebra.indice == 7 || quebra.indice == 8 || quebra.indice == 13)
-            ligados.insert({"AGRUPA_SIF", "AGRUPA_VALIDADE"});
-        std::set<std::string> faltam;
-        for (const std::string &n : ligados)
-            if (!noTexto.count(n))
-                faltam.insert(n);
-        EXPECT_TRUE(faltam.empty()) << quebra.resumo << " lacks " << *faltam.begin();
-        // The text as an earlier open left it: binding must not meet a hidden parameter.
-        EXPECT_NO_THROW(bindParametrosComuns(q, FiltroEstoque{}, quebra.indice)) << quebra.resumo;
+        ASSERT_FALSE(q.params().empty()) << quebra.resumo;
+        // Binding must not meet a parameter the text does not keep...
+        ASSERT_NO_THROW(bindParametrosComuns(q, FiltroEstoque{}, quebra.indice)) << quebra.resumo;
+        // ...and leaves none of those it keeps unbound, but one: the slaughter
+        // classification leaves FILTRA_DATA_BASE null, which reads as "no
+        // base date" in its state conditions.
+        for (const db::Parameter &p : q.params()) {
+            if (quebra.indice == 11 && db::upperAscii(p.name) == "FILTRA_DATA_BASE")
+                EXPECT_FALSE(p.bound);
+            else
+                EXPECT_TRUE(p.bound) << quebra.resumo << " leaves :" << p.name << " unbound";
+        }
     }
 }

@@ -44,6 +44,7 @@ Fixture::Fixture(std::string path, double today)
     createSchema(m_db);
     RoutineContext context;
     context.clock = [] { return orven::db::sqlite::clockNow(); };
+    context.owner = true;
     registerRoutines(m_db, context);
 }
 

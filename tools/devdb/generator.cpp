@@ -12,12 +12,19 @@
 
 #include <QCryptographicHash>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <tuple>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orven::devdb {
 
@@ -690,14 +697,68 @@ std::string contentDigest(sqlite3 *db)
     return hash.result().toHex().toStdString();
 }
 
+namespace {
+
+// The file a database is built in until it is complete: beside the target,
+// so the final rename stays on one file system; removed unless kept.
+class BuildFile {
+public:
+    explicit BuildFile(const std::string &target)
+    {
+        const std::filesystem::path t(target);
+        const std::filesystem::path dir = t.parent_path().empty() ? "." : t.parent_path();
+        std::string pattern = (dir / ("." + t.filename().string() + ".build-XXXXXX")).string();
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            throw std::runtime_error("cannot create a file beside " + target + ": " +
+                                     std::strerror(errno));
+        ::close(fd);
+        m_path = pattern;
+        m_dir = dir.string();
+    }
+    ~BuildFile()
+    {
+        if (!m_kept)
+            ::unlink(m_path.c_str());
+    }
+    const std::string &path() const { return m_path; }
+
+    // Puts the complete file in place of target, on the disk before the name.
+    void replace(const std::string &target)
+    {
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0 || ::close(fd) != 0)
+            throw std::runtime_error("cannot write " + m_path + ": " + std::strerror(errno));
+        if (::rename(m_path.c_str(), target.c_str()) != 0)
+            throw std::runtime_error("cannot replace " + target + ": " + std::strerror(errno));
+        m_kept = true;
+        const int dirFd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+    }
+
+private:
+    std::string m_path;
+    std::string m_dir;
+    bool m_kept = false;
+};
+
+} // namespace
+
 Figures createDevelopmentDatabase(const std::string &path, const GeneratorOptions &options,
                                   const std::optional<std::string> &rolePassword)
 {
     const auto start = std::chrono::steady_clock::now();
-    std::filesystem::remove(path);
+    if (std::filesystem::is_directory(path))
+        throw std::runtime_error(path + " is a folder");
+    // Built aside with the journal off for speed: a killed or failed run
+    // leaves the old file as it was.
+    BuildFile build(path);
     Figures figures;
     {
-        SqliteFile file(path);
+        SqliteFile file(build.path());
         exec(file.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                          "PRAGMA cache_size = -262144; PRAGMA temp_store = MEMORY;");
         generatePlant(file.get(), options);
@@ -706,6 +767,7 @@ Figures createDevelopmentDatabase(const std::string &path, const GeneratorOption
         exec(file.get(), "PRAGMA journal_mode = DELETE");
         figures.rowsPerTable = countRows(file.get());
     }
+    build.replace(path);
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     figures.fileBytes = std::int64_t(std::filesystem::file_size(path));
     return figures;

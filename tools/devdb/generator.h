@@ -32,8 +32,9 @@ struct Figures {
 // wants the caller to have switched the journal off.
 void generatePlant(sqlite3 *db, const GeneratorOptions &options);
 
-// Creates FILE afresh (an existing file is replaced) with a generated
-// plant. The role password, when given, is stored as a salted hash.
+// Creates FILE afresh with a generated plant: built in a file beside it
+// and renamed over it only when complete, so an existing file is replaced
+// whole or not at all. The role password, when given, is stored as a salted hash.
 Figures createDevelopmentDatabase(const std::string &path, const GeneratorOptions &options,
                                   const std::optional<std::string> &rolePassword);
 

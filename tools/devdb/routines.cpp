@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -34,6 +36,8 @@ struct SessionState {
     std::optional<double> company;
     bool nlsSet = false;
     bool roleEnabled = false;
+    bool roleRequired = false;   // the file keeps a role: its objects wait for SET ROLE
+    int routineDepth = 0;        // a routine runs with its owner's rights
     std::vector<PendingInconsistency> pending;
     // REFORMATA_COD_RASTREABILIDADE runs once per stock row: the masks are
     // read once and read again only when the file has changed.
@@ -43,10 +47,17 @@ struct SessionState {
 };
 
 using StatePtr = std::shared_ptr<SessionState>;
+using RoutineFunction = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+// What each registered function carries: the session and the routine.
+struct RoutineBinding {
+    StatePtr state;
+    RoutineFunction function;
+};
 
 SessionState &state(sqlite3_context *ctx)
 {
-    return **static_cast<StatePtr *>(sqlite3_user_data(ctx));
+    return *static_cast<RoutineBinding *>(sqlite3_user_data(ctx))->state;
 }
 
 double now(const SessionState &s)
@@ -327,6 +338,13 @@ void oraSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
                 "ORA-01979: missing or invalid password for role '" + upperRole + "'";
             return sqlite3_result_error(ctx, text.c_str(), -1);
         }
+        case RoleCheck::OldSecret: {
+            const std::string text =
+                "ORA-01979: missing or invalid password for role '" + upperRole +
+                "' (the development database keeps the role's secret in an old form: create "
+                "it again with orven-devdb create --force)";
+            return sqlite3_result_error(ctx, text.c_str(), -1);
+        }
         case RoleCheck::NoSuchRole: {
             const std::string text = "ORA-01919: role '" + upperRole + "' does not exist";
             return sqlite3_result_error(ctx, text.c_str(), -1);
@@ -380,9 +398,84 @@ std::string mangled(std::string_view qualifiedName)
     return out;
 }
 
-void destroyStateReference(void *p)
+void destroyBinding(void *p)
 {
-    delete static_cast<StatePtr *>(p);
+    delete static_cast<RoutineBinding *>(p);
+}
+
+// Runs a routine with its owner's rights: what it reads is not the
+// caller's business, as with a definer's-rights package on the server.
+void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *binding = static_cast<RoutineBinding *>(sqlite3_user_data(ctx));
+    SessionState &s = *binding->state;
+    ++s.routineDepth;
+    struct Leave {
+        SessionState &s;
+        ~Leave() { --s.routineDepth; }
+    } leave{s};
+    binding->function(ctx, argc, argv);
+}
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// The ERP's objects are the schema-qualified tables and views; the
+// session's own tables (the host's hand-over rows, the staged lists) are
+// the user's and need no role. The role's secret is no one's to read.
+enum class Access { Open, NeedsRole, Closed };
+
+Access accessOf(std::string_view table)
+{
+    if (sameText(table, "ORVEN.ROLE_SECRET"))
+        return Access::Closed;
+    if (table.find('.') == std::string_view::npos || sameText(table, "ORVEN.ORVEN_SESSION") ||
+        sameText(table, "ORVEN.CLAUSULA_IN"))
+        return Access::Open;
+    return Access::NeedsRole;
+}
+
+// The server's grants on the embedded engine: until SET ROLE succeeds, a
+// statement that reads or writes an ERP object is refused when it is
+// prepared (reported as Oracle reports an object out of reach).
+int authorize(void *user, int action, const char *first, const char *, const char *,
+              const char *)
+{
+    const SessionState &s = *static_cast<const SessionState *>(user);
+    if (s.context.owner || s.routineDepth > 0 || !first)
+        return SQLITE_OK;
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        break;
+    default:
+        return SQLITE_OK;
+    }
+    switch (accessOf(first)) {
+    case Access::Open: return SQLITE_OK;
+    case Access::Closed: return SQLITE_DENY;
+    case Access::NeedsRole: return s.roleRequired && !s.roleEnabled ? SQLITE_DENY : SQLITE_OK;
+    }
+    return SQLITE_DENY;
+}
+
+bool keepsARole(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, R"(SELECT 1 FROM "ORVEN.ROLE_SECRET" LIMIT 1)", -1, &stmt,
+                           nullptr) == SQLITE_OK)
+        found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
 }
 
 } // namespace
@@ -392,18 +485,21 @@ void registerRoutines(sqlite3 *db, const RoutineContext &context, const CatalogA
     auto shared = std::make_shared<SessionState>();
     shared->context = context;
     shared->company = defaultCompanyOf(context.defaultCompany);
+    shared->roleRequired = keepsARole(db);
     for (const RoutineEntry &r : kRoutines) {
         const std::string name = r.qualifiedName ? mangled(r.qualifiedName) : r.sqliteName;
         const int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0);
-        auto *reference = new StatePtr(shared);
-        const int rc = sqlite3_create_function_v2(db, name.c_str(), r.arguments, flags, reference,
-                                                  r.function, nullptr, nullptr,
-                                                  destroyStateReference);
+        auto *binding = new RoutineBinding{shared, r.function};
+        const int rc = sqlite3_create_function_v2(db, name.c_str(), r.arguments, flags, binding,
+                                                  callRoutine, nullptr, nullptr, destroyBinding);
         if (rc != SQLITE_OK)   // SQLite has already called the destructor
             throw SqliteError("cannot create function " + name + ": " + sqlite3_errmsg(db));
         if (r.qualifiedName && add)
             add(r.qualifiedName, name);
     }
+    // The connection's functions keep the state alive as long as the
+    // connection, so the authorizer may point at it.
+    sqlite3_set_authorizer(db, authorize, shared.get());
 }
 
 // --- The rules --------------------------------------------------------------

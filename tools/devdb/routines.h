@@ -21,6 +21,10 @@ struct RoutineContext {
     std::string user = "ORVEN";            // database user, upper case (PERMISSAO_EMPRESA)
     std::string defaultCompany;            // connection parameter "DEFAULT COMPANY"
     std::function<double()> clock;         // SYSDATE; null: the machine's local clock
+    // The connection of whoever builds the file (a test's fixture): no
+    // grants apply. Any other connection to a file that keeps the role
+    // reaches the ERP's objects only after SET ROLE.
+    bool owner = false;
 };
 
 // Called once per routine with its Oracle name and its SQLite function name.

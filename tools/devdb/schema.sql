@@ -26,8 +26,9 @@ CREATE TABLE "ORVEN.CLAUSULA_IN" (
     CARACTER TEXT
 );
 
--- The application role's password, salted and hashed (SHA-256 of salt and
--- password, both hex); written when the database is created.
+-- The application role's password, salted and derived slowly
+-- ("pbkdf2-sha256$<rounds>$<hex>", salt in hex); written when the database
+-- is created.
 CREATE TABLE "ORVEN.ROLE_SECRET" (
     ROLE VARCHAR2(30) PRIMARY KEY,
     SALT TEXT NOT NULL,

@@ -1,17 +1,23 @@
 // orven-devdb: creates the development database, the ERP's Oracle objects
 // on the embedded engine with a generated plant, and prints its figures.
 //
-//   orven-devdb create FILE [--boxes N] [--seed S] [--today YYYY-MM-DD] [--no-role]
-//   orven-devdb demo FILE [--today YYYY-MM-DD] [--no-role]
+//   orven-devdb create FILE [--boxes N] [--seed S] [--today YYYY-MM-DD] [--no-role] [--force]
+//   orven-devdb demo FILE [--today YYYY-MM-DD] [--no-role] [--force]
+//
+// An existing FILE is kept unless --force; with it, FILE is replaced only
+// once the new database is complete.
 //
 // The application role's password comes from the setting
 // "database/role_password" (environment ORVEN_DATABASE_ROLE_PASSWORD or the
 // settings file); only its salted hash is stored.
 #include "devdb/day_number.h"
 #include "devdb/generator.h"
+#include "platform/db/role_password.h"
 #include "platform/settings/settings.h"
 
 #include <charconv>
+#include <cstdint>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -22,8 +28,8 @@ namespace {
 int usage()
 {
     std::cerr << "usage: orven-devdb create FILE [--boxes N] [--seed S] [--today YYYY-MM-DD] "
-                 "[--no-role]\n"
-                 "       orven-devdb demo FILE [--today YYYY-MM-DD] [--no-role]\n";
+                 "[--no-role] [--force]\n"
+                 "       orven-devdb demo FILE [--today YYYY-MM-DD] [--no-role] [--force]\n";
     return 2;
 }
 
@@ -43,6 +49,38 @@ void printFigures(const orven::devdb::Figures &figures)
                 double(figures.fileBytes) / (1024.0 * 1024.0));
 }
 
+// The generator writes about this many bytes per box (all tables and
+// indexes together, measured on generated plants), and needs room for the
+// new file while the old one still exists.
+constexpr double kBytesPerBox = 1100;
+constexpr std::int64_t kMaxBoxes = 50'000'000;
+
+// Refuses a plant the limit or the disk cannot take, with the reason.
+bool fitsOnDisk(const std::string &file, std::int64_t boxes)
+{
+    if (boxes > kMaxBoxes) {
+        std::cerr << "orven-devdb: --boxes " << boxes << " is beyond the limit of " << kMaxBoxes
+                  << " boxes\n";
+        return false;
+    }
+    std::filesystem::path dir = std::filesystem::path(file).parent_path();
+    if (dir.empty())
+        dir = ".";
+    std::error_code ec;
+    const auto space = std::filesystem::space(dir, ec);
+    if (ec)
+        return true;   // the build itself reports a folder that cannot be written
+    const double needed = 2e6 + double(boxes) * kBytesPerBox;
+    if (needed > double(space.available)) {
+        std::cerr << "orven-devdb: " << boxes << " boxes need about "
+                  << static_cast<long long>(needed / (1024 * 1024)) << " MiB, and "
+                  << dir.string() << " has "
+                  << static_cast<long long>(space.available / (1024 * 1024)) << " MiB free\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,6 +94,7 @@ int main(int argc, char **argv)
 
     orven::devdb::GeneratorOptions options;
     bool withRole = true;
+    bool force = false;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -78,10 +117,25 @@ int main(int argc, char **argv)
             options.today = *day;
         } else if (arg == "--no-role") {
             withRole = false;
+        } else if (arg == "--force") {
+            force = true;
         } else {
             return usage();
         }
     }
+
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        std::cerr << "orven-devdb: " << file << " is a folder\n";
+        return 2;
+    }
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)) && !force) {
+        std::cerr << "orven-devdb: " << file
+                  << " already exists (pass --force to replace it with a new database)\n";
+        return 2;
+    }
+    if (!fitsOnDisk(file, options.boxes))
+        return 2;
 
     std::optional<std::string> rolePassword;
     if (withRole) {
@@ -92,6 +146,13 @@ int main(int argc, char **argv)
                       << " or the key role_password of section [database] in "
                       << orven::settings::filePath()
                       << " (or pass --no-role for a database without the role).\n";
+            return 1;
+        }
+        // The host quotes the password; what a quoted password cannot hold
+        // would give a database no host can open.
+        if (const std::string problem = orven::db::rolePasswordProblem(*rolePassword);
+            !problem.empty()) {
+            std::cerr << "orven-devdb: " << problem << " (setting database/role_password)\n";
             return 1;
         }
     }

@@ -15,6 +15,7 @@
 // --odbc connects to an ODBC data source (the ERP's Oracle server); the
 // password comes from the setting "database/password" when the string has
 // none, and the user from --user, the string or "database/user_name".
+#include "common/application_role.h"
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -26,7 +27,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QComboBox>
 #include <QLineEdit>
@@ -86,18 +89,21 @@ void writeSessionRows(db::Connection &connection, const db::ParameterList &param
     }
 }
 
-// The host's own session set-up: the application role, whose password is a
-// setting (never part of the program).
-void setApplicationRole(db::Connection &connection)
+
+bool screenshotFailed = false;
+
+// Writes the picture whole or not at all (a temporary file renamed when
+// complete); false, with the reason on stderr, when it cannot.
+bool savePicture(const QPixmap &picture, const QString &path)
 {
-    const std::string password = settings::value("database/role_password");
-    if (password.empty())
-        return;
-    db::Database login("ORVEN_ROLE");
-    login.attach(connection.handle());
-    db::Query q("ORVEN_ROLE");
-    q.setSql("SET ROLE ORVEN_USER IDENTIFIED BY " + password);
-    q.execute();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+        std::cerr << "orven-host: cannot save " << path.toStdString() << ": "
+                  << file.errorString().toStdString() << "\n";
+        return false;
+    }
+    std::cerr << "orven-host: saved " << path.toStdString() << "\n";
+    return true;
 }
 
 // Fills the panel's fields named in the assignments, each through its
@@ -131,8 +137,7 @@ void screenshotLater(const QString &path, const QStringList &assignments)
             if (w->isVisible() && w->objectName() == "F_REstoqueGeral") {
                 QCoreApplication::processEvents();
                 fillPanel(w, assignments);
-                w->grab().save(path);
-                std::cerr << "orven-host: saved " << path.toStdString() << "\n";
+                screenshotFailed = !savePicture(w->grab(), path);
                 w->close();
                 timer->stop();
                 return;
@@ -140,6 +145,7 @@ void screenshotLater(const QString &path, const QStringList &assignments)
         }
         if (++tries > 100) {
             std::cerr << "orven-host: no report window to save\n";
+            screenshotFailed = true;
             timer->stop();
             QCoreApplication::exit(1);
         }
@@ -200,6 +206,7 @@ int main(int argc, char **argv)
             sessionParams.set("ODBC CONNECTION STRING",
                               db::odbc::withoutPassword(parser.value("odbc").toStdString()));
         db::Connection connection(params);
+        tools::setApplicationRole(connection);
         {
             db::Database login("ORVEN_LOGIN");
             login.attach(connection.handle());
@@ -208,7 +215,6 @@ int main(int argc, char **argv)
             q.setParam("empresa", db::Value::number(parser.value("company").toDouble()));
             q.execute();
         }
-        setApplicationRole(connection);
         writeSessionRows(connection, sessionParams);
         if (parser.isSet("screenshot"))
             screenshotLater(parser.value("screenshot"), parser.values("set"));
@@ -232,7 +238,7 @@ int main(int argc, char **argv)
             app.exec();   // until the user closes the last window
         libExit();
         dlclose(library);
-        return 0;
+        return screenshotFailed ? 1 : 0;
     } catch (const std::exception &e) {
         std::cerr << "orven-host: " << e.what() << "\n";
         return 1;

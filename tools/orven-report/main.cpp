@@ -17,18 +17,22 @@
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/format/format_settings.h"
 #include "platform/ui/message_box.h"
-#include "stock/imprime_visualiza.h"
 #include "platform/xlsx/query_sheet.h"
 #include "stock/queries/consultas_estoque.h"
 #include "stock/queries/regras_painel.h"
 #include "stock/queries/report_run.h"
+#include "stock/imprime_visualiza.h"
+#include "common/application_role.h"
+#include "common/output_file.h"
 
 #include <QApplication>
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,14 +100,37 @@ std::vector<std::string> colunas(const db::Query &q)
     return out;
 }
 
+// A cell as a person reads it: dates as dates, also the parameters the
+// summary echoes as columns (the engine hands those back as day numbers).
+std::string celula(const db::Query &q, int i)
+{
+    const db::Field &campo = q.field(i);
+    if (campo.isNull())
+        return {};
+    db::ValueType tipo = campo.type() == db::FieldType::DateTime ? db::ValueType::DateTime
+                                                                   : campo.value().type();
+    const std::string &nome = campo.name();
+    for (const db::Parameter &p : q.params()) {
+        const db::ValueType doParametro = p.value.type();
+        if (nome.size() > 1 && nome[0] == ':' && db::sameName(p.name, nome.substr(1)) &&
+            (doParametro == db::ValueType::Date || doParametro == db::ValueType::DateTime))
+            tipo = doParametro;
+    }
+    if (tipo == db::ValueType::Date || tipo == db::ValueType::DateTime) {
+        const double dias = campo.asDateTime();
+        return tipo == db::ValueType::Date ? format::dateToStr(dias) : format::dateTimeToStr(dias);
+    }
+    return campo.asString();
+}
+
 void linha(std::ostream &out, const std::string &registro, const db::Query *resumo,
            int colunasResumo, const db::Query *caixa, int colunasCaixa)
 {
     out << registro;
     for (int i = 0; i < colunasResumo; ++i)
-        out << ',' << (resumo ? csv(resumo->field(i).asString()) : "");
+        out << ',' << (resumo ? csv(celula(*resumo, i)) : "");
     for (int i = 0; i < colunasCaixa; ++i)
-        out << ',' << (caixa ? csv(caixa->field(i).asString()) : "");
+        out << ',' << (caixa ? csv(celula(*caixa, i)) : "");
     out << '\n';
 }
 
@@ -157,16 +184,31 @@ void escreveXlsx(const std::string &arquivo, const FiltroEstoque &f, const Resul
     resumo.first();
 }
 
-int roda(int argc, char **argv)
+// Options that take a value, and those that are a switch. Anything else is
+// refused: a misspelt filter must not turn into a report of everything.
+const std::set<std::string> kComValor = {
+    "--db", "--quebra", "--csv", "--empresa", "--almoxarifado", "--linha", "--camara",
+    "--contrato", "--conservacao", "--produto", "--mix", "--sif", "--classes", "--data-base",
+    "--producao", "--embalagem", "--dias", "--especies", "--lotes", "--bloqueada", "--endereco",
+    "--rua", "--coluna", "--nivel", "--apto", "--ordem", "--agora", "--xlsx", "--pdf"};
+const std::set<std::string> kChaves = {"--analitico", "--agrupar-enderecadas", "--disponiveis",
+                                        "--preview"};
+
+struct Ajuda {};
+
+std::map<std::string, std::string> leOpcoes(int argc, char **argv)
 {
     std::map<std::string, std::string> op;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a.rfind("--", 0) != 0)
-            throw Falha(std::string("unexpected argument ") + a);
-        const bool flag = a == "--analitico" || a == "--agrupar-enderecadas" ||
-                          a == "--disponiveis" || a == "--preview";
-        if (flag)
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h")
+            throw Ajuda{};
+        if (kChaves.count(a) == 0 && kComValor.count(a) == 0)
+            throw Falha(a.rfind("-", 0) == 0 ? "unknown option " + a
+                                             : "unexpected argument " + a);
+        if (op.count(a))
+            throw Falha("option " + a + " given twice");
+        if (kChaves.count(a))
             op[a] = "1";
         else if (i + 1 < argc)
             op[a] = argv[++i];
@@ -179,6 +221,42 @@ int roda(int argc, char **argv)
         (relatorio && dados))
         throw Falha("--db, --quebra and --csv and/or --xlsx, or one of --pdf and --preview, "
                     "are required");
+    if (op.count("--ordem") && op["--ordem"] != "codigo" && op["--ordem"] != "alfabetica")
+        throw Falha("--ordem takes codigo or alfabetica, got " + op["--ordem"]);
+    if (op.count("--bloqueada") && op["--bloqueada"] != "0" && op["--bloqueada"] != "1" &&
+        op["--bloqueada"] != "2")
+        throw Falha("--bloqueada takes 0, 1 or 2, got " + op["--bloqueada"]);
+    return op;
+}
+
+// A run without a screen must not go on past a message the screen would
+// show as a warning or an error (an invalid list item, no data): the
+// message goes to stderr and the run ends without output.
+void respondeSemTela()
+{
+    ui::setMessageResponder([](const ui::MessageRequest &r) {
+        std::cerr << r.text.toStdString() << '\n';
+        if (r.kind == ui::MsgKind::Warning || r.kind == ui::MsgKind::Error)
+            app::silentAbort();
+        return ui::MsgButton::OK;
+    });
+}
+
+int roda(int argc, char **argv)
+{
+    std::map<std::string, std::string> op = leOpcoes(argc, argv);
+    respondeSemTela();
+    // Checked before the run, so a wrong path costs nothing and the
+    // database can never be overwritten by its own report.
+    std::optional<tools::OutputFile> saida;
+    if (op.count("--csv"))
+        saida.emplace(op["--csv"], std::vector<std::string>{op["--db"]});
+    if (op.count("--xlsx"))
+        tools::refuseProtectedTarget(op["--xlsx"], {op["--db"]});
+    if (op.count("--pdf"))
+        tools::refuseProtectedTarget(op["--pdf"], {op["--db"]});
+    if (!std::filesystem::is_regular_file(op["--db"]))
+        throw Falha("database file not found: " + op["--db"]);
 
     devdb::installDevelopmentDatabase();
     if (op.count("--agora")) {
@@ -186,6 +264,7 @@ int roda(int argc, char **argv)
         db::sqlite::setClock([agora] { return agora; });
     }
     db::Connection conn("SQLITE", db::ParameterList({"SERVER NAME=" + op["--db"]}));
+    tools::setApplicationRole(conn);
     db::Database database("Data_Base");
     database.attach(conn.handle());
 
@@ -254,11 +333,6 @@ int roda(int argc, char **argv)
     texto("--apto", f.Edt_CamaraApto);
     texto("--endereco", f.Edt_Endereco);
 
-    ui::setMessageResponder([](const ui::MessageRequest &r) {
-        std::cerr << r.text.toStdString() << '\n';
-        return ui::MsgButton::OK;
-    });
-
     // The panel's exit handling on the given codes: descriptions, the
     // address panel of breakdown 14, the grouping rule.
     try {
@@ -272,31 +346,25 @@ int roda(int argc, char **argv)
     if (op.count("--pdf") || op.count("--preview")) {
         // The same run and layout as the screen's Visualiza and Imprime.
         const LegendasPainel legendas = descreveFiltro(f);
-        SaidaRelatorio saida;
-        saida.destino = op.count("--pdf") ? Destino::Pdf : Destino::Visualiza;
-        saida.arquivoPdf = QString::fromStdString(op["--pdf"]);
-        if (Imprime_Visualiza(saida, f, consultas, [&] { return PainelRelatorio{f, legendas}; })
+        SaidaRelatorio relatorio;
+        relatorio.destino = op.count("--pdf") ? Destino::Pdf : Destino::Visualiza;
+        relatorio.arquivoPdf = QString::fromStdString(op["--pdf"]);
+        if (Imprime_Visualiza(relatorio, f, consultas, [&] { return PainelRelatorio{f, legendas}; })
                 .empty())
             throw Falha("no breakdown " + op["--quebra"]);
         return 0;
     }
+
     ResultadoExecucao r = executaRelatorio(f, consultas);
     if (!r.resumo)
         throw Falha("no breakdown " + op["--quebra"]);
 
     if (op.count("--xlsx"))
         escreveXlsx(op["--xlsx"], f, r, consultas);
-    if (!op.count("--csv"))
+    if (!saida)
         return 0;
 
-    std::ofstream arquivo;
-    if (op["--csv"] != "-") {
-        arquivo.open(op["--csv"], std::ios::binary);
-        if (!arquivo)
-            throw Falha("cannot write " + op["--csv"]);
-    }
-    std::ostream &out = op["--csv"] == "-" ? std::cout : arquivo;
-
+    std::ostringstream out;
     db::Query &resumo = *r.resumo;
     const bool analitico = f.rgTipoRelatorio == 0 && r.quebra->detalhe;
     const bool agrupado = analitico && f.chkAgruparEnderecadas && r.quebra->enderecadas;
@@ -328,7 +396,13 @@ int roda(int argc, char **argv)
         for (enderecadas.first(); !enderecadas.eof(); enderecadas.next())
             linha(out, "ENDERECADA", nullptr, colunasResumo, &enderecadas,
                   std::min(colunasCaixa, enderecadas.fieldCount()));
+        if (out.tellp() > (1 << 20)) {
+            saida->write(out.str());
+            out.str({});
+        }
     }
+    saida->write(out.str());
+    saida->commit();
     return 0;
 }
 
@@ -345,6 +419,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     try {
         return roda(argc, argv);
+    } catch (const Ajuda &) {
+        std::cout << kUso;
+        return 0;
     } catch (const app::SilentAbort &) {
         return 2;   // the run refused; its message went to stderr
     } catch (const Falha &e) {

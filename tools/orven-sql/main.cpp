@@ -11,6 +11,7 @@
 // Values: a number, d:YYYY-MM-DD[THH:MM:SS] for a date, s:text, or null.
 // --explain prints the embedded engine's translation and its query plan
 // instead of the rows.
+#include "common/application_role.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
@@ -22,7 +23,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -41,26 +45,78 @@ int usage()
     return 2;
 }
 
+// Reads the digits of a date part; every character must be used.
+bool datePart(const std::string &text, size_t &pos, size_t digits, char after, int &out)
+{
+    out = 0;
+    for (size_t i = 0; i < digits; ++i, ++pos) {
+        if (pos >= text.size() || !std::isdigit(static_cast<unsigned char>(text[pos])))
+            return false;
+        out = out * 10 + (text[pos] - '0');
+    }
+    if (after == 0)
+        return pos == text.size();
+    return pos < text.size() && text[pos++] == after;
+}
+
+Value parseDate(const std::string &text)
+{
+    const std::string s = text.substr(2);
+    int y = 0, m = 0, d = 0, hh = 0, mi = 0, ss = 0;
+    size_t pos = 0;
+    const bool withTime = s.size() > 10;
+    bool ok = datePart(s, pos, 4, '-', y) && datePart(s, pos, 2, '-', m) &&
+              datePart(s, pos, 2, withTime ? 'T' : 0, d);
+    if (ok && withTime)
+        ok = datePart(s, pos, 2, ':', hh) && datePart(s, pos, 2, ':', mi) &&
+             datePart(s, pos, 2, 0, ss);
+    ok = ok && y >= 1 && m >= 1 && m <= 12 && d >= 1 && hh < 24 && mi < 60 && ss < 60;
+    if (ok) {
+        // A day the month does not have comes back as another day.
+        const CalendarDate back = decodeDateTime(encodeDate(y, m, d));
+        ok = back.day == d && back.month == m;
+    }
+    if (!ok)
+        throw std::invalid_argument("not a date: " + text + " (use d:YYYY-MM-DD[THH:MM:SS])");
+    return withTime ? Value::dateTime(encodeDateTime(y, m, d, hh, mi, ss))
+                    : Value::date(encodeDate(y, m, d));
+}
+
 Value parseValue(const std::string &text)
 {
     if (text == "null")
         return Value::null();
     if (text.rfind("s:", 0) == 0)
         return Value::text(text.substr(2));
-    if (text.rfind("d:", 0) == 0) {
-        int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
-        const int n = std::sscanf(text.c_str() + 2, "%d-%d-%dT%d:%d:%d", &y, &m, &d, &hh, &mm, &ss);
-        if (n != 3 && n != 6)
-            throw std::invalid_argument("not a date: " + text);
-        return n == 3 ? Value::date(encodeDate(y, m, d)) : Value::dateTime(encodeDateTime(y, m, d, hh, mm, ss));
-    }
+    if (text.rfind("d:", 0) == 0)
+        return parseDate(text);
+    const auto notANumber = std::invalid_argument(
+        "not a number: " + text + " (use s:" + text + " for a text, d:YYYY-MM-DD for a date)");
     size_t used = 0;
-    const double v = std::stod(text, &used);
-    if (used != text.size())
-        throw std::invalid_argument("not a number: " + text + " (use s:" + text + " for a text)");
-    if (v == static_cast<double>(static_cast<long long>(v)))
+    double v = 0;
+    try {
+        v = std::stod(text, &used);
+    } catch (const std::exception &) {
+        throw notANumber;
+    }
+    if (used != text.size() || std::isspace(static_cast<unsigned char>(text[0])) ||
+        !std::isfinite(v))
+        throw notANumber;
+    if (std::fabs(v) < 9.0e15 && v == static_cast<double>(static_cast<long long>(v)))
         return Value::integer(static_cast<long long>(v));
     return Value::number(v);
+}
+
+// Whether the statement changes rows (its count is worth telling).
+bool changesRows(const std::string &text)
+{
+    size_t b = 0;
+    while (b < text.size() && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    std::string word;
+    while (b < text.size() && std::isalpha(static_cast<unsigned char>(text[b])))
+        word += char(std::toupper(static_cast<unsigned char>(text[b++])));
+    return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "MERGE";
 }
 
 std::string cellText(const Field &field)
@@ -132,6 +188,8 @@ int main(int argc, char **argv)
                     std::cerr << "orven-sql: cannot read " << argv[i] << "\n";
                     return 2;
                 }
+                if (!sqlText.empty())
+                    throw std::invalid_argument("give one statement (--file and another)");
                 std::ostringstream s;
                 s << in.rdbuf();
                 sqlText = s.str();
@@ -143,6 +201,8 @@ int main(int argc, char **argv)
             } else if (!arg.empty() && arg[0] == '-') {
                 return usage();
             } else {
+                if (!sqlText.empty())
+                    throw std::invalid_argument("give one statement (found a second: " + arg + ")");
                 sqlText = arg;
             }
         } catch (const std::exception &e) {
@@ -156,6 +216,17 @@ int main(int argc, char **argv)
         std::cerr << "orven-sql: --explain shows the embedded engine's work; use it with --db\n";
         return 2;
     }
+    // Values are read before the database is touched, so a typo changes nothing.
+    std::map<std::string, Value> values;
+    for (const auto &[name, value] : params) {
+        try {
+            if (!values.emplace(name, parseValue(value)).second)
+                throw std::invalid_argument("given twice");
+        } catch (const std::exception &e) {
+            std::cerr << "orven-sql: --param " << name << ": " << e.what() << "\n";
+            return 2;
+        }
+    }
 
     try {
         orven::devdb::installRoutines();
@@ -164,6 +235,7 @@ int main(int argc, char **argv)
                 ? ParameterList({"SERVER NAME=" + dbFile})
                 : ParameterList({"DRIVER NAME=ODBC", "ODBC CONNECTION STRING=" + odbcString});
         Connection connection(connectionParams);
+        orven::tools::setApplicationRole(connection);
         Database database("Data_Base");
         database.attach(connection.handle());
         if (explainOnly) {
@@ -175,14 +247,22 @@ int main(int argc, char **argv)
         for (const auto &[name, value] : params) {
             if (!query.hasParam(name))
                 throw DatabaseError("ORA-01036: illegal variable name/number (" + name + ")");
-            query.setParam(name, parseValue(value));
+            query.setParam(name, values.at(name));
         }
         for (const Parameter &p : query.params())
             if (!p.bound)
                 throw DatabaseError("ORA-01008: not all variables bound (:" + p.name + ")");
         query.open();
-        if (query.fieldCount() == 0)
+        if (query.fieldCount() == 0) {
+            // The count comes from the embedded engine; an ODBC source's
+            // count is not offered by the database layer.
+            if (changesRows(sqlText) && odbcString.empty()) {
+                const long long changed =
+                    sqlite3_changes64(sqlite::rawHandle(connection.driverConnection()));
+                std::cout << changed << (changed == 1 ? " row" : " rows") << " changed\n";
+            }
             return 0;
+        }
         for (int c = 0; c < query.fieldCount(); ++c)
             std::cout << (c ? "\t" : "") << query.field(c).name();
         std::cout << "\n";

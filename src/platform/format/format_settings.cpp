@@ -65,24 +65,69 @@ double strToFloat(std::string_view text)
     return v;
 }
 
+namespace {
+
+// Reads 1 to maxDigits digits at pos; no sign, nothing else.
+bool readNumber(std::string_view s, size_t &pos, size_t maxDigits, int &value, size_t &digits)
+{
+    value = 0;
+    digits = 0;
+    while (pos < s.size() && digits < maxDigits &&
+           std::isdigit(static_cast<unsigned char>(s[pos]))) {
+        value = value * 10 + (s[pos++] - '0');
+        ++digits;
+    }
+    return digits > 0 && !(pos < s.size() && std::isdigit(static_cast<unsigned char>(s[pos])));
+}
+
+bool readSymbol(std::string_view s, size_t &pos, char symbol)
+{
+    if (pos < s.size() && s[pos] == symbol) {
+        ++pos;
+        return true;
+    }
+    return false;
+}
+
+void skipBlanks(std::string_view s, size_t &pos)
+{
+    while (pos < s.size() && s[pos] == ' ')
+        ++pos;
+}
+
+} // namespace
+
 double strToDate(std::string_view text)
 {
+    // d/m/y with a two-digit year in this century, then optionally
+    // hh:nn[:ss]; blanks around, nothing else.
     int d = 0, m = 0, y = 0, hh = 0, mi = 0, ss = 0;
-    char tail = 0;
-    const std::string s(text);
-    const int n = std::sscanf(s.c_str(), "%d/%d/%d %d:%d:%d%c", &d, &m, &y, &hh, &mi, &ss, &tail);
-    const bool shapeOk = n == 3 || n == 5 || n == 6;
-    if (shapeOk && y < 100)
+    size_t digits = 0, yearDigits = 0, pos = 0;
+    skipBlanks(text, pos);
+    bool ok = readNumber(text, pos, 2, d, digits) && readSymbol(text, pos, '/') &&
+              readNumber(text, pos, 2, m, digits) && readSymbol(text, pos, '/') &&
+              readNumber(text, pos, 4, y, yearDigits);
+    if (ok && pos < text.size() && text[pos] == ' ') {
+        skipBlanks(text, pos);
+        if (pos < text.size()) {
+            ok = readNumber(text, pos, 2, hh, digits) && readSymbol(text, pos, ':') &&
+                 readNumber(text, pos, 2, mi, digits);
+            if (ok && readSymbol(text, pos, ':'))
+                ok = readNumber(text, pos, 2, ss, digits);
+            skipBlanks(text, pos);
+        }
+    }
+    ok = ok && pos == text.size();
+    if (ok && yearDigits <= 2)
         y += 2000;
-    const bool ok = shapeOk && m >= 1 && m <= 12 && d >= 1 && d <= 31 && hh < 24 && mi < 60 &&
-                    ss < 60 && hh >= 0 && mi >= 0 && ss >= 0;
+    ok = ok && y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= 31 && hh < 24 && mi < 60 && ss < 60;
     if (ok) {
         const double days = db::encodeDateTime(y, m, d, hh, mi, ss);
         const db::CalendarDate back = db::decodeDateTime(std::floor(days));
         if (back.day == d && back.month == m)
             return days;
     }
-    throw db::ConversionError("'" + s + "' is not a valid date");
+    throw db::ConversionError("'" + std::string(text) + "' is not a valid date");
 }
 
 std::string floatToStr(double value)

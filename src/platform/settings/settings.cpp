@@ -2,12 +2,21 @@
 #include "platform/settings/settings.h"
 
 #include <QDir>
-#include <QSettings>
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 
 namespace orven::settings {
+
+static std::string trim(std::string_view text)
+{
+    const size_t b = text.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
+        return {};
+    return std::string(text.substr(b, text.find_last_not_of(" \t") - b + 1));
+}
 
 static std::string environment(const char *name)
 {
@@ -32,13 +41,42 @@ std::string filePath()
     return QDir::homePath().toStdString() + "/.config/orven/orven.ini";
 }
 
+// The INI file read line by line: "[group]" opens a group, "name=value"
+// sets a key, a line starting with ';' or '#' is a comment. The value is
+// everything after the first '=' as written, so a password with ';', ',',
+// quotes or blanks inside reads back exactly.
+static std::optional<std::string> fromFile(std::string_view key)
+{
+    const size_t slash = key.rfind('/');
+    const std::string_view group = slash == std::string_view::npos ? "General"
+                                                                   : key.substr(0, slash);
+    const std::string_view name = slash == std::string_view::npos ? key : key.substr(slash + 1);
+    std::ifstream in(filePath(), std::ios::binary);
+    std::string current = "General";
+    std::optional<std::string> found;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::string trimmed = trim(line);
+        if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#')
+            continue;
+        if (trimmed.front() == '[' && trimmed.back() == ']') {
+            current = trim(trimmed.substr(1, trimmed.size() - 2));
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || current != group || trim(line.substr(0, eq)) != name)
+            continue;
+        found = line.substr(eq + 1);   // the last one wins, as an editor's later line would
+    }
+    return found;
+}
+
 std::string value(std::string_view key, std::string fallback)
 {
     if (const char *v = std::getenv(environmentName(key).c_str()))
         return v;
-    QSettings ini(QString::fromStdString(filePath()), QSettings::IniFormat);
-    const QVariant stored = ini.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
-    return stored.isValid() ? stored.toString().toStdString() : fallback;
+    return fromFile(key).value_or(std::move(fallback));
 }
 
 } // namespace orven::settings

@@ -3,6 +3,7 @@
 // and only then is a report query opened, so no stale list reaches one.
 #include "stock/queries/report_run.h"
 
+#include "data/sql_text.h"
 #include "data/u_orven.h"
 #include "platform/app/application.h"
 #include "platform/db/errors.h"
@@ -236,9 +237,7 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
         f.vUtilizaFiltroMixProduto = 1;
         f.cabecalhoMixProduto = f.edtMixProduto + " - " + f.txtMixProduto;
         Query mix;
-        mix.setSqlLines({"SELECT SEQUENCIAL_PRODUTO ", "  FROM ORVEN_VEN.PRODUTO_MIX_ITEM ",
-                         " WHERE ID_PRODUTO_MIX = DECODE(:ID_PRODUTO_MIX, 0, ID_PRODUTO_MIX, "
-                         ":ID_PRODUTO_MIX)"});
+        mix.setSqlLines(data::sqlLines("produto_mix_itens"));
         mix.setParam("ID_PRODUTO_MIX", Value::number(strToFloat(f.edtMixProduto)));
         mix.open();
         for (mix.first(); !mix.eof(); mix.next())
@@ -248,18 +247,7 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
     if (f.ckbDataBase) {
         f.vUtilizaFiltroDataBase = 1;
         Query pendentes;
-        pendentes.setSqlLines({
-            " select 1 existe    ",
-            "  from orven_pcp.lote_entrada l ",
-            "      ,orven_mat.almoxarifado a     ",
-            " where nvl(l.expedido,0)+nvl(l.cancelado,0) > 0 ",
-            "   and l.data_movimentacao_saida is null ",
-            "   and l.data_producao >= sysdate-100 ",
-            "   and a.codigo_almoxarifado = l.codigo_almoxarifado ",
-            "   and a.codigo_almoxarifado = decode(:codigo_almoxarifado,0,a.codigo_almoxarifado,"
-            ":codigo_almoxarifado) ",
-            "   order by nvl(l.expedido,0)+nvl(l.cancelado,0), l.data_movimentacao_saida ",
-        });
+        pendentes.setSqlLines(data::sqlLines("etiquetas_sem_saida"));
         if (trim(f.Edt_Almoxarifado).empty())
             f.Edt_Almoxarifado = "0";
         double almoxarifado = 0;

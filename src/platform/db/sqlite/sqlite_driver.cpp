@@ -59,7 +59,9 @@ std::string oracleText(const std::string &message)
     if (message.rfind("ORA-", 0) == 0)
         return message;
     auto startsWith = [&](const char *prefix) { return message.rfind(prefix, 0) == 0; };
-    if (startsWith("no such table"))
+    // An object the session has no grant for is, to it, not there.
+    if (startsWith("no such table") || startsWith("not authorized") ||
+        (startsWith("access to ") && message.find(" is prohibited") != std::string::npos))
         return "ORA-00942: table or view does not exist";
     if (startsWith("no such column") || startsWith("no such function"))
         return "ORA-00904: \"" + upperAscii(afterColon(message)) + "\": invalid identifier";
@@ -176,6 +178,9 @@ public:
         if (m_session.user.empty())
             m_session.user = "ORVEN";
         sqlite3_busy_timeout(db, 5000);
+        // A double-quoted name that matches no column is an error, as on
+        // Oracle, and never a string (SQLite's compatibility default).
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         exec("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -131072; "
              "PRAGMA mmap_size = 1073741824;");
         registerOracleFunctions(m_session);

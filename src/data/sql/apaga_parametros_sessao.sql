@@ -1,0 +1,1 @@
+delete orven.orven_session where name like '*BDE*%'

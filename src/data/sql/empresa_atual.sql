@@ -1,0 +1,1 @@
+select ORVEN.PKG_ORVEN.Get_Empresa EMPRESA from dual

@@ -1,0 +1,73 @@
+// orven-sql reads its values strictly and says what a write did.
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+using namespace orven::tooltest;
+
+TEST(OrvenSql, RefusesValuesItCannotReadWhole)
+{
+    Scratch s;
+    const std::string db = s.smallDatabase();
+    const std::string sql = std::string(ORVEN_SQL) + " --db small.db ";
+    struct Case {
+        std::string param;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"D=d:2026-02-31", "not a date"},
+        {"D=d:2026-02-01x", "not a date"},
+        {"D=d:2026-2-1", "not a date"},
+        {"D=d:2026-02-01T25:00:00", "not a date"},
+        {"N=abc", "not a number: abc"},
+        {"N=12abc", "not a number"},
+        {"N=", "not a number"},
+    };
+    for (const Case &c : cases) {
+        const RunResult r = s.run(sql + "--param " + quote(c.param) + " 'SELECT :D FROM DUAL'");
+        EXPECT_EQ(r.status, 2) << c.param;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.param << ": " << r.err;
+    }
+    RunResult r = s.run(sql + "--param D=d:2024-02-29T10:30:00 'SELECT :D X FROM DUAL'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "X\n45351.4375\n");   // 29/02/2024 10:30 as a day number
+
+    r = s.run(sql + "'SELECT 1 FROM DUAL' 'DELETE ORVEN_VEN.LINHA'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("one statement"), std::string::npos) << r.err;
+}
+
+TEST(OrvenSql, AWriteSaysHowManyRowsChanged)
+{
+    Scratch s;
+    s.smallDatabase();
+    const std::string sql = std::string(ORVEN_SQL) + " --db small.db ";
+    RunResult r = s.run(sql + "'SELECT COUNT(*) N FROM ORVEN_VEN.LINHA'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string lines = r.out.substr(r.out.find('\n') + 1);
+    r = s.run(sql + "'UPDATE ORVEN_VEN.LINHA SET DESCRICAO = DESCRICAO'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::to_string(std::stoi(lines)) + " rows changed\n");
+    r = s.run(sql + "--param L=-1 'DELETE ORVEN_VEN.LINHA WHERE SEQUENCIAL_LINHA = :L'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0 rows changed\n");
+}
+
+// On a database that keeps the role, orven-sql and orven-report set it with
+// the password from the settings; without it the ERP is out of reach.
+TEST(ToolRole, TheToolsSetTheRoleFromTheSettings)
+{
+    Scratch s;
+    const std::string password = "r o;l:e'";
+    s.smallDatabase("role.db", password);
+    const std::string sql =
+        std::string(ORVEN_SQL) + " --db role.db 'SELECT COUNT(*) N FROM ORVEN_VEN.LINHA'";
+    const std::string report = std::string(ORVEN_REPORT) + " --db role.db --quebra 0 --csv -";
+    for (const std::string &command : {sql, report}) {
+        RunResult r = s.run(command, password);
+        EXPECT_EQ(r.status, 0) << command << ": " << r.err;
+        r = s.run(command);
+        EXPECT_NE(r.status, 0) << command;
+        EXPECT_NE(r.err.find("ORA-00942"), std::string::npos) << command << ": " << r.err;
+    }
+}

@@ -1,0 +1,150 @@
+// Checked, all-or-nothing output files for the tools (see output_file.h).
+#include "common/output_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orven::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kBufferBytes = 1 << 16;
+
+bool sameFile(const std::string &a, const std::string &b)
+{
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    // A target that does not exist yet cannot be the database; a database
+    // named through another spelling of the same path is caught above.
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
+}
+
+std::string directoryOf(const std::string &path)
+{
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+} // namespace
+
+void refuseProtectedTarget(const std::string &target, const std::vector<std::string> &mustNotReplace)
+{
+    for (const std::string &path : mustNotReplace)
+        if (!path.empty() && sameFile(target, path))
+            throw OutputError("refusing to write " + target + ": it is the database " + path);
+}
+
+OutputFile::OutputFile(std::string target, const std::vector<std::string> &mustNotReplace)
+    : m_target(std::move(target))
+{
+    if (m_target.empty())
+        throw OutputError("no output file given");
+    if (m_target == "-") {
+        m_inPlace = true;
+        m_writePath = "/dev/stdout";
+        m_fd = ::dup(STDOUT_FILENO);
+        if (m_fd < 0)
+            fail("cannot write to standard output", errno);
+        return;
+    }
+    refuseProtectedTarget(m_target, mustNotReplace);
+
+    struct stat st {};
+    if (::stat(m_target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            throw OutputError("cannot write " + m_target + ": it is a folder");
+        if (!S_ISREG(st.st_mode)) {
+            m_inPlace = true;
+            m_writePath = m_target;
+            m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+            if (m_fd < 0)
+                fail("cannot write " + m_target, errno);
+            return;
+        }
+    }
+    std::string pattern = (fs::path(directoryOf(m_target)) /
+                           ("." + fs::path(m_target).filename().string() + ".XXXXXX")).string();
+    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        fail("cannot write " + m_target, errno);
+    m_writePath = pattern;
+    // The finished file gets the permissions a new file would get.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(m_fd, 0666 & ~mask);
+}
+
+OutputFile::~OutputFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_committed && !m_inPlace && !m_writePath.empty())
+        ::unlink(m_writePath.c_str());
+}
+
+void OutputFile::fail(const std::string &what, int error)
+{
+    throw OutputError(what + ": " + std::strerror(error));
+}
+
+void OutputFile::write(std::string_view data)
+{
+    if (m_committed)
+        throw OutputError("write after the output was completed");
+    m_buffer.append(data);
+    if (m_buffer.size() >= kBufferBytes)
+        flushBuffer();
+}
+
+void OutputFile::flushBuffer()
+{
+    const char *p = m_buffer.data();
+    size_t left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail("cannot write " + m_target, n < 0 ? errno : EIO);
+        p += n;
+        left -= size_t(n);
+    }
+    m_buffer.clear();
+}
+
+void OutputFile::commit()
+{
+    if (m_committed)
+        return;
+    flushBuffer();
+    // Devices and pipes cannot be synced; a regular file must reach the disk
+    // before it replaces the target.
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        fail("cannot write " + m_target, errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        fail("cannot write " + m_target, errno);
+    if (!m_inPlace) {
+        if (::rename(m_writePath.c_str(), m_target.c_str()) != 0)
+            fail("cannot replace " + m_target, errno);
+        const int dir = ::open(directoryOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    m_committed = true;
+}
+
+} // namespace orven::tools
