@@ -224,8 +224,9 @@ TEST(BuiltinRegistry, NamesAreUniqueAndCountsOrdered)
 {
     for (const Builtin &b : builtinFunctions()) {
         EXPECT_TRUE(b.maxArgs < 0 || b.minArgs <= b.maxArgs) << b.sqliteName;
-        if (!b.oracleName.empty())
+        if (!b.oracleName.empty()) {
             EXPECT_EQ(findBuiltin(b.oracleName), &b) << b.oracleName;
+        }
     }
     EXPECT_EQ(findBuiltin("DECODE"), nullptr);   // the translator rewrites it
 }

@@ -193,6 +193,7 @@ public:
         if (m_lost)
             throw DatabaseError("Not connected to the database: the connection was lost (" +
                                 m_lostReason + ")", kNotConnectedCode);
+        checkConnectionStands();
         Statement &statement = prepared(driverText);
         const SQLHSTMT h = statement.handle;
         struct CloseCursor {
@@ -459,12 +460,38 @@ private:
     {
         if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA)
             return;
-        if (rc == SQL_INVALID_HANDLE)
+        if (rc == SQL_INVALID_HANDLE) {
+            m_statementsGone = true;
             lose({"the connection was closed", kNotConnectedCode, true, {}});
+        }
         const Failure failure = describeFailure(diagnostics(type, handle));
         if (failure.connectionLost)
             lose(failure);
         throw DatabaseError(failure.text, failure.code);
+    }
+
+    // A connection closed under the driver (a disconnect on its handle)
+    // took its statements with it: their handles are freed memory to the
+    // manager, so it is asked about the connection before any statement is
+    // touched. A server that went away leaves the statements allocated.
+    void checkConnectionStands()
+    {
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        const SQLRETURN rc = SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+        if (SQL_SUCCEEDED(rc)) {
+            if (dead == SQL_CD_TRUE)
+                lose({"the server ended the session", kNotConnectedCode, true, "08S01"});
+            return;
+        }
+        if (rc == SQL_INVALID_HANDLE) {
+            m_statementsGone = true;
+            lose({"the connection was closed", kNotConnectedCode, true, {}});
+        }
+        const Failure failure = describeFailure(diagnostics(SQL_HANDLE_DBC, m_dbc));
+        if (!failure.connectionLost)
+            return;   // a driver that cannot tell: the statement will say
+        m_statementsGone = failure.lostState == "08003";   // not open any more
+        lose(failure);
     }
 
     [[noreturn]] void lose(const Failure &failure)
@@ -474,10 +501,9 @@ private:
             reason += " (SQLSTATE " + failure.lostState + ")";
         m_lost = true;
         m_lostReason = reason;
-        // The statements may already be gone with the connection; the
-        // manager checks every handle it is given, so freeing is safe.
-        for (auto &[text, statement] : m_statements)
-            SQLFreeHandle(SQL_HANDLE_STMT, statement.handle);
+        if (!m_statementsGone)
+            for (auto &[text, statement] : m_statements)
+                SQLFreeHandle(SQL_HANDLE_STMT, statement.handle);
         m_statements.clear();
         m_recent.clear();
         // An Oracle code says which way the session went; a bare class 08
@@ -498,8 +524,17 @@ private:
 
     void release()
     {
-        for (auto &[text, statement] : m_statements)
-            SQLFreeHandle(SQL_HANDLE_STMT, statement.handle);
+        if (m_connected && !m_lost) {
+            SQLUINTEGER dead = SQL_CD_FALSE;
+            const SQLRETURN rc =
+                SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+            if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO &&
+                describeFailure(diagnostics(SQL_HANDLE_DBC, m_dbc)).lostState == "08003")
+                m_statementsGone = true;
+        }
+        if (!m_statementsGone)
+            for (auto &[text, statement] : m_statements)
+                SQLFreeHandle(SQL_HANDLE_STMT, statement.handle);
         m_statements.clear();
         m_recent.clear();
         if (m_dbc != SQL_NULL_HDBC) {
@@ -518,6 +553,7 @@ private:
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     bool m_connected = false;
     bool m_lost = false;
+    bool m_statementsGone = false;   // freed with a connection closed under us
     std::string m_lostReason;
     std::string m_user;
     std::unordered_map<std::string, Statement> m_statements;
