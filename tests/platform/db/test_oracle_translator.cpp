@@ -590,6 +590,16 @@ TEST_F(OracleTranslator, RownumInItsCommonUses)
         {q("SELECT ID", " WHERE ROWNUM <= -1"), {}, {}},
         {q("SELECT ID", " WHERE ROWNUM < ?1 AND TIPO = 'G'"), {2LL}, {{"5"}}},
         {q("SELECT ID", " WHERE ROWNUM >= 1 AND ROWNUM <= 2"), {}, {{"1"}, {"2"}}},
+        // <> n: the rows before the n-th; every row when no row is ever the n-th
+        {q("SELECT ID", " WHERE ROWNUM <> 3"), {}, {{"1"}, {"2"}}},
+        {q("SELECT ID", " WHERE ROWNUM != 1"), {}, {}},
+        {q("SELECT ID", " WHERE 2 ^= ROWNUM AND TIPO = 'G'"), {}, {{"5"}}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE ROWNUM <> 2.5)"), {}, {{"6"}}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE ROWNUM <> 0)"), {}, {{"6"}}},
+        {q("SELECT ID", " WHERE ROWNUM <> ?1"), {3LL}, {{"1"}, {"2"}}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE ROWNUM <> ?1)"), {2.5}, {{"6"}}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE ROWNUM <> ?1)"), {std::monostate{}}, {{"0"}}},
+        {q("SELECT ID", " WHERE ROWNUM <> 4 AND ROWNUM <= 2"), {}, {{"1"}, {"2"}}},
         // numbered before sorting
         {q("SELECT V.ID", " WHERE ROWNUM <= 2 ORDER BY V.ID DESC"), {}, {{"2"}, {"1"}}},
         {q("SELECT ROWNUM, ID", " WHERE TIPO = 'G'"), {}, {{"1", "5"}, {"2", "6"}}},
@@ -611,7 +621,7 @@ TEST_F(OracleTranslator, RownumInItsCommonUses)
     for (const RowsCase &c : cases)
         EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 
-    for (const std::string &refused : {q("SELECT ID", " WHERE ROWNUM <> 2"), q("SELECT ID", " WHERE ROWNUM <= 2 OR ID = 5"),
+    for (const std::string &refused : {q("SELECT ID", " WHERE ROWNUM <= 2 OR ID = 5"),
                                        q("SELECT COUNT(*)", ", TA WHERE ROWNUM <= 2"),
                                        q("SELECT ROWNUM, COUNT(*)", " GROUP BY ID")})
         EXPECT_EQ(errorOf(refused).rfind("ORA-03001: unimplemented feature: ROWNUM", 0), 0u) << refused;

@@ -277,8 +277,8 @@ std::string rownumLimit(Expr &term)
             rows = n < 1 ? -1 : 0;
         else if (op == ">=")
             rows = n <= 1 ? -1 : 0;
-        else
-            rownumNotOffered("compared with <>");
+        else   // <>: the rows before the n-th, or every row when no row can be the n-th
+            rows = n >= 1 && n == std::floor(n) ? (long long)n - 1 : -1;
         return std::to_string(rows < -1 ? 0 : (op == "<=" || op == "<") && rows < 0 ? 0 : rows);
     }
     const std::string n = printExpr(*bound);
@@ -292,7 +292,8 @@ std::string rownumLimit(Expr &term)
         return "CASE WHEN " + n + " < 1 THEN -1 ELSE 0 END";
     if (op == ">=")
         return "CASE WHEN " + n + " <= 1 THEN -1 ELSE 0 END";
-    rownumNotOffered("compared with <>");
+    return "CASE WHEN " + n + " >= 1 AND " + n + " = ora_floor(" + n + ") THEN " + n
+        + " - 1 WHEN " + n + " IS NULL THEN 0 ELSE -1 END";
 }
 
 // The LIMIT of a subquery that numbers rows. "OFFSET 0" keeps SQLite from
