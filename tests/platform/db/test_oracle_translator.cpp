@@ -461,6 +461,27 @@ TEST_F(OracleTranslator, ImplicitConversionBothWays)
         EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
 }
 
+// A computed column of a view has no declared type: in arithmetic it is
+// read as Oracle reads it, a number passed through and a text converted,
+// never a text that is not a number counted as 0.
+TEST_F(OracleTranslator, ColumnsOfUnknownTypeInArithmetic)
+{
+    run("CREATE VIEW V_CALC AS SELECT TA_ID, COD || '' AS T, X * 2 AS N, NULL AS Z FROM TB");
+    const std::vector<RowsCase> cases = {
+        {"SELECT N + 1, T + 1, -T, T * 2 FROM V_CALC WHERE TA_ID = 1", {}, {{"3", "11", "-10", "20"}}},
+        {"SELECT Z + 1, N / 2, W.N - W.T FROM V_CALC W WHERE TA_ID = 1", {}, {{"null", "1.0", "-8"}}},
+        {"SELECT SUM(N + 1) FROM V_CALC", {}, {{"11"}}},
+        {"SELECT Y FROM (SELECT T + 0 Y FROM V_CALC WHERE N = 4)", {}, {{"10"}}},
+        // a text compared without arithmetic keeps its value
+        {"SELECT COUNT(*) FROM V_CALC WHERE T = 'abc'", {}, {{"1"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+    for (const char *refused : {"SELECT T + 1 FROM V_CALC", "SELECT -T FROM V_CALC", "SELECT N * T FROM V_CALC",
+                                "SELECT T / 2 FROM V_CALC"})
+        EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
+}
+
 // NUMBER arithmetic is decimal on Oracle; sums of many decimals are exact.
 TEST_F(OracleTranslator, DecimalArithmeticAndSums)
 {

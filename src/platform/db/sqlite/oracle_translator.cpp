@@ -747,12 +747,18 @@ void Translator::checkCaseResults(const Expr &c, const Scope &scope)
 }
 
 // An operand of arithmetic: a text literal becomes a number (or ORA-01722),
-// a text expression goes through TO_NUMBER.
+// a text expression goes through TO_NUMBER. So does a column whose type is
+// not known here (a computed column of a view): SQLite would count a text
+// that is not a number as 0; TO_NUMBER passes numbers and nulls through.
 void Translator::numberOperand(ExprPtr &operand, const Scope &scope)
 {
     if (operand->kind == ExprKind::String) {
         toNumberLiteral(*operand);
-    } else if (typeOf(*operand, scope) == ValueType::Text) {
+        return;
+    }
+    const ValueType type = typeOf(*operand, scope);
+    if (type == ValueType::Text
+        || (type == ValueType::Unknown && operand->kind == ExprKind::Column)) {
         std::vector<ExprPtr> args;
         args.push_back(std::move(operand));
         operand = makeCall("ora_to_number", std::move(args));
