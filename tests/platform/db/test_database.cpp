@@ -102,6 +102,30 @@ TEST_F(DatabaseTest, BindsByNameOneValueForEveryOccurrence)
     EXPECT_EQ(q.fieldByName("N").asInteger(), 2);
 }
 
+// One text, two translations: a text column beside a number compares as
+// numbers, beside a text as texts.
+TEST_F(DatabaseTest, TextColumnBesideAParameterComparesByTheBoundType)
+{
+    Query ddl;
+    ddl.setSql("CREATE TABLE C (COD VARCHAR2(5))");
+    ddl.execute();
+    for (const char *code : {"010", "10", "7"}) {
+        ddl.setSql(std::string("INSERT INTO C VALUES ('") + code + "')");
+        ddl.execute();
+    }
+    Query q;
+    q.setSql("SELECT COUNT(*) N FROM C WHERE COD = :C");
+    const std::vector<std::pair<Value, long long>> cases = {
+        {Value::text("10"), 1}, {Value::number(10.0), 2}, {Value::integer(7), 1},
+        {Value::text("010"), 1}, {Value::text("7.0"), 0}};
+    for (const auto &[value, count] : cases) {
+        q.close();
+        q.setParam("C", value);
+        q.open();
+        EXPECT_EQ(q.fieldByName("N").asInteger(), count) << value.toText();
+    }
+}
+
 TEST_F(DatabaseTest, EmptyTextBindsAsNull)
 {
     Query q;

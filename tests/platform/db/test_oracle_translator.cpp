@@ -116,15 +116,25 @@ protected:
         m_session.catalog.add(qualifiedName, name);
     }
 
-    Translation translate(const std::string &oracle)
+    // As the driver does: translated again when a parameter compared with a
+    // text is bound to a number.
+    Translation translate(const std::string &oracle, const std::vector<Param> &params = {})
     {
-        return translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db));
+        Translation asTexts = translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db));
+        std::vector<int> numeric;
+        for (int n : asTexts.textComparedParams)
+            if (size_t(n) <= params.size()
+                && (std::holds_alternative<long long>(params[n - 1]) || std::holds_alternative<double>(params[n - 1])))
+                numeric.push_back(n);
+        if (numeric.empty())
+            return asTexts;
+        return translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db), numeric);
     }
 
     // Runs every statement of the translation; returns the last one's rows.
     Rows run(const std::string &oracle, const std::vector<Param> &params = {})
     {
-        const Translation translation = translate(oracle);
+        const Translation translation = translate(oracle, params);
         Rows rows;
         for (const std::string &sql : translation.statements) {
             rows.clear();
@@ -459,6 +469,41 @@ TEST_F(OracleTranslator, ImplicitConversionBothWays)
                                 "SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 'x'",
                                 "SELECT COD * 2 FROM TB", "SELECT SUM(COD) FROM TB"})
         EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
+}
+
+// A text compared with a parameter compares as numbers when the value bound
+// is a number ('010' = 10; a text that is not a number is ORA-01722), as
+// texts when it is a text; the translation for texts keeps its plan.
+TEST_F(OracleTranslator, TextComparedWithANumberParameter)
+{
+    run("CREATE TABLE CODS (ID NUMBER, COD VARCHAR2(5))");
+    for (const char *row : {"1, '010'", "2, '10'", "3, '7'"})
+        run(std::string("INSERT INTO CODS (ID, COD) VALUES (") + row + ")");
+    const std::vector<RowsCase> cases = {
+        {"SELECT ID FROM CODS WHERE COD = ?1 ORDER BY 1", {10LL}, {{"1"}, {"2"}}},
+        {"SELECT ID FROM CODS WHERE ?1 = COD ORDER BY 1", {10.0}, {{"1"}, {"2"}}},
+        {"SELECT ID FROM CODS WHERE COD = ?1", {std::string("010")}, {{"1"}}},
+        {"SELECT ID FROM CODS WHERE COD = ?1", {std::string("10")}, {{"2"}}},
+        {"SELECT ID FROM CODS WHERE COD = ?1", {std::monostate{}}, {}},
+        {"SELECT ID FROM CODS WHERE COD || '' < ?1 ORDER BY 1", {9LL}, {{"3"}}},
+        {"SELECT ID FROM CODS WHERE COD > ?1 ORDER BY 1", {std::string("1")}, {{"2"}, {"3"}}},
+        {"SELECT ID FROM CODS WHERE COD <> ?1 ORDER BY 1", {10.5}, {{"1"}, {"2"}, {"3"}}},
+        {"SELECT ID FROM CODS WHERE COD >= ?2 AND ID <= ?1 ORDER BY 1", {3LL, 8LL}, {{"1"}, {"2"}}},
+        // a number column beside a text parameter already compares as numbers
+        {"SELECT ID FROM CODS WHERE ID = ?1", {std::string("02")}, {{"2"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle, c.params).statements[0];
+
+    EXPECT_EQ(translate("SELECT ID FROM CODS WHERE COD = ?1 AND ID = ?2").textComparedParams,
+              std::vector<int>{1});
+    // bound to a text, the statement is the one without conversions
+    EXPECT_EQ(translate("SELECT ID FROM CODS WHERE COD = ?1", {std::string("10")}).statements,
+              translate("SELECT ID FROM CODS WHERE COD = ?1").statements);
+    run("INSERT INTO CODS (ID, COD) VALUES (4, 'abc')");
+    EXPECT_EQ(errorOf("SELECT ID FROM CODS WHERE COD = ?1", {10LL}), "ORA-01722: invalid number");
+    EXPECT_EQ(run("SELECT ID FROM CODS WHERE COD = ?1", {std::string("abc")}), (Rows{{"4"}}));
 }
 
 // A computed column of a view has no declared type: in arithmetic it is

@@ -689,6 +689,23 @@ void Translator::compareAsOracle(Expr &comparison, const Scope &scope)
 {
     ExprPtr &left = comparison.args[0];
     ExprPtr &right = comparison.args[1];
+    for (int side = 0; side < 2; ++side) {   // a text beside a parameter: see textComparedParams
+        ExprPtr &param = side == 0 ? left : right;
+        ExprPtr &text = side == 0 ? right : left;
+        if (param->kind != ExprKind::Param || param->text.size() < 2 || param->text[0] != '?'
+            || typeOf(*text, scope) != ValueType::Text)
+            continue;
+        const int number = std::atoi(param->text.c_str() + 1);
+        if (std::find(m_textComparedParams.begin(), m_textComparedParams.end(), number)
+            == m_textComparedParams.end())
+            m_textComparedParams.push_back(number);
+        if (std::find(m_numericParams.begin(), m_numericParams.end(), number) != m_numericParams.end()) {
+            std::vector<ExprPtr> args;
+            args.push_back(std::move(text));
+            text = makeCall("ora_to_number", std::move(args));
+        }
+        return;
+    }
     for (int side = 0; side < 2; ++side) {
         ExprPtr &number = side == 0 ? left : right;
         ExprPtr &other = side == 0 ? right : left;

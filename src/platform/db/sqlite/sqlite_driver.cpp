@@ -214,7 +214,7 @@ public:
 
     ResultSet run(const std::string &driverText, const std::vector<Value> &params) override
     {
-        const Translation &translation = translate(driverText);
+        const Translation &translation = translate(driverText, params);
         ResultSet result;
         for (size_t s = 0; s < translation.statements.size(); ++s) {
             const bool last = s + 1 == translation.statements.size();
@@ -239,12 +239,31 @@ private:
         }
     }
 
-    const Translation &translate(const std::string &driverText)
+    // The translation for these values: a text compared with a parameter
+    // bound to a number compares as numbers, in a translation of its own.
+    const Translation &translate(const std::string &driverText, const std::vector<Value> &params)
     {
-        auto it = m_translations.find(driverText);
+        const Translation &asTexts = cachedTranslation(driverText, {});
+        std::vector<int> numeric;
+        for (int n : asTexts.textComparedParams)
+            if (n >= 1 && size_t(n) <= params.size()
+                && (params[n - 1].type() == ValueType::Integer
+                    || params[n - 1].type() == ValueType::Number))
+                numeric.push_back(n);
+        return numeric.empty() ? asTexts : cachedTranslation(driverText, numeric);
+    }
+
+    const Translation &cachedTranslation(const std::string &driverText,
+                                         const std::vector<int> &numericParams)
+    {
+        std::string key = driverText;
+        for (int n : numericParams)
+            key += '\0' + std::to_string(n);
+        auto it = m_translations.find(key);
         if (it == m_translations.end())
             it = m_translations
-                     .emplace(driverText, translateOracle(driverText, m_session.catalog, m_columnsOf))
+                     .emplace(std::move(key), translateOracle(driverText, m_session.catalog,
+                                                              m_columnsOf, numericParams))
                      .first;
         return it->second;
     }
