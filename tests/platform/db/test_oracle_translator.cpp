@@ -683,12 +683,23 @@ TEST_F(OracleTranslator, RownumInItsCommonUses)
         {q("SELECT V.ID, L.CODIGO_LINHA", ", ORVEN_VEN.LINHA L WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA"
                                            " AND ROWNUM <= 2 ORDER BY V.ID DESC"),
          {}, {{"2", "L1"}, {"1", "L1"}}},
+        // aggregates over several tables count the rows of the join
+        {q("SELECT COUNT(*)", ", TA WHERE ROWNUM <= 2"), {}, {{"2"}}},
+        {q("SELECT COUNT(*)", ", TA T WHERE T.ID = V.ID AND ROWNUM < ?1"), {3LL}, {{"2"}}},
+        {q("SELECT v.tipo, COUNT(*), MAX(L.CODIGO_LINHA)", ", ORVEN_VEN.LINHA L"
+           " WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA AND V.TIPO = 'E' AND L.CODIGO_LINHA = 'L1'"
+           " AND ROWNUM <= 2 GROUP BY V.TIPO ORDER BY V.TIPO"),
+         {}, {{"E", "2", "L1"}}},
+        {q("SELECT V.TIPO, COUNT(*) N, COUNT(DISTINCT T.NOME)", ", TA T WHERE T.ID = V.ID AND ROWNUM <> 3"
+           " GROUP BY V.TIPO HAVING COUNT(*) > 1 ORDER BY N, 1"),
+         {}, {{"E", "2", "2"}}},
+        {q("SELECT COUNT(DISTINCT V.TIPO)", ", TA WHERE ROWNUM = 1"), {}, {{"1"}}},
     };
     for (const RowsCase &c : cases)
         EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 
     for (const std::string &refused : {q("SELECT ID", " WHERE ROWNUM <= 2 OR ID = 5"),
-                                       q("SELECT COUNT(*)", ", TA WHERE ROWNUM <= 2"),
+                                       q("SELECT (SELECT COUNT(*) FROM TA), COUNT(*)", ", TA WHERE ROWNUM <= 2"),
                                        q("SELECT ROWNUM, COUNT(*)", " GROUP BY ID")})
         EXPECT_EQ(errorOf(refused).rfind("ORA-03001: unimplemented feature: ROWNUM", 0), 0u) << refused;
 }

@@ -31,6 +31,7 @@
 #include "platform/db/sqlite/sql_printer.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <cmath>
 #include <cstdlib>
@@ -322,6 +323,109 @@ std::string takeRownumLimit(Select &s)
     return limit;
 }
 
+bool hasSubquery(const Expr &e)
+{
+    if (e.query)
+        return true;
+    for (const ExprPtr &arg : e.args)
+        if (arg && hasSubquery(*arg))
+            return true;
+    if (e.over) {
+        for (const ExprPtr &p : e.over->partitionBy)
+            if (hasSubquery(*p))
+                return true;
+        for (const OrderItem &item : e.over->orderBy)
+            if (hasSubquery(*item.expr))
+                return true;
+    }
+    return false;
+}
+
+std::string columnKey(const Expr &column)
+{
+    std::string key;
+    for (const Name &name : column.chain)
+        key += (key.empty() ? "" : ".") + (name.quoted ? '"' + name.text + '"' : toUpper(name.text));
+    return key;
+}
+
+// Moves each column of e (of this level: e holds no subquery) into the
+// select list of rows, under a name of its own, and reads it from there.
+void takeColumns(ExprPtr &e, Select &rows, std::map<std::string, std::string> &names)
+{
+    if (e->kind == ExprKind::Column) {
+        const auto [it, added]
+            = names.emplace(columnKey(*e), "ORA_C" + std::to_string(names.size() + 1));
+        auto column = Expr::make(ExprKind::Column);
+        column->chain = NameChain{Name{it->second, true}};
+        if (added)
+            rows.items.push_back(SelectItem{std::move(e), Name{it->second, true}});
+        e = std::move(column);
+        return;
+    }
+    for (ExprPtr &arg : e->args)
+        if (arg)
+            takeColumns(arg, rows, names);
+    if (e->over) {
+        for (ExprPtr &p : e->over->partitionBy)
+            takeColumns(p, rows, names);
+        for (OrderItem &item : e->over->orderBy)
+            takeColumns(item.expr, rows, names);
+    }
+}
+
+// A grouped level over several tables numbers the rows of its join: they
+// come from "(SELECT columns FROM tables WHERE ... LIMIT n)", and the
+// level groups those. orderBy: the query's ORDER BY when the level is the
+// whole query (a select-list alias or a position there stays as it is).
+void groupOverLimitedRows(Select &s, std::vector<OrderItem> *orderBy, const std::string &limit)
+{
+    std::vector<OrderItem> none;
+    std::vector<OrderItem> &keys = orderBy ? *orderBy : none;
+    bool subqueries = s.having && hasSubquery(*s.having);
+    for (const SelectItem &item : s.items)
+        subqueries = subqueries || item.expr->kind == ExprKind::Star || hasSubquery(*item.expr);
+    for (const ExprPtr &g : s.groupBy)
+        subqueries = subqueries || hasSubquery(*g);
+    for (const OrderItem &item : keys)
+        subqueries = subqueries || hasSubquery(*item.expr);
+    if (subqueries)
+        rownumNotOffered("beside GROUP BY or aggregate functions over several tables with subqueries");
+
+    auto inner = std::make_unique<Query>();
+    inner->limit = limitedRows(limit);
+    Select rows;
+    rows.from = std::move(s.from);
+    rows.where = std::move(s.where);
+    std::map<std::string, std::string> names;
+    for (SelectItem &item : s.items) {
+        if (item.alias.text.empty() && item.expr->kind == ExprKind::Column)
+            item.alias = item.expr->chain.back();   // named after its column, as before
+        takeColumns(item.expr, rows, names);
+    }
+    for (ExprPtr &g : s.groupBy)
+        takeColumns(g, rows, names);
+    if (s.having)
+        takeColumns(s.having, rows, names);
+    for (OrderItem &item : keys) {
+        const Expr &key = *item.expr;
+        bool alias = false;
+        for (const SelectItem &selected : s.items)
+            alias = alias
+                || (key.kind == ExprKind::Column && key.chain.size() == 1
+                    && nameKey(key.chain[0]) == nameKey(selected.alias));
+        if (!alias)
+            takeColumns(item.expr, rows, names);
+    }
+    if (rows.items.empty())   // COUNT(*) alone
+        rows.items.push_back(SelectItem{Expr::make(ExprKind::Number, "1"), Name{"ORA_C0", true}});
+    inner->selects.push_back(std::move(rows));
+    FromItem from;
+    from.subquery = std::move(inner);
+    from.alias = Name{"ORA_ROWS", true};
+    s.from.push_back(std::move(from));
+}
+
 } // namespace
 
 void Translator::extractRownum(Query &q)
@@ -371,8 +475,10 @@ void Translator::extractRownum(Query &q)
             s.from[0] = std::move(limited);
             continue;
         }
-        if (grouped)
-            rownumNotOffered("beside GROUP BY or aggregate functions over several tables");
+        if (grouped) {
+            groupOverLimitedRows(s, single ? &q.orderBy : nullptr, limit);
+            continue;
+        }
         // The level becomes "SELECT [DISTINCT] * FROM (level LIMIT n)".
         auto inner = std::make_unique<Query>();
         inner->limit = limitedRows(limit);
