@@ -161,6 +161,30 @@ TEST_F(DatabaseTest, ErrorsCarryOracleTexts)
     }
 }
 
+// Scalar subqueries nested deeper than the embedded engine's own parser
+// reads: an Oracle-style refusal naming the construct.
+TEST_F(DatabaseTest, SubqueriesNestedTooDeeplyForTheEngine)
+{
+    std::string text = "SELECT 1 FROM DUAL";
+    for (int i = 0; i < 100; ++i)
+        text = "SELECT (" + text + ") FROM DUAL";
+    Query q;
+    q.setSql(text);
+    try {
+        q.open();
+        FAIL();
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ORA-03001: unimplemented feature: subqueries nested too deeply for the embedded engine");
+    }
+    std::string shallow = "SELECT 1 FROM DUAL";
+    for (int i = 0; i < 10; ++i)
+        shallow = "SELECT (" + shallow + ") FROM DUAL";
+    q.setSql(shallow);
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+}
+
 TEST(DatabaseAttach, AConnectionClosedByItsOwnerIsNotUsedAgain)
 {
     Database db("Attached");

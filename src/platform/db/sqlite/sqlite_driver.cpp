@@ -81,6 +81,9 @@ std::string oracleText(const std::string &message)
         return "ORA-00913: too many values";
     if (startsWith("Expression tree is too large"))
         return "ORA-03001: unimplemented feature: expressions nested more than 1000 levels deep";
+    if (startsWith("parser stack overflow"))   // the engine reads a few dozen nested subqueries
+        return "ORA-03001: unimplemented feature: subqueries nested too deeply for the embedded "
+               "engine";
     if (startsWith("ambiguous column name"))
         return "ORA-00918: column ambiguously defined";
     return "ORA-00600: internal error code, arguments: [" + message + "]";
