@@ -102,6 +102,30 @@ TEST_F(DatabaseTest, BindsByNameOneValueForEveryOccurrence)
     EXPECT_EQ(q.fieldByName("N").asInteger(), 2);
 }
 
+// One text, two translations: a text column beside a number compares as
+// numbers, beside a text as texts.
+TEST_F(DatabaseTest, TextColumnBesideAParameterComparesByTheBoundType)
+{
+    Query ddl;
+    ddl.setSql("CREATE TABLE C (COD VARCHAR2(5))");
+    ddl.execute();
+    for (const char *code : {"010", "10", "7"}) {
+        ddl.setSql(std::string("INSERT INTO C VALUES ('") + code + "')");
+        ddl.execute();
+    }
+    Query q;
+    q.setSql("SELECT COUNT(*) N FROM C WHERE COD = :C");
+    const std::vector<std::pair<Value, long long>> cases = {
+        {Value::text("10"), 1}, {Value::number(10.0), 2}, {Value::integer(7), 1},
+        {Value::text("010"), 1}, {Value::text("7.0"), 0}};
+    for (const auto &[value, count] : cases) {
+        q.close();
+        q.setParam("C", value);
+        q.open();
+        EXPECT_EQ(q.fieldByName("N").asInteger(), count) << value.toText();
+    }
+}
+
 TEST_F(DatabaseTest, EmptyTextBindsAsNull)
 {
     Query q;
@@ -135,6 +159,30 @@ TEST_F(DatabaseTest, ErrorsCarryOracleTexts)
         EXPECT_EQ(std::string(e.what()), "ORA-00942: table or view does not exist");
         EXPECT_EQ(e.code(), 942);
     }
+}
+
+// Scalar subqueries nested deeper than the embedded engine's own parser
+// reads: an Oracle-style refusal naming the construct.
+TEST_F(DatabaseTest, SubqueriesNestedTooDeeplyForTheEngine)
+{
+    std::string text = "SELECT 1 FROM DUAL";
+    for (int i = 0; i < 100; ++i)
+        text = "SELECT (" + text + ") FROM DUAL";
+    Query q;
+    q.setSql(text);
+    try {
+        q.open();
+        FAIL();
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ORA-03001: unimplemented feature: subqueries nested too deeply for the embedded engine");
+    }
+    std::string shallow = "SELECT 1 FROM DUAL";
+    for (int i = 0; i < 10; ++i)
+        shallow = "SELECT (" + shallow + ") FROM DUAL";
+    q.setSql(shallow);
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
 }
 
 TEST(DatabaseAttach, AConnectionClosedByItsOwnerIsNotUsedAgain)

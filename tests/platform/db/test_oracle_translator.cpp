@@ -116,15 +116,25 @@ protected:
         m_session.catalog.add(qualifiedName, name);
     }
 
-    Translation translate(const std::string &oracle)
+    // As the driver does: translated again when a parameter compared with a
+    // text is bound to a number.
+    Translation translate(const std::string &oracle, const std::vector<Param> &params = {})
     {
-        return translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db));
+        Translation asTexts = translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db));
+        std::vector<int> numeric;
+        for (int n : asTexts.textComparedParams)
+            if (size_t(n) <= params.size()
+                && (std::holds_alternative<long long>(params[n - 1]) || std::holds_alternative<double>(params[n - 1])))
+                numeric.push_back(n);
+        if (numeric.empty())
+            return asTexts;
+        return translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db), numeric);
     }
 
     // Runs every statement of the translation; returns the last one's rows.
     Rows run(const std::string &oracle, const std::vector<Param> &params = {})
     {
-        const Translation translation = translate(oracle);
+        const Translation translation = translate(oracle, params);
         Rows rows;
         for (const std::string &sql : translation.statements) {
             rows.clear();
@@ -461,6 +471,62 @@ TEST_F(OracleTranslator, ImplicitConversionBothWays)
         EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
 }
 
+// A text compared with a parameter compares as numbers when the value bound
+// is a number ('010' = 10; a text that is not a number is ORA-01722), as
+// texts when it is a text; the translation for texts keeps its plan.
+TEST_F(OracleTranslator, TextComparedWithANumberParameter)
+{
+    run("CREATE TABLE CODS (ID NUMBER, COD VARCHAR2(5))");
+    for (const char *row : {"1, '010'", "2, '10'", "3, '7'"})
+        run(std::string("INSERT INTO CODS (ID, COD) VALUES (") + row + ")");
+    const std::vector<RowsCase> cases = {
+        {"SELECT ID FROM CODS WHERE COD = ?1 ORDER BY 1", {10LL}, {{"1"}, {"2"}}},
+        {"SELECT ID FROM CODS WHERE ?1 = COD ORDER BY 1", {10.0}, {{"1"}, {"2"}}},
+        {"SELECT ID FROM CODS WHERE COD = ?1", {std::string("010")}, {{"1"}}},
+        {"SELECT ID FROM CODS WHERE COD = ?1", {std::string("10")}, {{"2"}}},
+        {"SELECT ID FROM CODS WHERE COD = ?1", {std::monostate{}}, {}},
+        {"SELECT ID FROM CODS WHERE COD || '' < ?1 ORDER BY 1", {9LL}, {{"3"}}},
+        {"SELECT ID FROM CODS WHERE COD > ?1 ORDER BY 1", {std::string("1")}, {{"2"}, {"3"}}},
+        {"SELECT ID FROM CODS WHERE COD <> ?1 ORDER BY 1", {10.5}, {{"1"}, {"2"}, {"3"}}},
+        {"SELECT ID FROM CODS WHERE COD >= ?2 AND ID <= ?1 ORDER BY 1", {3LL, 8LL}, {{"1"}, {"2"}}},
+        // a number column beside a text parameter already compares as numbers
+        {"SELECT ID FROM CODS WHERE ID = ?1", {std::string("02")}, {{"2"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle, c.params).statements[0];
+
+    EXPECT_EQ(translate("SELECT ID FROM CODS WHERE COD = ?1 AND ID = ?2").textComparedParams,
+              std::vector<int>{1});
+    // bound to a text, the statement is the one without conversions
+    EXPECT_EQ(translate("SELECT ID FROM CODS WHERE COD = ?1", {std::string("10")}).statements,
+              translate("SELECT ID FROM CODS WHERE COD = ?1").statements);
+    run("INSERT INTO CODS (ID, COD) VALUES (4, 'abc')");
+    EXPECT_EQ(errorOf("SELECT ID FROM CODS WHERE COD = ?1", {10LL}), "ORA-01722: invalid number");
+    EXPECT_EQ(run("SELECT ID FROM CODS WHERE COD = ?1", {std::string("abc")}), (Rows{{"4"}}));
+}
+
+// A computed column of a view has no declared type: in arithmetic it is
+// read as Oracle reads it, a number passed through and a text converted,
+// never a text that is not a number counted as 0.
+TEST_F(OracleTranslator, ColumnsOfUnknownTypeInArithmetic)
+{
+    run("CREATE VIEW V_CALC AS SELECT TA_ID, COD || '' AS T, X * 2 AS N, NULL AS Z FROM TB");
+    const std::vector<RowsCase> cases = {
+        {"SELECT N + 1, T + 1, -T, T * 2 FROM V_CALC WHERE TA_ID = 1", {}, {{"3", "11", "-10", "20"}}},
+        {"SELECT Z + 1, N / 2, W.N - W.T FROM V_CALC W WHERE TA_ID = 1", {}, {{"null", "1.0", "-8"}}},
+        {"SELECT SUM(N + 1) FROM V_CALC", {}, {{"11"}}},
+        {"SELECT Y FROM (SELECT T + 0 Y FROM V_CALC WHERE N = 4)", {}, {{"10"}}},
+        // a text compared without arithmetic keeps its value
+        {"SELECT COUNT(*) FROM V_CALC WHERE T = 'abc'", {}, {{"1"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+    for (const char *refused : {"SELECT T + 1 FROM V_CALC", "SELECT -T FROM V_CALC", "SELECT N * T FROM V_CALC",
+                                "SELECT T / 2 FROM V_CALC"})
+        EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
+}
+
 // NUMBER arithmetic is decimal on Oracle; sums of many decimals are exact.
 TEST_F(OracleTranslator, DecimalArithmeticAndSums)
 {
@@ -590,6 +656,16 @@ TEST_F(OracleTranslator, RownumInItsCommonUses)
         {q("SELECT ID", " WHERE ROWNUM <= -1"), {}, {}},
         {q("SELECT ID", " WHERE ROWNUM < ?1 AND TIPO = 'G'"), {2LL}, {{"5"}}},
         {q("SELECT ID", " WHERE ROWNUM >= 1 AND ROWNUM <= 2"), {}, {{"1"}, {"2"}}},
+        // <> n: the rows before the n-th; every row when no row is ever the n-th
+        {q("SELECT ID", " WHERE ROWNUM <> 3"), {}, {{"1"}, {"2"}}},
+        {q("SELECT ID", " WHERE ROWNUM != 1"), {}, {}},
+        {q("SELECT ID", " WHERE 2 ^= ROWNUM AND TIPO = 'G'"), {}, {{"5"}}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE ROWNUM <> 2.5)"), {}, {{"6"}}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE ROWNUM <> 0)"), {}, {{"6"}}},
+        {q("SELECT ID", " WHERE ROWNUM <> ?1"), {3LL}, {{"1"}, {"2"}}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE ROWNUM <> ?1)"), {2.5}, {{"6"}}},
+        {q("SELECT COUNT(*) FROM (SELECT ID", " WHERE ROWNUM <> ?1)"), {std::monostate{}}, {{"0"}}},
+        {q("SELECT ID", " WHERE ROWNUM <> 4 AND ROWNUM <= 2"), {}, {{"1"}, {"2"}}},
         // numbered before sorting
         {q("SELECT V.ID", " WHERE ROWNUM <= 2 ORDER BY V.ID DESC"), {}, {{"2"}, {"1"}}},
         {q("SELECT ROWNUM, ID", " WHERE TIPO = 'G'"), {}, {{"1", "5"}, {"2", "6"}}},
@@ -607,12 +683,23 @@ TEST_F(OracleTranslator, RownumInItsCommonUses)
         {q("SELECT V.ID, L.CODIGO_LINHA", ", ORVEN_VEN.LINHA L WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA"
                                            " AND ROWNUM <= 2 ORDER BY V.ID DESC"),
          {}, {{"2", "L1"}, {"1", "L1"}}},
+        // aggregates over several tables count the rows of the join
+        {q("SELECT COUNT(*)", ", TA WHERE ROWNUM <= 2"), {}, {{"2"}}},
+        {q("SELECT COUNT(*)", ", TA T WHERE T.ID = V.ID AND ROWNUM < ?1"), {3LL}, {{"2"}}},
+        {q("SELECT v.tipo, COUNT(*), MAX(L.CODIGO_LINHA)", ", ORVEN_VEN.LINHA L"
+           " WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA AND V.TIPO = 'E' AND L.CODIGO_LINHA = 'L1'"
+           " AND ROWNUM <= 2 GROUP BY V.TIPO ORDER BY V.TIPO"),
+         {}, {{"E", "2", "L1"}}},
+        {q("SELECT V.TIPO, COUNT(*) N, COUNT(DISTINCT T.NOME)", ", TA T WHERE T.ID = V.ID AND ROWNUM <> 3"
+           " GROUP BY V.TIPO HAVING COUNT(*) > 1 ORDER BY N, 1"),
+         {}, {{"E", "2", "2"}}},
+        {q("SELECT COUNT(DISTINCT V.TIPO)", ", TA WHERE ROWNUM = 1"), {}, {{"1"}}},
     };
     for (const RowsCase &c : cases)
         EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 
-    for (const std::string &refused : {q("SELECT ID", " WHERE ROWNUM <> 2"), q("SELECT ID", " WHERE ROWNUM <= 2 OR ID = 5"),
-                                       q("SELECT COUNT(*)", ", TA WHERE ROWNUM <= 2"),
+    for (const std::string &refused : {q("SELECT ID", " WHERE ROWNUM <= 2 OR ID = 5"),
+                                       q("SELECT (SELECT COUNT(*) FROM TA), COUNT(*)", ", TA WHERE ROWNUM <= 2"),
                                        q("SELECT ROWNUM, COUNT(*)", " GROUP BY ID")})
         EXPECT_EQ(errorOf(refused).rfind("ORA-03001: unimplemented feature: ROWNUM", 0), 0u) << refused;
 }

@@ -31,6 +31,7 @@
 #include "platform/db/sqlite/sql_printer.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <cmath>
 #include <cstdlib>
@@ -277,8 +278,8 @@ std::string rownumLimit(Expr &term)
             rows = n < 1 ? -1 : 0;
         else if (op == ">=")
             rows = n <= 1 ? -1 : 0;
-        else
-            rownumNotOffered("compared with <>");
+        else   // <>: the rows before the n-th, or every row when no row can be the n-th
+            rows = n >= 1 && n == std::floor(n) ? (long long)n - 1 : -1;
         return std::to_string(rows < -1 ? 0 : (op == "<=" || op == "<") && rows < 0 ? 0 : rows);
     }
     const std::string n = printExpr(*bound);
@@ -292,7 +293,8 @@ std::string rownumLimit(Expr &term)
         return "CASE WHEN " + n + " < 1 THEN -1 ELSE 0 END";
     if (op == ">=")
         return "CASE WHEN " + n + " <= 1 THEN -1 ELSE 0 END";
-    rownumNotOffered("compared with <>");
+    return "CASE WHEN " + n + " >= 1 AND " + n + " = ora_floor(" + n + ") THEN " + n
+        + " - 1 WHEN " + n + " IS NULL THEN 0 ELSE -1 END";
 }
 
 // The LIMIT of a subquery that numbers rows. "OFFSET 0" keeps SQLite from
@@ -319,6 +321,109 @@ std::string takeRownumLimit(Select &s)
     }
     s.where = joinConjuncts(std::move(kept));
     return limit;
+}
+
+bool hasSubquery(const Expr &e)
+{
+    if (e.query)
+        return true;
+    for (const ExprPtr &arg : e.args)
+        if (arg && hasSubquery(*arg))
+            return true;
+    if (e.over) {
+        for (const ExprPtr &p : e.over->partitionBy)
+            if (hasSubquery(*p))
+                return true;
+        for (const OrderItem &item : e.over->orderBy)
+            if (hasSubquery(*item.expr))
+                return true;
+    }
+    return false;
+}
+
+std::string columnKey(const Expr &column)
+{
+    std::string key;
+    for (const Name &name : column.chain)
+        key += (key.empty() ? "" : ".") + (name.quoted ? '"' + name.text + '"' : toUpper(name.text));
+    return key;
+}
+
+// Moves each column of e (of this level: e holds no subquery) into the
+// select list of rows, under a name of its own, and reads it from there.
+void takeColumns(ExprPtr &e, Select &rows, std::map<std::string, std::string> &names)
+{
+    if (e->kind == ExprKind::Column) {
+        const auto [it, added]
+            = names.emplace(columnKey(*e), "ORA_C" + std::to_string(names.size() + 1));
+        auto column = Expr::make(ExprKind::Column);
+        column->chain = NameChain{Name{it->second, true}};
+        if (added)
+            rows.items.push_back(SelectItem{std::move(e), Name{it->second, true}});
+        e = std::move(column);
+        return;
+    }
+    for (ExprPtr &arg : e->args)
+        if (arg)
+            takeColumns(arg, rows, names);
+    if (e->over) {
+        for (ExprPtr &p : e->over->partitionBy)
+            takeColumns(p, rows, names);
+        for (OrderItem &item : e->over->orderBy)
+            takeColumns(item.expr, rows, names);
+    }
+}
+
+// A grouped level over several tables numbers the rows of its join: they
+// come from "(SELECT columns FROM tables WHERE ... LIMIT n)", and the
+// level groups those. orderBy: the query's ORDER BY when the level is the
+// whole query (a select-list alias or a position there stays as it is).
+void groupOverLimitedRows(Select &s, std::vector<OrderItem> *orderBy, const std::string &limit)
+{
+    std::vector<OrderItem> none;
+    std::vector<OrderItem> &keys = orderBy ? *orderBy : none;
+    bool subqueries = s.having && hasSubquery(*s.having);
+    for (const SelectItem &item : s.items)
+        subqueries = subqueries || item.expr->kind == ExprKind::Star || hasSubquery(*item.expr);
+    for (const ExprPtr &g : s.groupBy)
+        subqueries = subqueries || hasSubquery(*g);
+    for (const OrderItem &item : keys)
+        subqueries = subqueries || hasSubquery(*item.expr);
+    if (subqueries)
+        rownumNotOffered("beside GROUP BY or aggregate functions over several tables with subqueries");
+
+    auto inner = std::make_unique<Query>();
+    inner->limit = limitedRows(limit);
+    Select rows;
+    rows.from = std::move(s.from);
+    rows.where = std::move(s.where);
+    std::map<std::string, std::string> names;
+    for (SelectItem &item : s.items) {
+        if (item.alias.text.empty() && item.expr->kind == ExprKind::Column)
+            item.alias = item.expr->chain.back();   // named after its column, as before
+        takeColumns(item.expr, rows, names);
+    }
+    for (ExprPtr &g : s.groupBy)
+        takeColumns(g, rows, names);
+    if (s.having)
+        takeColumns(s.having, rows, names);
+    for (OrderItem &item : keys) {
+        const Expr &key = *item.expr;
+        bool alias = false;
+        for (const SelectItem &selected : s.items)
+            alias = alias
+                || (key.kind == ExprKind::Column && key.chain.size() == 1
+                    && nameKey(key.chain[0]) == nameKey(selected.alias));
+        if (!alias)
+            takeColumns(item.expr, rows, names);
+    }
+    if (rows.items.empty())   // COUNT(*) alone
+        rows.items.push_back(SelectItem{Expr::make(ExprKind::Number, "1"), Name{"ORA_C0", true}});
+    inner->selects.push_back(std::move(rows));
+    FromItem from;
+    from.subquery = std::move(inner);
+    from.alias = Name{"ORA_ROWS", true};
+    s.from.push_back(std::move(from));
 }
 
 } // namespace
@@ -370,8 +475,10 @@ void Translator::extractRownum(Query &q)
             s.from[0] = std::move(limited);
             continue;
         }
-        if (grouped)
-            rownumNotOffered("beside GROUP BY or aggregate functions over several tables");
+        if (grouped) {
+            groupOverLimitedRows(s, single ? &q.orderBy : nullptr, limit);
+            continue;
+        }
         // The level becomes "SELECT [DISTINCT] * FROM (level LIMIT n)".
         auto inner = std::make_unique<Query>();
         inner->limit = limitedRows(limit);
@@ -688,6 +795,23 @@ void Translator::compareAsOracle(Expr &comparison, const Scope &scope)
 {
     ExprPtr &left = comparison.args[0];
     ExprPtr &right = comparison.args[1];
+    for (int side = 0; side < 2; ++side) {   // a text beside a parameter: see textComparedParams
+        ExprPtr &param = side == 0 ? left : right;
+        ExprPtr &text = side == 0 ? right : left;
+        if (param->kind != ExprKind::Param || param->text.size() < 2 || param->text[0] != '?'
+            || typeOf(*text, scope) != ValueType::Text)
+            continue;
+        const int number = std::atoi(param->text.c_str() + 1);
+        if (std::find(m_textComparedParams.begin(), m_textComparedParams.end(), number)
+            == m_textComparedParams.end())
+            m_textComparedParams.push_back(number);
+        if (std::find(m_numericParams.begin(), m_numericParams.end(), number) != m_numericParams.end()) {
+            std::vector<ExprPtr> args;
+            args.push_back(std::move(text));
+            text = makeCall("ora_to_number", std::move(args));
+        }
+        return;
+    }
     for (int side = 0; side < 2; ++side) {
         ExprPtr &number = side == 0 ? left : right;
         ExprPtr &other = side == 0 ? right : left;
@@ -746,12 +870,18 @@ void Translator::checkCaseResults(const Expr &c, const Scope &scope)
 }
 
 // An operand of arithmetic: a text literal becomes a number (or ORA-01722),
-// a text expression goes through TO_NUMBER.
+// a text expression goes through TO_NUMBER. So does a column whose type is
+// not known here (a computed column of a view): SQLite would count a text
+// that is not a number as 0; TO_NUMBER passes numbers and nulls through.
 void Translator::numberOperand(ExprPtr &operand, const Scope &scope)
 {
     if (operand->kind == ExprKind::String) {
         toNumberLiteral(*operand);
-    } else if (typeOf(*operand, scope) == ValueType::Text) {
+        return;
+    }
+    const ValueType type = typeOf(*operand, scope);
+    if (type == ValueType::Text
+        || (type == ValueType::Unknown && operand->kind == ExprKind::Column)) {
         std::vector<ExprPtr> args;
         args.push_back(std::move(operand));
         operand = makeCall("ora_to_number", std::move(args));

@@ -21,6 +21,11 @@ struct Translation {
     // holds a date (days since 1899-12-30), so fields come out as dates even
     // where SQLite knows no declared type (expressions such as TRUNC(SYSDATE)).
     std::vector<bool> dateColumns;
+    // Parameters ("?N": N) compared directly with a text expression. Oracle
+    // compares those as numbers when the value bound is a number ('010' = 10),
+    // as texts otherwise; the statements above compare as texts. When one of
+    // them is bound to a number, translate again naming it in numericParams.
+    std::vector<int> textComparedParams;
 };
 
 // The columns of a table or view, by its name as the embedded database
@@ -35,7 +40,9 @@ struct SchemaColumn {
 using ColumnsOf = std::function<std::vector<SchemaColumn>(const std::string &table)>;
 
 // Throws DatabaseError with an Oracle-style text for what it cannot take.
+// numericParams: parameters bound to numbers, among textComparedParams.
 Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog,
-                            const ColumnsOf &columnsOf = {});
+                            const ColumnsOf &columnsOf = {},
+                            const std::vector<int> &numericParams = {});
 
 } // namespace orven::db::sqlite

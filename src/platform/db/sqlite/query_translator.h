@@ -10,16 +10,20 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orven::db::sqlite {
 
 class Translator {
 public:
     // text: the statement the trees come from (for the names of columns).
-    Translator(const RoutineCatalog &catalog, std::string_view text, const ColumnsOf &columnsOf)
-        : m_catalog(catalog), m_text(text), m_columnsOf(columnsOf)
+    Translator(const RoutineCatalog &catalog, std::string_view text, const ColumnsOf &columnsOf,
+               const std::vector<int> &numericParams)
+        : m_catalog(catalog), m_text(text), m_columnsOf(columnsOf), m_numericParams(numericParams)
     {
     }
+    // See Translation::textComparedParams.
+    const std::vector<int> &textComparedParams() const { return m_textComparedParams; }
 
     // namesVisible: false for subqueries whose column names nobody reads
     // (scalar, IN, EXISTS), which then need no names.
@@ -52,6 +56,8 @@ private:
     const RoutineCatalog &m_catalog;
     std::string_view m_text;
     const ColumnsOf &m_columnsOf;
+    const std::vector<int> &m_numericParams;
+    std::vector<int> m_textComparedParams;
     // Nodes copied so far (DECODE repeats its first argument): a bound on
     // the size of what a short text can expand to.
     size_t m_clonedNodes = 0;

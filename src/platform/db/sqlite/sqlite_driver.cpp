@@ -83,6 +83,9 @@ std::string oracleText(const std::string &message)
         return "ORA-00913: too many values";
     if (startsWith("Expression tree is too large"))
         return "ORA-03001: unimplemented feature: expressions nested more than 1000 levels deep";
+    if (startsWith("parser stack overflow"))   // the engine reads a few dozen nested subqueries
+        return "ORA-03001: unimplemented feature: subqueries nested too deeply for the embedded "
+               "engine";
     if (startsWith("ambiguous column name"))
         return "ORA-00918: column ambiguously defined";
     return "ORA-00600: internal error code, arguments: [" + message + "]";
@@ -219,7 +222,7 @@ public:
 
     ResultSet run(const std::string &driverText, const std::vector<Value> &params) override
     {
-        const Translation &translation = translate(driverText);
+        const Translation &translation = translate(driverText, params);
         ResultSet result;
         for (size_t s = 0; s < translation.statements.size(); ++s) {
             const bool last = s + 1 == translation.statements.size();
@@ -244,12 +247,31 @@ private:
         }
     }
 
-    const Translation &translate(const std::string &driverText)
+    // The translation for these values: a text compared with a parameter
+    // bound to a number compares as numbers, in a translation of its own.
+    const Translation &translate(const std::string &driverText, const std::vector<Value> &params)
     {
-        auto it = m_translations.find(driverText);
+        const Translation &asTexts = cachedTranslation(driverText, {});
+        std::vector<int> numeric;
+        for (int n : asTexts.textComparedParams)
+            if (n >= 1 && size_t(n) <= params.size()
+                && (params[n - 1].type() == ValueType::Integer
+                    || params[n - 1].type() == ValueType::Number))
+                numeric.push_back(n);
+        return numeric.empty() ? asTexts : cachedTranslation(driverText, numeric);
+    }
+
+    const Translation &cachedTranslation(const std::string &driverText,
+                                         const std::vector<int> &numericParams)
+    {
+        std::string key = driverText;
+        for (int n : numericParams)
+            key += '\0' + std::to_string(n);
+        auto it = m_translations.find(key);
         if (it == m_translations.end())
             it = m_translations
-                     .emplace(driverText, translateOracle(driverText, m_session.catalog, m_columnsOf))
+                     .emplace(std::move(key), translateOracle(driverText, m_session.catalog,
+                                                              m_columnsOf, numericParams))
                      .first;
         return it->second;
     }

@@ -223,8 +223,9 @@ bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Tran
 
 } // namespace
 
-Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog,
-                            const ColumnsOf &columnsOf)
+namespace {
+
+Translation translateStatement(std::string_view oracleText, Translator &translator)
 {
     Translation out;
     if (translateSetRole(oracleText, out))
@@ -232,7 +233,6 @@ Translation translateOracle(std::string_view oracleText, const RoutineCatalog &c
 
     std::vector<Token> tokens = tokenize(oracleText);
     const Token &first = tokens.front();
-    Translator translator(catalog, oracleText, columnsOf);
 
     if (translateDdl(tokens, translator, out))
         return out;
@@ -260,6 +260,17 @@ Translation translateOracle(std::string_view oracleText, const RoutineCatalog &c
         return out;
     }
     invalidStatement();
+}
+
+} // namespace
+
+Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog,
+                            const ColumnsOf &columnsOf, const std::vector<int> &numericParams)
+{
+    Translator translator(catalog, oracleText, columnsOf, numericParams);
+    Translation out = translateStatement(oracleText, translator);
+    out.textComparedParams = translator.textComparedParams();
+    return out;
 }
 
 } // namespace orven::db::sqlite
