@@ -4,7 +4,8 @@
 # connection and opens EST03. Without a display it runs under Xvfb and
 # saves pictures of the window: the panel as first shown and with the
 # breakdown "por Camara e Endereço" on a chamber with address structure,
-# in Portuguese, Spanish and English (build/screenshots/).
+# in Portuguese, Spanish and English (build/screenshots/), and writes the
+# stock report by product line in detail to build/est03-linha.pdf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEN_BUILD_TESTS=OFF -DORVEN_BUILD_BENCHMARKS=OFF
@@ -38,4 +39,8 @@ else
       --screenshot "build/screenshots/est03-breakdown14-$name.png" \
       --set edCamara=1 --set cmbQuebra=14 "$@"
   done
+  # The report itself, as Visualiza would show it: the whole stock by
+  # product line with the boxes under each row.
+  build/bin/orven-report --db "$DB" --quebra 0 --analitico --pdf build/est03-linha.pdf
+  echo "demo: screenshots in build/screenshots/, the report in build/est03-linha.pdf"
 fi
