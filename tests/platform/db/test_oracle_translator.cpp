@@ -491,6 +491,15 @@ TEST_F(OracleTranslator, TextComparedWithANumberParameter)
         {"SELECT ID FROM CODS WHERE COD >= ?2 AND ID <= ?1 ORDER BY 1", {3LL, 8LL}, {{"1"}, {"2"}}},
         // a number column beside a text parameter already compares as numbers
         {"SELECT ID FROM CODS WHERE ID = ?1", {std::string("02")}, {{"2"}}},
+        // BETWEEN and IN lists compare as their comparisons do
+        {"SELECT ID FROM CODS WHERE COD BETWEEN ?1 AND ?2 ORDER BY 1", {5LL, 10LL},
+         {{"1"}, {"2"}, {"3"}}},
+        {"SELECT ID FROM CODS WHERE COD BETWEEN ?1 AND ?2 ORDER BY 1",
+         {std::string("1"), std::string("5")}, {{"2"}}},   // as texts: '010' < '1' 
+        {"SELECT ID FROM CODS WHERE COD IN (?1, ?2) ORDER BY 1", {10LL, 7LL},
+         {{"1"}, {"2"}, {"3"}}},
+        {"SELECT ID FROM CODS WHERE COD NOT IN (?1) ORDER BY 1", {10LL}, {{"3"}}},
+        {"SELECT ID FROM CODS WHERE COD IN (?1) ORDER BY 1", {std::string("010")}, {{"1"}}},
     };
     for (const RowsCase &c : cases)
         EXPECT_EQ(run(c.oracle, c.params), c.expected)

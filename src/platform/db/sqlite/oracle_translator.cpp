@@ -765,6 +765,8 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
         checkCaseResults(*e, scope);
     if (e->kind == ExprKind::Binary && isComparison(e->text))
         compareAsOracle(*e, scope);
+    else if (e->kind == ExprKind::Between || (e->kind == ExprKind::In && !e->query))
+        textBesideParams(*e, scope);
     else if (e->kind == ExprKind::Binary && (e->text == "+" || e->text == "-" || e->text == "*")) {
         for (ExprPtr &operand : e->args)
             numberOperand(operand, scope);
@@ -831,6 +833,33 @@ void Translator::compareAsOracle(Expr &comparison, const Scope &scope)
         ExprPtr &other = side == 0 ? right : left;
         if (text->kind == ExprKind::String && typeOf(*other, scope) == ValueType::Number)
             toNumberLiteral(*text);
+    }
+}
+
+// BETWEEN and an IN list are comparisons of their value with each bound or
+// item: a text value beside a parameter bound to a number compares as a
+// number, as it does beside "=".
+void Translator::textBesideParams(Expr &rangeOrList, const Scope &scope)
+{
+    if (rangeOrList.args.empty() || typeOf(*rangeOrList.args[0], scope) != ValueType::Text)
+        return;
+    bool numeric = false;
+    for (size_t i = 1; i < rangeOrList.args.size(); ++i) {
+        const Expr &param = *rangeOrList.args[i];
+        if (param.kind != ExprKind::Param || param.text.size() < 2 || param.text[0] != '?')
+            continue;
+        const int number = std::atoi(param.text.c_str() + 1);
+        if (std::find(m_textComparedParams.begin(), m_textComparedParams.end(), number)
+            == m_textComparedParams.end())
+            m_textComparedParams.push_back(number);
+        numeric = numeric
+                  || std::find(m_numericParams.begin(), m_numericParams.end(), number)
+                         != m_numericParams.end();
+    }
+    if (numeric) {
+        std::vector<ExprPtr> args;
+        args.push_back(std::move(rangeOrList.args[0]));
+        rangeOrList.args[0] = makeCall("ora_to_number", std::move(args));
     }
 }
 

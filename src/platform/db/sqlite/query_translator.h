@@ -48,6 +48,7 @@ private:
     void refuseAliasesInWhere(const Select &s, const Scope &scope);
     void quantified(ExprPtr &e, const Scope &scope);
     void compareAsOracle(Expr &comparison, const Scope &scope);
+    void textBesideParams(Expr &rangeOrList, const Scope &scope);
     void numberOperand(ExprPtr &operand, const Scope &scope);
     void checkCaseResults(const Expr &c, const Scope &scope);
     void decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic);
