@@ -458,6 +458,9 @@ TEST_F(OracleTranslator, ImplicitConversionBothWays)
          " ORDER BY ID", {}, {{"outro"}, {"dez"}}},
         {"SELECT DECODE(10, '10', 'sim', 'não'), DECODE(2.50, '2.5', 'sim', 'não') FROM DUAL", {},
          {{"sim", "sim"}}},
+        // every result takes the first one's type; a branch not taken is never converted
+        {"SELECT DECODE(1, 1, 5, 'abc'), DECODE(2, 1, 5, SUBSTR('x07', 2)) + 1 FROM DUAL", {},
+         {{"5", "8"}}},
     };
     for (const RowsCase &c : cases)
         EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
@@ -467,7 +470,8 @@ TEST_F(OracleTranslator, ImplicitConversionBothWays)
     for (const char *refused : {"SELECT COUNT(*) FROM DUAL WHERE 'abc' = 10", "SELECT 'abc' + 1 FROM DUAL",
                                 "SELECT SUBSTR('abc', 2) * 2 FROM DUAL",
                                 "SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 'x'",
-                                "SELECT COD * 2 FROM TB", "SELECT SUM(COD) FROM TB"})
+                                "SELECT COD * 2 FROM TB", "SELECT SUM(COD) FROM TB",
+                                "SELECT DECODE(2, 1, 5, 'abc') FROM DUAL"})
         EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
 }
 
@@ -500,6 +504,11 @@ TEST_F(OracleTranslator, TextComparedWithANumberParameter)
          {{"1"}, {"2"}, {"3"}}},
         {"SELECT ID FROM CODS WHERE COD NOT IN (?1) ORDER BY 1", {10LL}, {{"3"}}},
         {"SELECT ID FROM CODS WHERE COD IN (?1) ORDER BY 1", {std::string("010")}, {{"1"}}},
+        // DECODE compares in the type of its first search value
+        {"SELECT ID FROM CODS WHERE DECODE(COD, ?1, 1, 0) = 1 ORDER BY 1", {10LL},
+         {{"1"}, {"2"}}},
+        {"SELECT ID FROM CODS WHERE DECODE(COD, ?1, 1, 0) = 1 ORDER BY 1", {std::string("10")},
+         {{"2"}}},
     };
     for (const RowsCase &c : cases)
         EXPECT_EQ(run(c.oracle, c.params), c.expected)
@@ -512,6 +521,8 @@ TEST_F(OracleTranslator, TextComparedWithANumberParameter)
               translate("SELECT ID FROM CODS WHERE COD = ?1").statements);
     run("INSERT INTO CODS (ID, COD) VALUES (4, 'abc')");
     EXPECT_EQ(errorOf("SELECT ID FROM CODS WHERE COD = ?1", {10LL}), "ORA-01722: invalid number");
+    EXPECT_EQ(errorOf("SELECT ID FROM CODS WHERE DECODE(COD, ?1, 1, 0) = 1", {10LL}),
+              "ORA-01722: invalid number");
     EXPECT_EQ(run("SELECT ID FROM CODS WHERE COD = ?1", {std::string("abc")}), (Rows{{"4"}}));
 }
 

@@ -793,6 +793,20 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
 // serves). A text literal beside a number is converted here.
 
 
+// A parameter compared with a text is noted in textComparedParams; whether
+// this translation has it bound to a number says how the text compares.
+bool Translator::textBesideNumberParam(const Expr &param)
+{
+    if (param.kind != ExprKind::Param || param.text.size() < 2 || param.text[0] != '?')
+        return false;
+    const int number = std::atoi(param.text.c_str() + 1);
+    if (std::find(m_textComparedParams.begin(), m_textComparedParams.end(), number)
+        == m_textComparedParams.end())
+        m_textComparedParams.push_back(number);
+    return std::find(m_numericParams.begin(), m_numericParams.end(), number)
+           != m_numericParams.end();
+}
+
 void Translator::compareAsOracle(Expr &comparison, const Scope &scope)
 {
     ExprPtr &left = comparison.args[0];
@@ -803,11 +817,7 @@ void Translator::compareAsOracle(Expr &comparison, const Scope &scope)
         if (param->kind != ExprKind::Param || param->text.size() < 2 || param->text[0] != '?'
             || typeOf(*text, scope) != ValueType::Text)
             continue;
-        const int number = std::atoi(param->text.c_str() + 1);
-        if (std::find(m_textComparedParams.begin(), m_textComparedParams.end(), number)
-            == m_textComparedParams.end())
-            m_textComparedParams.push_back(number);
-        if (std::find(m_numericParams.begin(), m_numericParams.end(), number) != m_numericParams.end()) {
+        if (textBesideNumberParam(*param)) {
             std::vector<ExprPtr> args;
             args.push_back(std::move(text));
             text = makeCall("ora_to_number", std::move(args));
@@ -844,18 +854,8 @@ void Translator::textBesideParams(Expr &rangeOrList, const Scope &scope)
     if (rangeOrList.args.empty() || typeOf(*rangeOrList.args[0], scope) != ValueType::Text)
         return;
     bool numeric = false;
-    for (size_t i = 1; i < rangeOrList.args.size(); ++i) {
-        const Expr &param = *rangeOrList.args[i];
-        if (param.kind != ExprKind::Param || param.text.size() < 2 || param.text[0] != '?')
-            continue;
-        const int number = std::atoi(param.text.c_str() + 1);
-        if (std::find(m_textComparedParams.begin(), m_textComparedParams.end(), number)
-            == m_textComparedParams.end())
-            m_textComparedParams.push_back(number);
-        numeric = numeric
-                  || std::find(m_numericParams.begin(), m_numericParams.end(), number)
-                         != m_numericParams.end();
-    }
+    for (size_t i = 1; i < rangeOrList.args.size(); ++i)
+        numeric = textBesideNumberParam(*rangeOrList.args[i]) || numeric;
     if (numeric) {
         std::vector<ExprPtr> args;
         args.push_back(std::move(rangeOrList.args[0]));
@@ -1149,6 +1149,14 @@ ExprPtr Translator::decodeToCase(Expr &decode, const Scope &scope)
             result->kind = ExprKind::String;
         else if (numberResult && result->kind == ExprKind::String && isNumberText(result->text))
             result->kind = ExprKind::Number;
+        else if (numberResult && !(result->kind == ExprKind::String && result->text.empty())
+                 && result->kind != ExprKind::Null && typeOf(*result, scope) == ValueType::Text) {
+            // Every result takes the first one's type: a text that is no
+            // number fails (ORA-01722) when its branch is taken.
+            std::vector<ExprPtr> text;
+            text.push_back(std::move(result));
+            result = makeCall("ora_to_number", std::move(text));
+        }
     };
     auto isLiteral = [](const Expr &search) {
         return search.kind == ExprKind::Number || (search.kind == ExprKind::String && !search.text.empty());
@@ -1173,6 +1181,10 @@ ExprPtr Translator::decodeToCase(Expr &decode, const Scope &scope)
         std::vector<ExprPtr> subject;
         subject.push_back(std::move(args[0]));
         args[0] = makeCall("ora_to_char", std::move(subject));
+    } else if (subjectType == ValueType::Text && textBesideNumberParam(*args[1])) {
+        std::vector<ExprPtr> subject;
+        subject.push_back(std::move(args[0]));
+        args[0] = makeCall("ora_to_number", std::move(subject));
     }
 
     if (literalSearches) {

@@ -49,6 +49,7 @@ private:
     void quantified(ExprPtr &e, const Scope &scope);
     void compareAsOracle(Expr &comparison, const Scope &scope);
     void textBesideParams(Expr &rangeOrList, const Scope &scope);
+    bool textBesideNumberParam(const Expr &param);
     void numberOperand(ExprPtr &operand, const Scope &scope);
     void checkCaseResults(const Expr &c, const Scope &scope);
     void decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic);
