@@ -163,6 +163,22 @@ TEST(DateFormats, ToDateReadsTheFormatAndGivesOraclesErrors)
          "ORA-01830: date format picture ends before converting entire input string"},
         {"aa/01/2026", "DD/MM/YYYY",
          "ORA-01858: a non-numeric character was found where a numeric was expected"},
+        // FX: the text exactly as the picture; FM lets leading zeros go
+        {"05/02/2026", "FXDD/MM/YYYY", "05/02/2026"},
+        {"5/2/2026", "FXDD/MM/YYYY",
+         "ORA-01862: the numeric value does not match the length of the format item"},
+        {"5/2/2026", "FXFMDD/MM/YYYY", "05/02/2026"},
+        {"05-02-2026", "FXDD/MM/YYYY", "ORA-01861: literal does not match format string"},
+        {" 05/02/2026", "FXDD/MM/YYYY",
+         "ORA-01858: a non-numeric character was found where a numeric was expected"},
+        {"05/02/2026", "FXDD/MM/YYYY HH24:MI", "ORA-01861: literal does not match format string"},
+        {"05/02/2026 7:05", "DD/MM/YYYY FXHH24:MI",
+         "ORA-01862: the numeric value does not match the length of the format item"},
+        {"5/2/2026", "FXDD/MM/FXYYYY",
+         "ORA-01862: the numeric value does not match the length of the format item"},
+        {"05/2/2026", "FXDD/MM/FXYYYY",
+         "ORA-01862: the numeric value does not match the length of the format item"},
+        {"05/02/26", "FXDD/MM/FXYYYY", "05/02/0026"},
     };
     for (const auto &c : cases) {
         std::string expected = c.oracle;

@@ -348,9 +348,13 @@ double parseDate(std::string_view text, std::string_view format, double now)
     p.month = 1;
     p.day = 1;
     bool haveYear = false, haveMonth = false, afternoon = false, meridian = false;
+    // FX asks for the text exactly as the picture: no extra blanks, the same
+    // punctuation, every number at its full width unless FM lets leading
+    // zeros go. Both modifiers switch their mode on and off again.
+    bool exact = false, fill = false;
     size_t t = 0;
     auto skipBlanks = [&] {
-        while (t < text.size() && text[t] == ' ')
+        while (!exact && t < text.size() && text[t] == ' ')
             ++t;
     };
     auto readNumber = [&](int maxDigits) {
@@ -364,6 +368,9 @@ double parseDate(std::string_view text, std::string_view format, double now)
         if (digits == 0)
             throw FunctionError(
                 "ORA-01858: a non-numeric character was found where a numeric was expected");
+        if (exact && !fill && digits < maxDigits)
+            throw FunctionError(
+                "ORA-01862: the numeric value does not match the length of the format item");
         return value;
     };
     auto readName = [&](const char *const *names, int count) {
@@ -379,11 +386,18 @@ double parseDate(std::string_view text, std::string_view format, double now)
         size_t length = 0;
         const Element element = elementAt(format, f, length);
         if (element == Element::FillMode || element == Element::Exact) {
+            if (element == Element::Exact)
+                exact = !exact;
+            else
+                fill = !fill;
             f += length;
             continue;
         }
-        if (t >= text.size())
+        if (t >= text.size()) {
+            if (exact)
+                throw FunctionError("ORA-01861: literal does not match format string");
             break;   // the rest of the picture (e.g. the time) defaults to zero
+        }
         switch (element) {
         case Element::Year4:
             p.year = readNumber(4);
@@ -451,11 +465,16 @@ double parseDate(std::string_view text, std::string_view format, double now)
                 = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
             if (alnum)
                 throw FunctionError(formatNotRecognized);
-            // Oracle lets any punctuation stand for any other.
-            if (text[t] == ' '
-                || !((text[t] >= '0' && text[t] <= '9') || (text[t] >= 'A' && text[t] <= 'Z')
-                     || (text[t] >= 'a' && text[t] <= 'z')))
+            // Oracle lets any punctuation stand for any other, but FX.
+            if (exact) {
+                if (text[t] != c)
+                    throw FunctionError("ORA-01861: literal does not match format string");
                 ++t;
+            } else if (text[t] == ' '
+                       || !((text[t] >= '0' && text[t] <= '9') || (text[t] >= 'A' && text[t] <= 'Z')
+                            || (text[t] >= 'a' && text[t] <= 'z'))) {
+                ++t;
+            }
             break;
         }
         default:
