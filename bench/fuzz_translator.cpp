@@ -7,8 +7,8 @@
 //
 //   fuzz_translator [--seconds N] [--seed S] [--sql-dir DIR] [--hang-ms N] [--out DIR]
 #include "data/u_orven.h"
+#include "devdb/fixture.h"
 #include "devdb/routines.h"
-#include "devdb/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/db/errors.h"
@@ -299,10 +299,12 @@ int main(int argc, char **argv)
 
     // The stock texts call the ERP's routines and name the tables of the
     // development database: both as a connection to it offers them.
+    // The schema is made by its owner (the fixture), since a connection's
+    // grants keep the role's own tables out of reach.
     devdb::installRoutines();
-    db::Connection connection("SQLITE", db::ParameterList({"SERVER NAME=:memory:"}));
+    const devdb::Fixture schema;
+    db::Connection connection("SQLITE", db::ParameterList({"SERVER NAME=" + schema.path()}));
     sqlite3 *handle = db::sqlite::rawHandle(connection.driverConnection());
-    devdb::createSchema(handle);
     const db::sqlite::RoutineCatalog &catalog
         = db::sqlite::routineCatalog(connection.driverConnection());
     const db::sqlite::ColumnsOf columnsOf = db::sqlite::schemaColumns(handle);
