@@ -4,7 +4,8 @@
 // generated plant (default 1,000,000 boxes). Prints figures; checks nothing.
 //
 //   bench_stock_queries [--db FILE] [--boxes N] [--runs N]
-#include "devdb/generator.h"
+#include "generated_plant.h"
+
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -55,14 +56,7 @@ int main(int argc, char **argv)
         else if (a == "--runs") runs = std::stoi(argv[i + 1]);
     }
     const double hoje = db::encodeDate(2026, 12, 15);
-    if (!std::filesystem::exists(path)) {
-        std::printf("generating %lld boxes into %s ...\n", boxes, path.c_str());
-        devdb::GeneratorOptions o;
-        o.boxes = boxes;
-        o.today = hoje;
-        const auto fig = devdb::createDevelopmentDatabase(path, o, std::nullopt);
-        std::printf("generated in %.1f s, %.1f MiB\n", fig.seconds, fig.fileBytes / 1048576.0);
-    }
+    bench::ensureGeneratedPlant(path, boxes, hoje);
     devdb::installDevelopmentDatabase();
     db::sqlite::setClock([hoje] { return hoje + 0.5; });
     ui::setMessageResponder([](const ui::MessageRequest &r) {

@@ -7,7 +7,8 @@
 //
 // --in-memory also runs the writer without constant-memory mode, which
 // keeps every cell until the workbook is saved (a lot of memory at 1,000,000).
-#include "devdb/generator.h"
+#include "generated_plant.h"
+
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -85,14 +86,7 @@ int main(int argc, char **argv)
         else if (i + 1 < argc && a == "--boxes") boxes = std::stoll(argv[++i]);
         else if (i + 1 < argc && a == "--out") out = argv[++i];
     }
-    if (!std::filesystem::exists(path)) {
-        std::printf("generating %lld boxes into %s ...\n", boxes, path.c_str());
-        devdb::GeneratorOptions o;
-        o.boxes = boxes;
-        o.today = db::encodeDate(2026, 12, 15);
-        const auto fig = devdb::createDevelopmentDatabase(path, o, std::nullopt);
-        std::printf("generated in %.1f s, %.1f MiB\n", fig.seconds, fig.fileBytes / 1048576.0);
-    }
+    bench::ensureGeneratedPlant(path, boxes, db::encodeDate(2026, 12, 15));
     devdb::installDevelopmentDatabase();
     db::Connection conn("SQLITE", db::ParameterList({"SERVER NAME=" + path}));
     db::Database database("Data_Base");

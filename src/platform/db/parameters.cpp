@@ -29,6 +29,13 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
+size_t endOfQuoted(std::string_view sql, size_t start)
+{
+    const char quote = sql[start];
+    const size_t close = sql.find(quote, start + 1);
+    return close == std::string_view::npos ? sql.size() : close + 1;
+}
+
 ParsedText parseParameters(std::string_view sql)
 {
     ParsedText out;
@@ -38,13 +45,10 @@ ParsedText parseParameters(std::string_view sql)
     while (i < n) {
         const char c = sql[i];
         if (c == '\'' || c == '"' || c == '`') {
-            // Copy the quoted text as it is; a doubled quote stays inside.
-            const size_t start = i++;
-            while (i < n && sql[i] != c)
-                ++i;
-            if (i < n)
-                ++i;
-            out.driverText.append(sql.substr(start, i - start));
+            // Copy the quoted text as it is.
+            const size_t end = endOfQuoted(sql, i);
+            out.driverText.append(sql.substr(i, end - i));
+            i = end;
             continue;
         }
         if (c == ':') {

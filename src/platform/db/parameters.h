@@ -27,6 +27,11 @@ struct ParsedText {
 
 ParsedText parseParameters(std::string_view sql);
 
+// Where the quoted text that opens at start (a single, double or back quote)
+// ends: just past its closing quote, or the end of the text. A doubled quote
+// reads as a close and a reopen, so it stays inside.
+size_t endOfQuoted(std::string_view sql, size_t start);
+
 bool sameName(std::string_view a, std::string_view b);   // ASCII case-insensitive
 std::string upperAscii(std::string_view s);
 

@@ -250,30 +250,29 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
             const bool severalLines = e.stretches() || text.contains(QLatin1Char('\n'));
             if (e.clip && !severalLines)
                 text = clipText(style.font, text, e.box.width());
-            if (!severalLines) {
-                // The common case: one line, placed as designed.
-                if (text.isEmpty() && !pageVariable) {
-                    lowestPrinted = std::max(lowestPrinted, box.bottom());
-                    extension = std::max(extension, box.bottom() - lowestDesign);
-                    continue;
-                }
-                item.kind = quint8(Primitive::Kind::Text);
-                item.style = style.textStyle;
-                const Qt::Alignment align = e.alignment & Qt::AlignHorizontal_Mask;
-                if (align & Qt::AlignRight)
-                    item.flags |= PageItem::AlignRightFlag;
-                else if (align & Qt::AlignHCenter)
-                    item.flags |= PageItem::AlignCenterFlag;
-                if (pageVariable)
-                    item.flags |= quint8((int(e.variable) + 1) << PageItem::VariableShift);
+            item.kind = quint8(Primitive::Kind::Text);
+            item.style = style.textStyle;
+            const Qt::Alignment align = e.alignment & Qt::AlignHorizontal_Mask;
+            if (align & Qt::AlignRight)
+                item.flags |= PageItem::AlignRightFlag;
+            else if (align & Qt::AlignHCenter)
+                item.flags |= PageItem::AlignCenterFlag;
+            if (pageVariable)
+                item.flags |= quint8((int(e.variable) + 1) << PageItem::VariableShift);
+            auto addLine = [&](QStringView line, double top) {
                 item.x = box.left();
-                item.y = box.top();
+                item.y = top;
                 item.w = box.width();
                 item.h = lh;
                 item.text = quint32(out.texts.size());
-                item.length = quint16(std::min<qsizetype>(text.size(), 0xffff));
-                out.texts.append(QStringView(text).left(item.length));
+                item.length = quint16(std::min<qsizetype>(line.size(), 0xffff));
+                out.texts.append(line.left(item.length));
                 out.items.push_back(item);
+            };
+            if (!severalLines) {
+                // The common case: one line, placed as designed.
+                if (!text.isEmpty() || pageVariable)
+                    addLine(text, box.top());
                 lowestPrinted = std::max(lowestPrinted, box.bottom());
                 extension = std::max(extension, box.bottom() - lowestDesign);
                 continue;
@@ -293,27 +292,9 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                     box.setHeight(needed);
                 }
             }
-            item.kind = quint8(Primitive::Kind::Text);
-            item.style = style.textStyle;
-            const Qt::Alignment align = e.alignment & Qt::AlignHorizontal_Mask;
-            if (align & Qt::AlignRight)
-                item.flags |= PageItem::AlignRightFlag;
-            else if (align & Qt::AlignHCenter)
-                item.flags |= PageItem::AlignCenterFlag;
-            if (pageVariable)
-                item.flags |= quint8((int(e.variable) + 1) << PageItem::VariableShift);
-            for (int n = 0; n < lines.size(); ++n) {
-                if (lines[n].isEmpty() && !pageVariable)
-                    continue;
-                item.x = box.left();
-                item.y = box.top() + n * lh;
-                item.w = box.width();
-                item.h = lh;
-                item.text = quint32(out.texts.size());
-                item.length = quint16(std::min<qsizetype>(lines[n].size(), 0xffff));
-                out.texts.append(QStringView(lines[n]).left(item.length));
-                out.items.push_back(item);
-            }
+            for (int n = 0; n < lines.size(); ++n)
+                if (!lines[n].isEmpty() || pageVariable)
+                    addLine(lines[n], box.top() + n * lh);
         } else {
             item.x = box.left();
             item.y = box.top();

@@ -281,33 +281,4 @@ void paintPage(const CompactPage &page, const PageResources &resources, QPainter
     painter.restore();
 }
 
-void paintPage(const Page &page, QPainter &painter)
-{
-    const PaintScale s = scaleOf(painter);
-    beginPaint(painter);
-    for (const Primitive &item : page.items) {
-        const QRectF r = s.px(item.rect.x(), item.rect.y(), item.rect.width(),
-                              item.rect.height());
-        switch (item.kind) {
-        case Primitive::Kind::Text:
-            paintText(painter, r, item.font, item.color, item.alignment, item.text);
-            break;
-        case Primitive::Kind::Rect:
-            paintRect(painter, r, item.color, item.fill, item.penWidth, s.k);
-            break;
-        case Primitive::Kind::Line:
-            paintLine(painter, r, item.color, item.penWidth, s.k);
-            break;
-        case Primitive::Kind::Image:
-            if (!item.image.isNull())
-                painter.drawImage(r, item.image);
-            break;
-        case Primitive::Kind::CheckBox:
-            paintCheckBox(painter, r, item.color, item.penWidth, item.checked, s.k);
-            break;
-        }
-    }
-    painter.restore();
-}
-
 } // namespace orven::report

@@ -117,7 +117,6 @@ Page expandPage(const CompactPage &page, const PageResources &resources, QSizeF 
 // Draws a page with its top-left corner at the painter's origin, one
 // millimetre being the device's resolution / 25.4 pixels before any world
 // transform the caller set (the viewer's zoom).
-void paintPage(const Page &page, QPainter &painter);
 void paintPage(const CompactPage &page, const PageResources &resources, QPainter &painter,
                const QString &pageDescription);
 

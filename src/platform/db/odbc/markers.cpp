@@ -1,6 +1,8 @@
 // Numbered markers to positional ones (see markers.h).
 #include "platform/db/odbc/markers.h"
 
+#include "platform/db/parameters.h"
+
 #include <cctype>
 
 namespace orven::db::odbc {
@@ -24,12 +26,9 @@ PositionalText positionalMarkers(std::string_view sql)
     while (i < n) {
         const char c = sql[i];
         if (c == '\'' || c == '"' || c == '`') {
-            const size_t start = i++;
-            while (i < n && sql[i] != c)
-                ++i;
-            if (i < n)
-                ++i;
-            out.text.append(sql.substr(start, i - start));
+            const size_t end = endOfQuoted(sql, i);
+            out.text.append(sql.substr(i, end - i));
+            i = end;
             continue;
         }
         if (c == '-' && i + 1 < n && sql[i + 1] == '-') {

@@ -1,4 +1,4 @@
-// Test entry point: one QApplication on the offscreen platform with
+// Entry point of the widget tests: one QApplication on the offscreen platform with
 // Brazilian separators, and the development database's routines.
 #include "devdb/routines.h"
 #include "platform/format/format_settings.h"
