@@ -138,11 +138,12 @@ TEST(OdbcNumberText, ReadsWithoutLoss)
         {"-.25", Value::number(-0.25)},
         {"1E+40", Value::number(1e40)},
         {"  3.75 ", Value::number(3.75)},
-        {"99999999999999999999", Value::number(1e20)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(numberFromText(c.text), c.expected) << c.text;
-    for (const char *bad : {"", "-", "abc", "1.2.3", "12a"})
+    // Whole numbers a double would round are refused, not rounded.
+    for (const char *bad : {"", "-", "abc", "1.2.3", "12a", "99999999999999999999",
+                            "9223372036854775808", "-9223372036854775809"})
         EXPECT_THROW(numberFromText(bad), ConversionError) << bad;
 }
 
