@@ -262,10 +262,11 @@ TEST_F(PostgresOdbc, AServerFrozenMidStatementEndsItWithinTheQueryTimeout)
                             0),
               0u)
         << message;
-    thaw(backend);
-    // The next statement connects again and sets the session up anew.
+    // The next statement connects again and sets the session up anew,
+    // while the abandoned call still waits on the frozen session.
     EXPECT_NE(scalar(c, "SELECT pg_backend_pid()").toInteger(), backend);
     expectSessionSetUp(c, 2);
+    thaw(backend);
 }
 
 TEST_F(PostgresOdbc, AServerStoppedMidStatementIsALostConnectionThenConnectedAgain)
@@ -339,6 +340,27 @@ TEST_F(PostgresOdbc, TheToolsEndWithinTheTimeoutsAndNameTheFailedStep)
     EXPECT_LT(secondsSince(start), 6.0);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("query timeout of 1 s"), std::string::npos) << r.output;
+
+    // Its session frozen in the middle of the statement: the tool still
+    // ends, although the abandoned call never returns.
+    std::thread freezer([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const Value pid = scalar(*admin(), "SELECT max(pid) FROM pg_stat_activity "
+                                           "WHERE query LIKE '%pg_sleep(30)%' "
+                                           "AND pid <> pg_backend_pid()");
+        if (!pid.isNull()) {
+            m_frozen.push_back(static_cast<pid_t>(pid.toInteger()));
+            kill(static_cast<pid_t>(pid.toInteger()), SIGSTOP);
+        }
+    });
+    start = Clock::now();
+    r = runTool("ORVEN_DATABASE_QUERY_TIMEOUT=1 " + std::string(ORVEN_SQL) + " --odbc " + odbc +
+                " 'SELECT pg_sleep(30)'");
+    freezer.join();
+    EXPECT_LT(secondsSince(start), 6.0);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("query timeout of 1 s"), std::string::npos) << r.output;
+    ASSERT_EQ(m_frozen.size(), 1u) << "the tool's session was not found to freeze";
 
     const pid_t postmaster = server().postmasterPid();
     m_frozen.push_back(postmaster);
