@@ -592,8 +592,8 @@ private:
     bool connectionDead()
     {
         SQLUINTEGER dead = SQL_CD_FALSE;
-        return SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
-               dead == SQL_CD_TRUE;
+        const SQLRETURN rc = SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+        return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
     }
 
     // What a statement the layer stopped waiting for still holds: every
