@@ -315,6 +315,25 @@ TEST_F(OdbcDriverTest, AConnectionClosedUnderTheDriverIsAnErrorThenConnectedAgai
     EXPECT_FALSE(connection.driverConnection().lost());
 }
 
+// A database component that connected by itself sets up the new session
+// as it set up the first: its after-connect runs again.
+TEST_F(OdbcDriverTest, AComponentsOwnConnectionMadeAgainRunsItsAfterConnect)
+{
+    Database own("OWN");
+    own.params() = odbcParams(m_file);
+    int afterConnects = 0;
+    own.afterConnect = [&](Database &) { ++afterConnects; };
+    own.open();
+    EXPECT_EQ(afterConnects, 1);
+    closeUnderTheDriver(own.connection());
+    Query q("OWN");
+    q.setSql("SELECT 5 AS V");
+    EXPECT_THROW(q.open(), DatabaseError);
+    q.open();
+    EXPECT_EQ(q.fieldByName("V").asInteger(), 5);
+    EXPECT_EQ(afterConnects, 2);
+}
+
 TEST_F(OdbcDriverTest, ANewStatementOnAClosedConnectionIsAnError)
 {
     closeUnderTheDriver(connection);
