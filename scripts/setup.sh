@@ -14,7 +14,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxlsxwriter-dev unixodbc unixodbc-dev libsqliteodbc
+  libxlsxwriter-dev unixodbc unixodbc-dev libsqliteodbc postgresql odbc-postgresql
   xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core unzip
   zlib1g-dev python3-reportlab ccache
 )

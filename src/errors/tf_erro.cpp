@@ -5,6 +5,7 @@
 
 #include "errors/tf_processarcontabilizacaoinconsistencia.h"
 #include "platform/app/application.h"
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
 
 #include <QApplication>
@@ -114,28 +115,44 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
             [this](const QPoint &pos) { PopupMenu1->popup(Memo1->mapToGlobal(pos)); });
 }
 
-void TF_Erro::Translate(const std::exception &e) { Translate(std::string(e.what())); }
+void TF_Erro::Translate(const std::exception &e)
+{
+    const auto *database = dynamic_cast<const db::DatabaseError *>(&e);
+    translate(e.what(), database ? database->code() : 0);
+}
 
-void TF_Erro::Translate(const std::string &message)
+void TF_Erro::Translate(const std::string &message) { translate(message, 0); }
+
+void TF_Erro::translate(const std::string &message, int code)
 {
     if (message.find("CTB_ONLINE") == std::string::npos)
-        translateOrdinary(message);
+        translateOrdinary(message, code);
     else
         translateAccounting();
 }
 
-void TF_Erro::translateOrdinary(const std::string &message)
+void TF_Erro::translateOrdinary(const std::string &message, int code)
 {
     sMensagemTecnica = message;
-    {
+    QString text;
+    try {
         db::Query q;
         q.setSql(data::sqlText("mensagem_erro"));
         q.setParam("1", db::Value::text(message));
         q.open();
-        QString text = QString::fromStdString(q.fieldByName("mensagem").asString());
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        Memo1->setPlainText(text);
+        text = QString::fromStdString(q.fieldByName("mensagem").asString());
+    } catch (const std::exception &lookup) {
+        // The lookup runs on the connection that just failed, which may be
+        // gone: the user still sees the error itself, and why it is raw.
+        std::string original = message;
+        if (code != 0 && original.find(std::to_string(code)) == std::string::npos)
+            original += " (código " + std::to_string(code) + ")";
+        text = QString::fromStdString(original) + QLatin1Char('\n') +
+               QString::fromUtf8("Não foi possível obter a mensagem do banco de dados: ") +
+               QString::fromStdString(lookup.what());
     }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Memo1->setPlainText(text);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     Memo1->setFocus();

@@ -23,7 +23,9 @@ class TF_Erro : public QDialog {
 public:
     explicit TF_Erro(QWidget *parent = nullptr);
 
-    // The application's exception handler.
+    // The application's exception handler. When the database's message
+    // lookup fails, the dialog shows the raw text with its code and, on a
+    // second line, why it could not be translated.
     void Translate(const std::exception &e);
     void Translate(const std::string &message);
 
@@ -41,7 +43,8 @@ public:
     const std::string &mensagemTecnica() const { return sMensagemTecnica; }
 
 private:
-    void translateOrdinary(const std::string &message);
+    void translate(const std::string &message, int code);
+    void translateOrdinary(const std::string &message, int code);
     void translateAccounting();
 
     std::string sMensagemTecnica;

@@ -186,6 +186,40 @@ TEST_F(ErrorDialog, MessagesOfSeveralLinesAndTheOkButton)
     }
 }
 
+// The lookup runs on the connection that failed; when it fails too, the
+// dialog shows the original error with its code, and the lookup's failure
+// on a second line, instead of the lookup's error alone.
+TEST_F(ErrorDialog, AFailedLookupKeepsTheOriginalErrorAndItsCode)
+{
+    auto lost = std::make_unique<db::Connection>(
+        "SQLITE", db::ParameterList({"SERVER NAME=" + fixture.path()}));
+    database.attach(lost->handle());
+    lost.reset();
+    struct Case {
+        db::DatabaseError error;
+        QString firstLine;
+    };
+    const Case cases[] = {
+        {db::DatabaseError("ORA-00942: table or view does not exist", 942),
+         "ORA-00942: table or view does not exist"},
+        {db::DatabaseError("Lost the connection to the database: server closed", 3114),
+         "Lost the connection to the database: server closed (código 3114)"},
+    };
+    for (const Case &c : cases) {
+        QStringList lines;
+        whenModal<TF_Erro>([&](TF_Erro &dialog) {
+            lines = dialog.Memo1->toPlainText().split('\n');
+            dialog.close();
+        });
+        app::runGuarded([&] { throw c.error; });
+        ASSERT_EQ(lines.size(), 2) << lines.join(" | ").toStdString();
+        EXPECT_EQ(lines[0], c.firstLine);
+        EXPECT_EQ(lines[1], QString::fromUtf8("Não foi possível obter a mensagem do banco de "
+                                              "dados: ORA-03114: not connected to ORACLE"));
+        EXPECT_EQ(erro.mensagemTecnica(), c.error.what());
+    }
+}
+
 TEST_F(ErrorDialog, CopyingBeforeAnyErrorLeavesTheTechnicalSectionEmpty)
 {
     erro.show();

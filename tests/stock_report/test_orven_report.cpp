@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/query.h"
+#include "stock/tf_restoquegeral.h"
+
+#include <QCoreApplication>
 #include <QProcess>
 
 using namespace orven;
@@ -67,6 +71,52 @@ TEST_F(OrvenReport, RefusesWhatTheScreenRefuses)
         "ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do tipo Tendal.")))
         << s.erro.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// Without a filter option orven-report runs what the screen shows first:
+// the current company's default warehouse. Weights of 2^n name the boxes
+// that got in.
+TEST(OrvenReportDefaults, AreTheScreensFirstState)
+{
+    BancoTeste banco;
+    banco.f.company(1, "FRIGORIFICO TESTE", 0, 2);
+    banco.f.warehouse(1, 1);
+    banco.f.warehouse(2, 1);
+    banco.f.line(3, "7", "BOVINOS");
+    banco.f.product({.id = 1, .code = "101", .description = "PICANHA", .line = 3});
+    banco.f.box({.product = 1, .weight = 1, .warehouse = 1});
+    banco.f.box({.product = 1, .weight = 2, .warehouse = 2});
+    banco.f.box({.product = 1, .weight = 4, .warehouse = 2});
+    {
+        db::Query q;
+        q.setSql("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(1); END;");
+        q.execute();
+    }
+    stock::TF_REstoqueGeral form;
+    form.show();
+    QCoreApplication::processEvents();
+    const std::string telaAlmoxarifado = form.filtroDoPainel().Edt_Almoxarifado;
+    form.hide();
+    EXPECT_EQ(telaAlmoxarifado, "2");
+
+    auto peso = [&](const QStringList &extra) {
+        QProcess p;
+        p.start(ORVEN_REPORT_PATH, QStringList{"--db", QString::fromStdString(banco.f.path()),
+                                               "--quebra", "0", "--csv", "-"} + extra);
+        p.waitForFinished(120000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+        const QStringList cabecalho = linhas.value(0).split(',');
+        const int coluna = cabecalho.indexOf("PESO");
+        double total = 0;
+        for (const QString &linha : linhas.mid(1))
+            if (linha.startsWith("RESUMO,"))
+                total += linha.split(',').value(coluna).toDouble();
+        return total;
+    };
+    EXPECT_EQ(peso({}), 6);                             // warehouse 2, as on the screen
+    EXPECT_EQ(peso({"--almoxarifado", "0"}), 7);        // every warehouse
+    EXPECT_EQ(peso({"--almoxarifado", "1"}), 1);
 }
 
 TEST_F(OrvenReport, TakesOneOutputOnly)

@@ -33,5 +33,21 @@ TEST(OrvenHost, SetsTheRoleWithAnyPrintablePassword)
     EXPECT_EQ(r.status, 0) << r.err;
     r = s.run(std::string(ORVEN_HOST) + " --db role.db --screenshot est03.png", "wrong");
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("ORA-01979"), std::string::npos) << r.err;
+    // The failed step is named before the server's reason.
+    EXPECT_NE(r.err.find("orven-host: setting the application role (SET ROLE ORVEN_USER): "
+                         "ORA-01979"),
+              std::string::npos)
+        << r.err;
+}
+
+// Only the host's own lines reach standard error, none of Qt's start-up
+// notices (no XDG_RUNTIME_DIR, as under cron or root).
+TEST(OrvenHost, PrintsNoQtNoticeOnStandardError)
+{
+    Scratch s;
+    s.smallDatabase();
+    const RunResult r = s.run("env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen " +
+                              std::string(ORVEN_HOST) + " --db small.db --screenshot est03.png");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "orven-host: saved est03.png\n");
 }

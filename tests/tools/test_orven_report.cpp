@@ -128,4 +128,19 @@ TEST_F(OrvenReport, HelpListsTheOptions)
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("usage: orven-report"), std::string::npos);
     EXPECT_NE(r.out.find("--empresa"), std::string::npos);
+    // The defaults are the screen's, and --help says so.
+    EXPECT_NE(r.out.find("the company's default warehouse, --almoxarifado 0 every warehouse"),
+              std::string::npos)
+        << r.out;
+}
+
+// A scheduled run's caller reads standard error for the tool's own words:
+// Qt's start-up notices (no XDG_RUNTIME_DIR, as under cron or root) stay off it.
+TEST_F(OrvenReport, PrintsNoQtNoticeOnStandardError)
+{
+    const RunResult r = s_scratch->run("env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM " +
+                                       report(s_db, "--quebra 0 --csv notices.csv"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::filesystem::remove(s_scratch->path("notices.csv"));
 }

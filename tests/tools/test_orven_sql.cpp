@@ -22,6 +22,13 @@ TEST(OrvenSql, RefusesValuesItCannotReadWhole)
         {"N=abc", "not a number: abc"},
         {"N=12abc", "not a number"},
         {"N=", "not a number"},
+        {"N=0x10", "not a number"},
+        {"N=inf", "not a number"},
+        // Never rounded without a word: beyond 64 bits, beyond 15 digits.
+        {"N=9223372036854775808", "beyond 64 bits"},
+        {"N=-9223372036854775809", "beyond 64 bits"},
+        {"N=0.12345678901234567", "15 significant digits"},
+        {"N=1e400", "beyond the range"},
     };
     for (const Case &c : cases) {
         const RunResult r = s.run(sql + "--param " + quote(c.param) + " 'SELECT :D FROM DUAL'");
@@ -35,6 +42,51 @@ TEST(OrvenSql, RefusesValuesItCannotReadWhole)
     r = s.run(sql + "'SELECT 1 FROM DUAL' 'DELETE ORVEN_VEN.LINHA'");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("one statement"), std::string::npos) << r.err;
+}
+
+// Whole numbers beyond 2^53 bind and print with every digit, on the
+// parameter and as a literal; no number prints with an exponent.
+TEST(OrvenSql, NumbersBindAndPrintExactly)
+{
+    Scratch s;
+    s.smallDatabase();
+    const std::string sql = std::string(ORVEN_SQL) + " --db small.db ";
+    struct Case {
+        std::string params;
+        std::string select;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"--param B=9007199254740993", ":B AS B", "9007199254740993"},
+        {"--param B=-9223372036854775808", ":B AS B", "-9223372036854775808"},
+        {"--param B=9223372036854775807", ":B AS B", "9223372036854775807"},
+        {"--param B=9007199254740993", ":B - 1 AS B", "9007199254740992"},
+        {"", "9007199254740993 AS B", "9007199254740993"},
+        {"--param B=1e20", ":B AS B", "100000000000000000000"},
+        {"--param B=0.00001", ":B AS B", "0.00001"},
+        {"--param B=12.5", ":B AS B", "12.5"},
+        {"", "1/4 AS B", "0.25"},
+        {"", "123456789012.345 * 1000000 AS B", "123456789012345000"},
+    };
+    for (const Case &c : cases) {
+        const RunResult r = s.run(sql + c.params + " 'SELECT " + c.select + " FROM DUAL'");
+        EXPECT_EQ(r.status, 0) << c.select << ": " << r.err;
+        EXPECT_EQ(r.out, "B\n" + c.expected + "\n") << c.params << " " << c.select;
+    }
+}
+
+// A driver's message that contains the password is withheld whole; the
+// run fails and says so.
+TEST(OrvenSql, ADriverMessageWithThePasswordIsWithheld)
+{
+    Scratch s;
+    const RunResult r =
+        s.run(std::string(ORVEN_SQL) + " --odbc 'DRIVER=pw-in-name;PWD=pw-in-name' 'SELECT 1'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the driver's message was withheld because it contains the password"),
+              std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("pw-in-name"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("***"), std::string::npos) << r.err;
 }
 
 TEST(OrvenSql, AWriteSaysHowManyRowsChanged)

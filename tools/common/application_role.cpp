@@ -23,4 +23,14 @@ void setApplicationRole(db::Connection &connection)
     q.execute();
 }
 
+void setCompany(db::Connection &connection, double company)
+{
+    db::Database login("ORVEN_COMPANY");
+    login.attach(connection.handle());
+    db::Query q("ORVEN_COMPANY");
+    q.setSql("BEGIN " + std::string(kSetCompanyRoutine) + "(:empresa); END;");
+    q.setParam("empresa", db::Value::number(company));
+    q.execute();
+}
+
 } // namespace orven::tools

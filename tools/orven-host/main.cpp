@@ -16,6 +16,7 @@
 // password comes from the setting "database/password" when the string has
 // none, and the user from --user, the string or "database/user_name".
 #include "common/application_role.h"
+#include "common/qt_notices.h"
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -39,6 +40,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <memory>
 #include <iostream>
 
 using namespace orven;
@@ -91,6 +93,18 @@ void writeSessionRows(db::Connection &connection, const db::ParameterList &param
 
 
 bool screenshotFailed = false;
+
+// A step of the start; its failure names the step before the reason, so
+// a plant knows what to look at ("setting the company (...): ORA-...").
+template <class Work>
+auto step(const std::string &name, Work &&work)
+{
+    try {
+        return work();
+    } catch (const std::exception &e) {
+        throw std::runtime_error(name + ": " + e.what());
+    }
+}
 
 // Writes the picture whole or not at all (a temporary file renamed when
 // complete); false, with the reason on stderr, when it cannot.
@@ -157,6 +171,7 @@ void screenshotLater(const QString &path, const QStringList &assignments)
 
 int main(int argc, char **argv)
 {
+    tools::dropQtNotices();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("orven-host");
 
@@ -166,7 +181,8 @@ int main(int argc, char **argv)
     parser.addOption({"db", "Development database file.", "file"});
     parser.addOption({"odbc", "ODBC connection string of the ERP's database.", "string"});
     parser.addOption({"language", "1 Portuguese, 2 Spanish, 3 English.", "n", "1"});
-    parser.addOption({"company", "Default company code.", "n", "1"});
+    parser.addOption({"company", "Default company code.", "n",
+                      QString::number(tools::kDefaultCompany)});
     parser.addOption({"user", "Database user name.", "name", "ORVEN"});
     parser.addOption({"modeless", "Open the report form modeless."});
     parser.addOption({"library", "Path of the report library.", "path"});
@@ -194,7 +210,7 @@ int main(int argc, char **argv)
             if (!QFileInfo::exists(dbPath)) {
                 if (parser.isSet("db"))
                     throw std::runtime_error("database file not found: " + dbPath.toStdString());
-                createDemoDatabase(dbPath);
+                step("creating the demo database", [&] { createDemoDatabase(dbPath); });
             }
             dbPath = QFileInfo(dbPath).absoluteFilePath();
             devdb::installDevelopmentDatabase();
@@ -205,17 +221,21 @@ int main(int argc, char **argv)
         if (odbc)
             sessionParams.set("ODBC CONNECTION STRING",
                               db::odbc::withoutPassword(parser.value("odbc").toStdString()));
-        db::Connection connection(params);
-        tools::setApplicationRole(connection);
-        {
-            db::Database login("ORVEN_LOGIN");
-            login.attach(connection.handle());
-            db::Query q("ORVEN_LOGIN");
-            q.setSql("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(:empresa); END;");
-            q.setParam("empresa", db::Value::number(parser.value("company").toDouble()));
-            q.execute();
-        }
-        writeSessionRows(connection, sessionParams);
+        const double company = parser.value("company").toDouble();
+        auto connection = step("connecting to the database", [&] {
+            return std::make_unique<db::Connection>(params);
+        });
+        step("setting the application role (SET ROLE ORVEN_USER)",
+             [&] { tools::setApplicationRole(*connection); });
+        step("setting the company (" + std::string(tools::kSetCompanyRoutine) + ")",
+             [&] { tools::setCompany(*connection, company); });
+        // A session made again after a lost one gets the same role and company.
+        connection->setSessionSetup([company](db::Connection &again) {
+            tools::setApplicationRole(again);
+            tools::setCompany(again, company);
+        });
+        step("writing the session rows (ORVEN.ORVEN_SESSION)",
+             [&] { writeSessionRows(*connection, sessionParams); });
         if (parser.isSet("screenshot"))
             screenshotLater(parser.value("screenshot"), parser.values("set"));
 
@@ -224,16 +244,16 @@ int main(int argc, char **argv)
             : QDir(QCoreApplication::applicationDirPath()).filePath("liborven_est03.so");
         void *library = dlopen(libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
-            throw std::runtime_error(std::string("cannot load the report library: ") + dlerror());
+            throw std::runtime_error("loading the report library: " + std::string(dlerror()));
         auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
         auto exReport = reinterpret_cast<ExFn>(dlsym(library, "Ex_F_REstoqueGeral"));
         auto libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
         if (!dbSync || !exReport || !libExit)
-            throw std::runtime_error("the report library lacks an entry point");
+            throw std::runtime_error("loading the report library: it lacks an entry point");
 
-        dbSync(0, connection.handle(), 0);
+        step("handing over the connection (DBSync)", [&] { dbSync(0, connection->handle(), 0); });
         const bool modeless = parser.isSet("modeless");
-        exReport(0, modeless ? 0 : 1);
+        step("opening the report (Ex_F_REstoqueGeral)", [&] { exReport(0, modeless ? 0 : 1); });
         if (modeless)
             app.exec();   // until the user closes the last window
         libExit();

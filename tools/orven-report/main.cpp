@@ -23,6 +23,7 @@
 #include "stock/queries/report_run.h"
 #include "stock/imprime_visualiza.h"
 #include "common/application_role.h"
+#include "common/qt_notices.h"
 #include "common/output_file.h"
 
 #include <QApplication>
@@ -46,6 +47,8 @@ const char *kUso =
     "usage: orven-report --db FILE --quebra N (--csv OUT|- | --xlsx FILE | --pdf OUT | --preview)"
     " [options]\n"
     "  --empresa N --almoxarifado N --linha CODE --camara N|-1 --contrato N|-1\n"
+    "  (an option left out keeps the screen's first state: --empresa 0 the current company,\n"
+    "  --almoxarifado the company's default warehouse, --almoxarifado 0 every warehouse)\n"
     "  --conservacao N --produto N --mix N --sif A,B,... --classes tendal,desossa,miudos,subproduto\n"
     "  --data-base dd/mm/yyyy[ hh:nn] --producao INI:FIM --embalagem INI:FIM (dates dd/mm/yyyy)\n"
     "  --dias INI:FIM --especies A,B,... --lotes A,B,... --bloqueada 0|1|2\n"
@@ -265,6 +268,8 @@ int roda(int argc, char **argv)
     }
     db::Connection conn("SQLITE", db::ParameterList({"SERVER NAME=" + op["--db"]}));
     tools::setApplicationRole(conn);
+    // The session the screen runs in: the host's default company.
+    tools::setCompany(conn, tools::kDefaultCompany);
     db::Database database("Data_Base");
     database.attach(conn.handle());
 
@@ -274,7 +279,11 @@ int roda(int argc, char **argv)
             campo = op[nome];
     };
     texto("--empresa", f.edt_empresa);
-    texto("--almoxarifado", f.Edt_Almoxarifado);
+    // The screen starts on the company's default warehouse (and takes it
+    // again when the company changes); 0 is every warehouse.
+    f.Edt_Almoxarifado = op.count("--almoxarifado")
+                             ? op["--almoxarifado"]
+                             : almoxarifadoPadrao(codigoSaida(f.edt_empresa));
     texto("--linha", f.edLinha);
     texto("--camara", f.edCamara);
     texto("--contrato", f.edContrato);
@@ -416,6 +425,7 @@ int main(int argc, char **argv)
         preview = preview || std::string(argv[i]) == "--preview";
     if (!preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    tools::dropQtNotices();
     QApplication app(argc, argv);
     try {
         return roda(argc, argv);

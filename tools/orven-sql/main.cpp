@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -82,6 +83,68 @@ Value parseDate(const std::string &text)
                     : Value::date(encodeDate(y, m, d));
 }
 
+// A number exactly as written, or refused: whole numbers as 64-bit
+// integers (all their digits), others as doubles, which hold 15
+// significant digits; a value beyond either is never rounded silently.
+Value parseNumber(const std::string &text)
+{
+    const auto refused = [&](const std::string &why) {
+        return std::invalid_argument(text + ": " + why);
+    };
+    // [+-]digits[.digits][(e|E)[+-]digits], nothing else.
+    size_t pos = text.size() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const size_t mantissa = pos;
+    std::string significant;
+    bool point = false, whole = true;
+    for (; pos < text.size() && (std::isdigit(static_cast<unsigned char>(text[pos])) ||
+                                 (text[pos] == '.' && !point));
+         ++pos) {
+        if (text[pos] == '.') {
+            point = true;
+            continue;
+        }
+        if (point && text[pos] != '0')
+            whole = false;
+        if (!significant.empty() || text[pos] != '0')
+            significant += text[pos];
+    }
+    const bool hasDigits = text.find_first_of("0123456789", mantissa) < pos;
+    bool exponent = false;
+    if (hasDigits && pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        exponent = true;
+        size_t digits = ++pos;
+        if (digits < text.size() && (text[digits] == '-' || text[digits] == '+'))
+            ++digits;
+        pos = digits;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        if (pos == digits)
+            pos = std::string::npos;
+    }
+    if (!hasDigits || pos != text.size())
+        throw std::invalid_argument("not a number: " + text + " (use s:" + text +
+                                    " for a text, d:YYYY-MM-DD for a date)");
+    if (whole && !exponent) {
+        const std::string digits = text.substr(0, text.find('.'));
+        long long v = 0;
+        const char *first = digits.data() + (digits[0] == '+' ? 1 : 0);
+        const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), v);
+        if (ec != std::errc() || end != digits.data() + digits.size())
+            throw refused("a whole number beyond 64 bits cannot be held exactly");
+        return Value::integer(v);
+    }
+    while (!significant.empty() && significant.back() == '0')
+        significant.pop_back();
+    if (significant.size() > 15)
+        throw refused("more than the 15 significant digits a decimal number holds");
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(v) || (v == 0 && !significant.empty()))
+        throw refused("beyond the range of a number");
+    if (exponent && v == std::floor(v) && std::fabs(v) < 9.0e18)
+        return Value::integer(static_cast<long long>(v));
+    return Value::number(v);
+}
+
 Value parseValue(const std::string &text)
 {
     if (text == "null")
@@ -90,21 +153,7 @@ Value parseValue(const std::string &text)
         return Value::text(text.substr(2));
     if (text.rfind("d:", 0) == 0)
         return parseDate(text);
-    const auto notANumber = std::invalid_argument(
-        "not a number: " + text + " (use s:" + text + " for a text, d:YYYY-MM-DD for a date)");
-    size_t used = 0;
-    double v = 0;
-    try {
-        v = std::stod(text, &used);
-    } catch (const std::exception &) {
-        throw notANumber;
-    }
-    if (used != text.size() || std::isspace(static_cast<unsigned char>(text[0])) ||
-        !std::isfinite(v))
-        throw notANumber;
-    if (std::fabs(v) < 9.0e15 && v == static_cast<double>(static_cast<long long>(v)))
-        return Value::integer(static_cast<long long>(v));
-    return Value::number(v);
+    return parseNumber(text);
 }
 
 // Whether the statement changes rows (its count is worth telling).

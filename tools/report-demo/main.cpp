@@ -4,6 +4,7 @@
 // data, and writes it to a PDF file or shows it in the page viewer.
 //
 //   orven-report-demo [--pdf FILE] [--lines N] [--sintetico]
+#include "common/qt_notices.h"
 #include "platform/report/page_viewer.h"
 #include "platform/report/report.h"
 
@@ -208,6 +209,7 @@ void buildLayout(Report &report, SampleData &data, bool analytic)
 
 int main(int argc, char **argv)
 {
+    orven::tools::dropQtNotices();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QString pdf;

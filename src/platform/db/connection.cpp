@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/odbc/diagnostics.h"
 #include "platform/db/odbc/odbc_driver.h"
 #include "platform/db/parameters.h"
 #include "platform/db/sqlite/sqlite_driver.h"
@@ -86,6 +87,7 @@ Connection::Connection(const ParameterList &params) : Connection(std::string(), 
 
 Connection::Connection(std::string driverName, const ParameterList &params)
     : m_driverName(driverNameFor(std::move(driverName), params)),
+      m_params(params),
       m_driver(findDriver(m_driverName).connect(params))
 {
     std::lock_guard lock(registryMutex());
@@ -110,7 +112,31 @@ Connection *Connection::fromHandle(ConnectionHandle handle)
 
 ResultSet Connection::run(const std::string &driverText, const std::vector<Value> &params)
 {
+    if (m_driver->lost())
+        reconnect();
     return m_driver->run(driverText, params);
+}
+
+void Connection::setSessionSetup(std::function<void(Connection &)> setup)
+{
+    m_sessionSetup = std::move(setup);
+}
+
+void Connection::reconnect()
+{
+    // The lost session stays in place when a new one cannot be made (or
+    // set up), so the next statement tries again.
+    std::unique_ptr<DriverConnection> lost = std::move(m_driver);
+    try {
+        m_driver = findDriver(m_driverName).connect(m_params);
+        if (m_sessionSetup)
+            m_sessionSetup(*this);
+    } catch (const std::exception &e) {
+        m_driver = std::move(lost);
+        throw DatabaseError(std::string("Not connected to the database: the connection was lost "
+                                        "and connecting again failed: ") + e.what(),
+                            odbc::kNotConnectedCode);
+    }
 }
 
 } // namespace orven::db

@@ -2,12 +2,20 @@
 // opens a connection and hands its handle to the report library, which
 // attaches its own database component to it; both sides run on the same
 // driver connection because this layer is one shared library in the process.
+//
+// A session the server ended (or the network dropped) fails the statement
+// that met it as a lost connection. The next statement connects again once
+// with the same parameters and runs the owner's session set-up on the new
+// session (the application role, the current company) before it goes on;
+// only when that fails does it say "Not connected". The handle stays the
+// same, so whoever attached to it never notices.
 #pragma once
 
 #include "platform/db/driver.h"
 #include "platform/db/parameter_list.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,12 +38,20 @@ public:
     static Connection *fromHandle(ConnectionHandle handle);
 
     ResultSet run(const std::string &driverText, const std::vector<Value> &params);
+
+    // What the owner sets on a new session, run again after a reconnection
+    // (statements it runs go through this connection).
+    void setSessionSetup(std::function<void(Connection &)> setup);
     std::string userName() const { return m_driver->userName(); }
     const std::string &driverName() const { return m_driverName; }
     DriverConnection &driverConnection() { return *m_driver; }
 
 private:
+    void reconnect();
+
     std::string m_driverName;
+    ParameterList m_params;
+    std::function<void(Connection &)> m_sessionSetup;
     std::unique_ptr<DriverConnection> m_driver;
     ConnectionHandle m_handle = 0;
 };

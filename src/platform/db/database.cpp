@@ -64,6 +64,11 @@ void Database::open()
     if (isConnected())
         return;
     m_own = std::make_unique<Connection>(m_driverName, m_params);
+    // A session made again after a lost one is set up the same way.
+    m_own->setSessionSetup([this](Connection &) {
+        if (afterConnect)
+            afterConnect(*this);
+    });
     if (afterConnect)
         afterConnect(*this);   // a failure here leaves the connection open, as the server does
 }

@@ -31,6 +31,9 @@ public:
     virtual ~DriverConnection() = default;
     virtual ResultSet run(const std::string &driverText, const std::vector<Value> &params) = 0;
     virtual std::string userName() const = 0;
+    // The session is gone (the server ended it, the network dropped it):
+    // every later call fails until the connection is made again.
+    virtual bool lost() const { return false; }
 };
 
 class Driver {

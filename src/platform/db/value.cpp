@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace orven::db {
@@ -38,15 +39,6 @@ void civilFromDays(long z, int &y, int &m, int &d)
 }
 
 constexpr long kEpochOffset = 25569;   // 1970-01-01 as a day number since 1899-12-30
-
-std::string numberText(double v)
-{
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return std::to_string(static_cast<long long>(v));
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
 
 } // namespace
 
@@ -111,7 +103,7 @@ std::string Value::toText() const
     switch (m_type) {
     case ValueType::Null: return {};
     case ValueType::Integer: return std::to_string(std::get<std::int64_t>(m_data));
-    case ValueType::Number: return numberText(std::get<double>(m_data));
+    case ValueType::Number: return decimalText(std::get<double>(m_data));
     case ValueType::Date: return formatDateTime(std::get<double>(m_data), false);
     case ValueType::DateTime: {
         const double v = std::get<double>(m_data);
@@ -131,6 +123,33 @@ const Blob &Value::toBlob() const
     if (m_type != ValueType::Blob)
         throw ConversionError("the value is not binary");
     return std::get<Blob>(m_data);
+}
+
+std::string decimalText(double v)
+{
+    if (!std::isfinite(v))
+        return std::isnan(v) ? "NaN" : v > 0 ? "Infinity" : "-Infinity";
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
+    // The 15 significant digits and the exponent, then the digits placed
+    // around the point by hand: printf's %g would switch to an exponent.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    const char *e = std::strchr(buf, 'e');
+    const int exponent = std::atoi(e + 1);
+    std::string digits = buf[0] + std::string(static_cast<const char *>(buf) + 2, e);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out = v < 0 ? "-" : "";
+    if (exponent < 0) {
+        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    } else if (static_cast<size_t>(exponent) + 1 >= digits.size()) {
+        out += digits + std::string(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
+    } else {
+        out += digits.substr(0, static_cast<size_t>(exponent) + 1) + "." +
+               digits.substr(static_cast<size_t>(exponent) + 1);
+    }
+    return out;
 }
 
 double encodeDate(int year, int month, int day)

@@ -46,6 +46,11 @@ private:
     std::variant<std::monostate, std::int64_t, double, std::string, Blob> m_data;
 };
 
+// A number as a person writes it: at most 15 significant digits (what a
+// double stands for), never an exponent ("100000000000000000000",
+// "0.00001"); whole numbers that fit 64 bits as all their digits.
+std::string decimalText(double v);
+
 // Calendar helpers for the day-number representation.
 double encodeDate(int year, int month, int day);
 double encodeDateTime(int year, int month, int day, int hour, int minute, double second);

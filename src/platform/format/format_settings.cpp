@@ -132,12 +132,7 @@ double strToDate(std::string_view text)
 
 std::string floatToStr(double value)
 {
-    char buf[64];
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-    else
-        std::snprintf(buf, sizeof buf, "%.15g", value);
-    std::string s = buf;
+    std::string s = db::decimalText(value);
     for (char &c : s)
         if (c == '.')
             c = settings().decimalSeparator;

@@ -3,6 +3,8 @@
 // that rounds to zero prints with the zero section and without a sign.
 #include "platform/report/display_format.h"
 
+#include "platform/db/value.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -128,7 +130,7 @@ QString applyPattern(double magnitude, const NumberPattern &pattern, NumberSepar
 
 QString generalNumber(double value, NumberSeparators separators)
 {
-    QString text = QString::number(value, 'g', 15);
+    QString text = QString::fromStdString(db::decimalText(value));
     text.replace(QLatin1Char('.'), separators.decimal);
     return text;
 }

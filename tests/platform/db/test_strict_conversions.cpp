@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 using namespace orven;
 
 TEST(StrictConversions, DatesAreReadWhole)
@@ -43,4 +46,37 @@ TEST(StrictConversions, NumbersAreReadWhole)
         EXPECT_THROW(format::strToInt(text), db::ConversionError) << text;
     for (const char *text : {"12.5", "1,2,3", "abc", "", "1e"})
         EXPECT_THROW(format::strToFloat(text), db::ConversionError) << text;
+}
+
+// Numbers as a person writes them: never an exponent, at most the 15
+// significant digits a double stands for, whole 64-bit values in full.
+TEST(StrictConversions, NumbersPrintWithoutAnExponent)
+{
+    struct Case {
+        db::Value value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {db::Value::integer(9007199254740993LL), "9007199254740993"},
+        {db::Value::integer(INT64_MIN), "-9223372036854775808"},
+        {db::Value::number(9007199254740993.0), "9007199254740990"},
+        {db::Value::number(1e20), "100000000000000000000"},
+        {db::Value::number(-1.5e16), "-15000000000000000"},
+        {db::Value::number(0.00001), "0.00001"},
+        {db::Value::number(-1.25e-7), "-0.000000125"},
+        {db::Value::number(0.1 + 0.2), "0.3"},
+        {db::Value::number(12.5), "12.5"},
+        {db::Value::number(123456.789), "123456.789"},
+        {db::Value::number(1e15 + 0.5), "1000000000000000"},
+        {db::Value::number(-3), "-3"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.value.toText(), c.text);
+        std::string expected = c.text;
+        for (char &ch : expected)
+            if (ch == '.')
+                ch = format::settings().decimalSeparator;
+        if (c.value.type() == db::ValueType::Number)
+            EXPECT_EQ(format::floatToStr(c.value.toNumber()), expected) << "floatToStr";
+    }
 }

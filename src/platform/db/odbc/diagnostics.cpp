@@ -40,16 +40,26 @@ size_t findOracleCode(const std::string &text, int &code)
 }
 
 // Oracle's codes for a session that is gone, for drivers that do not give
-// them a class 08 state.
+// them a class 08 state: end-of-file on the channel (03113), not connected
+// (03114, 01012), session killed (00028), idle time exceeded (02396),
+// instance terminated (01092), lost contact (03135) and the network's.
 bool isLostConnectionCode(int code)
 {
     switch (code) {
-    case 28: case 1012: case 2396: case 3113: case 3114: case 3135:
+    case 28: case 1012: case 1092: case 2396: case 3113: case 3114: case 3135:
     case 12152: case 12537: case 12547: case 12570: case 12571:
         return true;
     default:
         return false;
     }
+}
+
+// PostgreSQL's states for a session the server ended: an administrator's
+// shutdown or termination (pg_terminate_backend), a crash, a server
+// that will not take connections now.
+bool isLostSessionState(const std::string &state)
+{
+    return state == "57P01" || state == "57P02" || state == "57P03";
 }
 
 } // namespace
@@ -61,8 +71,9 @@ Failure describeFailure(const std::vector<Diagnostic> &records)
         f.text = "the ODBC call failed without a diagnostic";
         return f;
     }
+    f.state = records.front().state;
     for (const Diagnostic &d : records)
-        if (d.state.rfind("08", 0) == 0) {
+        if (d.state.rfind("08", 0) == 0 || isLostSessionState(d.state)) {
             f.connectionLost = true;
             f.lostState = d.state;
             break;

@@ -20,6 +20,7 @@ struct Failure {
     int code = 0;          // the ORA number, else the first record's native code
     bool connectionLost = false;
     std::string lostState; // the SQLSTATE that told so, when one did
+    std::string state;     // the first record's SQLSTATE
 };
 
 Failure describeFailure(const std::vector<Diagnostic> &records);

@@ -33,7 +33,9 @@ Value numberFromText(std::string_view text)
         const auto [end, ec] = std::from_chars(first, last, v);
         if (ec == std::errc() && end == last)
             return Value::integer(v);
-        // Too long for 64 bits: the nearest double is the best the layer holds.
+        // A double would round it without a word.
+        throw ConversionError("'" + std::string(text) + "' is a whole number beyond the 64 bits "
+                              "the layer holds exactly");
     }
     for (char &c : s)
         if (c == ',')

@@ -10,9 +10,9 @@
 namespace orven::db::odbc {
 
 // "42" and "-9007199254740993" become integers (exact up to 64 bits);
-// "12.5", "12,5" (a server that writes a decimal comma), ".5", "1E+40" and
-// whole numbers beyond 64 bits become numbers. Anything else raises
-// ConversionError.
+// "12.5", "12,5" (a server that writes a decimal comma), ".5" and "1E+40"
+// become numbers (15 significant digits). Whole numbers beyond 64 bits,
+// which a number would round, and anything else raise ConversionError.
 Value numberFromText(std::string_view text);
 
 } // namespace orven::db::odbc

@@ -6,16 +6,23 @@
 // - DATE columns arrive as timestamps; whole days are bound as DATE values,
 //   date-times as TIMESTAMP values;
 // - long texts and BLOBs are read with SQLGetData in chunks;
-// - errors keep the server's "ORA-nnnnn: ..." text and code; a diagnostic of
-//   class 08 (or a handle the manager no longer knows) means the connection
-//   is gone, and every later call says so without touching it again.
+// - errors keep the server's "ORA-nnnnn: ..." text and code; a diagnostic
+//   that means the session is gone (class 08, a lost-session code, a handle
+//   the manager no longer knows, a connection the manager calls dead after
+//   a failure) marks the connection lost, and every later call says so
+//   without touching it again (Connection makes a new one);
+// - the login and query timeouts of the settings go to the driver, and a
+//   call with a limit runs where the layer can stop waiting for it
+//   (bounded_wait.h): a frozen server ends the call, not the program.
 #include "platform/db/odbc/odbc_driver.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/odbc/bounded_wait.h"
 #include "platform/db/odbc/connection_string.h"
 #include "platform/db/odbc/diagnostics.h"
 #include "platform/db/odbc/markers.h"
 #include "platform/db/odbc/number_text.h"
+#include "platform/db/odbc/timeouts.h"
 #include "platform/db/parameters.h"
 #include "platform/settings/settings.h"
 
@@ -25,10 +32,14 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <list>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace orven::db::odbc {
@@ -63,20 +74,25 @@ SQLCHAR *sqlText(const std::string &s)
     return reinterpret_cast<SQLCHAR *>(const_cast<char *>(s.c_str()));
 }
 
-// Should a driver echo the connection string in a message, its password
-// still stays out of it.
-void hidePassword(std::string &message, const std::string &connectionString)
+// A driver may echo the connection string in a message (or a library name
+// that happens to be the password). Masking the password in place would
+// still show where it stands and how long it is, and a short one would
+// mask half the text; the driver's text is withheld whole instead.
+std::optional<Failure> withheldIfItShowsThePassword(const std::vector<Diagnostic> &records,
+                                                    const std::string &connectionString)
 {
     const std::vector<Attribute> attributes = parseConnectionString(connectionString);
     for (const char *key : {"PWD", "PASSWORD"}) {
         const std::optional<std::string> password = findAttribute(attributes, key);
         if (!password || password->empty())
             continue;
-        const std::string mask = "***";
-        for (size_t at = message.find(*password); at != std::string::npos;
-             at = message.find(*password, at + mask.size()))
-            message.replace(at, password->size(), mask);
+        for (const Diagnostic &d : records)
+            if (d.message.find(*password) != std::string::npos)
+                return Failure{"the driver's message was withheld because it contains the "
+                               "password (SQLSTATE " + records.front().state + ")",
+                               records.front().native, false, {}};
     }
+    return std::nullopt;
 }
 
 // One bound parameter's storage; it must stay put until the statement ran.
@@ -87,7 +103,7 @@ struct BoundValue {
     SQL_DATE_STRUCT date{};
     SQL_TIMESTAMP_STRUCT timestamp{};
     std::string text;
-    const Blob *blob = nullptr;
+    Blob blob;   // a copy: an abandoned call may still be reading it
 };
 
 SQL_TIMESTAMP_STRUCT timestampFrom(double days)
@@ -149,6 +165,133 @@ ColumnInfo describe(SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT scale, Fetch 
     return info;
 }
 
+// A failed ODBC call, as read from its handle at once (the next call on
+// the handle clears its diagnostics). Calls that run on an abandonable
+// thread raise it; the connection decides what it means.
+struct CallFailed {
+    Failure failure;
+    bool handleGone = false;   // the manager no longer knows the handle
+};
+
+void call(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle)
+{
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA)   // SQL_NO_DATA: a change that met no row
+        return;
+    if (rc == SQL_INVALID_HANDLE)
+        throw CallFailed{{"the connection was closed", kNotConnectedCode, true, {}, {}}, true};
+    throw CallFailed{describeFailure(diagnostics(type, handle))};
+}
+
+// A text or binary value of any length, in as many calls as it takes.
+Value readChunks(SQLHSTMT h, SQLUSMALLINT column, bool binary)
+{
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[16384];
+    const SQLLEN room = binary ? sizeof buffer : sizeof buffer - 1;   // a text ends in '\0'
+    while (true) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(h, column, binary ? SQL_C_BINARY : SQL_C_CHAR, buffer,
+                                        sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        call(rc, SQL_HANDLE_STMT, h);
+        if (indicator == SQL_NULL_DATA)
+            return Value::null();
+        const SQLLEN got = indicator == SQL_NO_TOTAL || indicator > room ? room : indicator;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (rc == SQL_SUCCESS)
+            break;   // with info (01004): there is more
+    }
+    if (binary)
+        return Value::blob(Blob{std::move(bytes)});
+    return Value::text(std::string(bytes.begin(), bytes.end()));
+}
+
+
+Value read(SQLHSTMT h, SQLUSMALLINT column, Fetch fetch)
+{
+    switch (fetch) {
+    case Fetch::Timestamp: {
+        SQL_TIMESTAMP_STRUCT t{};
+        SQLLEN indicator = 0;
+        call(SQLGetData(h, column, SQL_C_TYPE_TIMESTAMP, &t, sizeof t, &indicator),
+             SQL_HANDLE_STMT, h);
+        return indicator == SQL_NULL_DATA ? Value::null() : Value::dateTime(daysFrom(t));
+    }
+    case Fetch::Time: {
+        SQL_TIME_STRUCT t{};
+        SQLLEN indicator = 0;
+        call(SQLGetData(h, column, SQL_C_TYPE_TIME, &t, sizeof t, &indicator),
+             SQL_HANDLE_STMT, h);
+        return indicator == SQL_NULL_DATA
+                   ? Value::null()
+                   : Value::dateTime((t.hour * 3600.0 + t.minute * 60.0 + t.second) / 86400.0);
+    }
+    case Fetch::Number: {
+        Value text = readChunks(h, column, false);
+        return text.isNull() ? text : numberFromText(text.toText());
+    }
+    case Fetch::Binary:
+        return readChunks(h, column, true);
+    case Fetch::Text:
+        break;
+    }
+    return readChunks(h, column, false);
+}
+
+
+
+// One execution of a prepared statement and its rows: everything it uses
+// is its own, so it can run on a thread the caller may stop waiting for.
+struct Execution {
+    SQLHSTMT handle = SQL_NULL_HSTMT;
+    std::vector<BoundValue> bound;   // the parameters' storage, bound before it runs
+    ResultSet result;
+};
+
+void execute(Execution &e)
+{
+    const SQLHSTMT h = e.handle;
+    call(SQLExecute(h), SQL_HANDLE_STMT, h);
+    SQLSMALLINT columnCount = 0;
+    call(SQLNumResultCols(h, &columnCount), SQL_HANDLE_STMT, h);
+    if (columnCount <= 0)
+        return;
+    std::vector<Fetch> fetches(static_cast<size_t>(columnCount));
+    e.result.columns.resize(fetches.size());
+    for (SQLSMALLINT c = 1; c <= columnCount; ++c) {
+        SQLCHAR name[512] = {};
+        SQLSMALLINT nameLength = 0, sqlType = 0, scale = 0, nullable = 0;
+        SQLULEN size = 0;
+        call(SQLDescribeCol(h, static_cast<SQLUSMALLINT>(c), name, sizeof name, &nameLength,
+                            &sqlType, &size, &scale, &nullable),
+             SQL_HANDLE_STMT, h);
+        ColumnInfo info = describe(sqlType, size, scale, fetches[c - 1]);
+        info.name = reinterpret_cast<const char *>(name);
+        e.result.columns[c - 1] = std::move(info);
+    }
+    while (true) {
+        const SQLRETURN rc = SQLFetch(h);
+        if (rc == SQL_NO_DATA)
+            break;
+        call(rc, SQL_HANDLE_STMT, h);
+        std::vector<Value> row;
+        row.reserve(fetches.size());
+        for (size_t c = 0; c < fetches.size(); ++c)
+            row.push_back(read(h, static_cast<SQLUSMALLINT>(c + 1), fetches[c]));
+        e.result.rows.push_back(std::move(row));
+    }
+}
+
+// The login, on a thread of its own when it has a time limit.
+struct Login {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    std::string connectionString;
+    SQLRETURN rc = SQL_ERROR;
+    std::vector<Diagnostic> records;
+};
+
 class OdbcConnection : public DriverConnection {
 public:
     explicit OdbcConnection(const ParameterList &params)
@@ -156,6 +299,8 @@ public:
         const Credentials fromSettings{settings::value("database/user_name"),
                                        settings::value("database/password")};
         const std::string connectionString = connectionStringFor(params, fromSettings);
+        const Timeouts timeouts = timeoutsFromSettings();
+        m_queryTimeout = timeouts.querySeconds;
 
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env)))
             throw DatabaseError("ODBC: the driver manager could not be started");
@@ -165,15 +310,48 @@ public:
             release();
             throw DatabaseError("ODBC: " + failure.text, failure.code);
         }
-        const SQLRETURN rc = SQLDriverConnect(m_dbc, nullptr, sqlText(connectionString), SQL_NTS,
-                                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-        if (!SQL_SUCCEEDED(rc)) {
-            Failure failure = describeFailure(diagnostics(SQL_HANDLE_DBC, m_dbc));
+        if (timeouts.loginSeconds > 0)
+            SQLSetConnectAttr(m_dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                              reinterpret_cast<SQLPOINTER>(
+                                  static_cast<SQLULEN>(timeouts.loginSeconds)),
+                              0);
+        auto login = std::make_shared<Login>(Login{m_env, m_dbc, connectionString, SQL_ERROR, {}});
+        const auto started = std::chrono::steady_clock::now();
+        auto logIn = [login] {
+            login->rc = SQLDriverConnect(login->dbc, nullptr, sqlText(login->connectionString),
+                                         SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+            if (!SQL_SUCCEEDED(login->rc))
+                login->records = diagnostics(SQL_HANDLE_DBC, login->dbc);
+        };
+        if (timeouts.loginSeconds == 0) {
+            logIn();
+        } else if (!finishesWithin(layerLimit(timeouts.loginSeconds), logIn, [login] {
+                       if (SQL_SUCCEEDED(login->rc))
+                           SQLDisconnect(login->dbc);
+                       SQLFreeHandle(SQL_HANDLE_DBC, login->dbc);
+                       SQLFreeHandle(SQL_HANDLE_ENV, login->env);
+                   })) {
+            m_dbc = SQL_NULL_HDBC;   // the login's thread frees them when the driver returns
+            m_env = SQL_NULL_HENV;
+            throw DatabaseError("Cannot connect to the data source: " +
+                                    loginTimeoutMessage(timeouts.loginSeconds),
+                                kNotConnectedCode);
+        }
+        if (!SQL_SUCCEEDED(login->rc)) {
             release();
-            hidePassword(failure.text, connectionString);
-            const bool fromServer = failure.text.rfind("ORA-", 0) == 0;
-            throw DatabaseError(fromServer ? failure.text
-                                           : "Cannot connect to the data source: " + failure.text,
+            const Failure failure = withheldIfItShowsThePassword(login->records, connectionString)
+                                        .value_or(describeFailure(login->records));
+            if (failure.text.rfind("ORA-", 0) == 0)
+                throw DatabaseError(failure.text, failure.code);
+            // A driver that keeps the login timeout itself says so in its own words.
+            const bool timedOut =
+                timeouts.loginSeconds > 0 &&
+                std::chrono::steady_clock::now() - started >=
+                    std::chrono::seconds(timeouts.loginSeconds) - std::chrono::milliseconds(200);
+            throw DatabaseError("Cannot connect to the data source: " +
+                                    (timedOut ? loginTimeoutMessage(timeouts.loginSeconds) + ": "
+                                              : std::string()) +
+                                    failure.text,
                                 failure.code);
         }
         m_connected = true;
@@ -195,7 +373,8 @@ public:
                                 m_lostReason + ")", kNotConnectedCode);
         checkConnectionStands();
         Statement &statement = prepared(driverText);
-        const SQLHSTMT h = statement.handle;
+        auto execution = std::make_shared<Execution>();
+        const SQLHSTMT h = execution->handle = statement.handle;
         struct CloseCursor {
             OdbcConnection *self;
             SQLHSTMT h;
@@ -204,48 +383,34 @@ public:
 
         check(SQLFreeStmt(h, SQL_CLOSE), SQL_HANDLE_STMT, h);
         check(SQLFreeStmt(h, SQL_RESET_PARAMS), SQL_HANDLE_STMT, h);
-        std::vector<BoundValue> bound(statement.values.size());
+        execution->bound.resize(statement.values.size());
         static const Value kNull;
         for (size_t i = 0; i < statement.values.size(); ++i) {
             const size_t index = statement.values[i];
             const Value &value = index < params.size() ? params[index] : kNull;
-            bind(h, static_cast<SQLUSMALLINT>(i + 1), value, bound[i]);
+            bind(h, static_cast<SQLUSMALLINT>(i + 1), value, execution->bound[i]);
         }
-        check(SQLExecute(h), SQL_HANDLE_STMT, h);   // SQL_NO_DATA: a change that met no row
-
-        ResultSet result;
-        SQLSMALLINT columnCount = 0;
-        check(SQLNumResultCols(h, &columnCount), SQL_HANDLE_STMT, h);
-        if (columnCount <= 0)
-            return result;
-        std::vector<Fetch> fetches(static_cast<size_t>(columnCount));
-        result.columns.resize(fetches.size());
-        for (SQLSMALLINT c = 1; c <= columnCount; ++c) {
-            SQLCHAR name[512] = {};
-            SQLSMALLINT nameLength = 0, sqlType = 0, scale = 0, nullable = 0;
-            SQLULEN size = 0;
-            check(SQLDescribeCol(h, static_cast<SQLUSMALLINT>(c), name, sizeof name, &nameLength,
-                                 &sqlType, &size, &scale, &nullable),
-                  SQL_HANDLE_STMT, h);
-            ColumnInfo info = describe(sqlType, size, scale, fetches[c - 1]);
-            info.name = reinterpret_cast<const char *>(name);
-            result.columns[c - 1] = std::move(info);
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            if (m_queryTimeout == 0)
+                execute(*execution);
+            else if (!finishesWithin(layerLimit(m_queryTimeout),
+                                     [execution] { execute(*execution); }, leftOver()))
+                giveUp();
+        } catch (const CallFailed &failed) {
+            if (m_queryTimeout > 0 && isTimeout(failed.failure) &&
+                std::chrono::steady_clock::now() - started >=
+                    std::chrono::seconds(m_queryTimeout) - std::chrono::milliseconds(200))
+                throw DatabaseError(queryTimeoutMessage(m_queryTimeout) + ": " +
+                                        failed.failure.text,
+                                    failed.failure.code);
+            fail(failed);
         }
-        while (true) {
-            const SQLRETURN rc = SQLFetch(h);
-            if (rc == SQL_NO_DATA)
-                break;
-            check(rc, SQL_HANDLE_STMT, h);
-            std::vector<Value> row;
-            row.reserve(fetches.size());
-            for (size_t c = 0; c < fetches.size(); ++c)
-                row.push_back(read(h, static_cast<SQLUSMALLINT>(c + 1), fetches[c]));
-            result.rows.push_back(std::move(row));
-        }
-        return result;
+        return std::move(execution->result);
     }
 
     std::string userName() const override { return m_user; }
+    bool lost() const override { return m_lost; }
     SQLHDBC handle() const { return m_dbc; }
     size_t statementCount() const { return m_statements.size(); }
     std::vector<void *> statementHandles() const
@@ -281,6 +446,9 @@ private:
         check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &h), SQL_HANDLE_DBC, m_dbc);
         // The texts carry no ODBC escape clauses; the driver need not look for any.
         SQLSetStmtAttr(h, SQL_ATTR_NOSCAN, reinterpret_cast<SQLPOINTER>(SQL_NOSCAN_ON), 0);
+        if (m_queryTimeout > 0)
+            SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_queryTimeout)), 0);
         const SQLRETURN rc = SQLPrepare(h, sqlText(positional.text), SQL_NTS);
         if (!SQL_SUCCEEDED(rc)) {
             try {
@@ -379,17 +547,17 @@ private:
             break;
         }
         case ValueType::Blob:
-            b.blob = &value.toBlob();
-            if (b.blob->bytes.empty()) {   // an empty BLOB is null to Oracle
+            b.blob = value.toBlob();
+            if (b.blob.bytes.empty()) {   // an empty BLOB is null to Oracle
                 b.indicator = SQL_NULL_DATA;
                 data = b.text.data();
                 break;
             }
             cType = SQL_C_BINARY;
-            sqlType = b.blob->bytes.size() > 2000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
-            size = b.blob->bytes.size();
-            data = const_cast<unsigned char *>(b.blob->bytes.data());
-            capacity = static_cast<SQLLEN>(b.blob->bytes.size());
+            sqlType = b.blob.bytes.size() > 2000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
+            size = b.blob.bytes.size();
+            data = b.blob.bytes.data();
+            capacity = static_cast<SQLLEN>(b.blob.bytes.size());
             b.indicator = capacity;
             break;
         }
@@ -398,76 +566,72 @@ private:
               SQL_HANDLE_STMT, h);
     }
 
-    Value read(SQLHSTMT h, SQLUSMALLINT column, Fetch fetch)
-    {
-        switch (fetch) {
-        case Fetch::Timestamp: {
-            SQL_TIMESTAMP_STRUCT t{};
-            SQLLEN indicator = 0;
-            check(SQLGetData(h, column, SQL_C_TYPE_TIMESTAMP, &t, sizeof t, &indicator),
-                  SQL_HANDLE_STMT, h);
-            return indicator == SQL_NULL_DATA ? Value::null() : Value::dateTime(daysFrom(t));
-        }
-        case Fetch::Time: {
-            SQL_TIME_STRUCT t{};
-            SQLLEN indicator = 0;
-            check(SQLGetData(h, column, SQL_C_TYPE_TIME, &t, sizeof t, &indicator),
-                  SQL_HANDLE_STMT, h);
-            return indicator == SQL_NULL_DATA
-                       ? Value::null()
-                       : Value::dateTime((t.hour * 3600.0 + t.minute * 60.0 + t.second) / 86400.0);
-        }
-        case Fetch::Number: {
-            Value text = readChunks(h, column, false);
-            return text.isNull() ? text : numberFromText(text.toText());
-        }
-        case Fetch::Binary:
-            return readChunks(h, column, true);
-        case Fetch::Text:
-            break;
-        }
-        return readChunks(h, column, false);
-    }
-
-    // A text or binary value of any length, in as many calls as it takes.
-    Value readChunks(SQLHSTMT h, SQLUSMALLINT column, bool binary)
-    {
-        std::vector<unsigned char> bytes;
-        unsigned char buffer[16384];
-        const SQLLEN room = binary ? sizeof buffer : sizeof buffer - 1;   // a text ends in '\0'
-        while (true) {
-            SQLLEN indicator = 0;
-            const SQLRETURN rc = SQLGetData(h, column, binary ? SQL_C_BINARY : SQL_C_CHAR, buffer,
-                                            sizeof buffer, &indicator);
-            if (rc == SQL_NO_DATA)
-                break;
-            check(rc, SQL_HANDLE_STMT, h);
-            if (indicator == SQL_NULL_DATA)
-                return Value::null();
-            const SQLLEN got = indicator == SQL_NO_TOTAL || indicator > room ? room : indicator;
-            bytes.insert(bytes.end(), buffer, buffer + got);
-            if (rc == SQL_SUCCESS)
-                break;   // with info (01004): there is more
-        }
-        if (binary)
-            return Value::blob(Blob{std::move(bytes)});
-        return Value::text(std::string(bytes.begin(), bytes.end()));
-    }
-
     // Raises the handle's diagnostics as a DatabaseError unless rc succeeded
     // (SQL_NO_DATA counts as success).
     void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle)
     {
-        if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA)
-            return;
-        if (rc == SQL_INVALID_HANDLE) {
-            m_statementsGone = true;
-            lose({"the connection was closed", kNotConnectedCode, true, {}});
+        try {
+            call(rc, type, handle);
+        } catch (const CallFailed &failed) {
+            fail(failed);
         }
-        const Failure failure = describeFailure(diagnostics(type, handle));
-        if (failure.connectionLost)
-            lose(failure);
-        throw DatabaseError(failure.text, failure.code);
+    }
+
+    // A failure that means the session is gone is reported as a lost
+    // connection at once, also when only the manager can tell (a server
+    // that shut down or ended the session mid-statement).
+    [[noreturn]] void fail(const CallFailed &failed)
+    {
+        if (failed.handleGone)
+            m_statementsGone = true;
+        if (failed.handleGone || failed.failure.connectionLost || connectionDead())
+            lose(failed.failure);
+        throw DatabaseError(failed.failure.text, failed.failure.code);
+    }
+
+    bool connectionDead()
+    {
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        const SQLRETURN rc = SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+        return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
+    }
+
+    // What a statement the layer stopped waiting for still holds: every
+    // handle of the connection, released by the statement's thread when
+    // the driver gives it back.
+    std::function<void()> leftOver() const
+    {
+        std::vector<SQLHSTMT> statements;
+        for (const auto &[text, statement] : m_statements)
+            statements.push_back(statement.handle);
+        return [env = m_env, dbc = m_dbc, statements] {
+            for (SQLHSTMT h : statements)
+                SQLFreeHandle(SQL_HANDLE_STMT, h);
+            SQLDisconnect(dbc);
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            SQLFreeHandle(SQL_HANDLE_ENV, env);
+        };
+    }
+
+    // The server did not answer within the query timeout and its driver did
+    // not end the call either: the connection is given up (its statement's
+    // thread owns the handles now) and the next action connects again.
+    [[noreturn]] void giveUp()
+    {
+        m_statements.clear();
+        m_recent.clear();
+        m_dbc = SQL_NULL_HDBC;
+        m_env = SQL_NULL_HENV;
+        m_statementsGone = true;
+        lose({queryTimeoutMessage(m_queryTimeout) + ", and the server no longer answers",
+              kNotConnectedCode, true, {}, {}});
+    }
+
+    static bool isTimeout(const Failure &failure)
+    {
+        // ODBC's timeout states; PostgreSQL's and Oracle's cancelled statement.
+        return failure.state == "HYT00" || failure.state == "HYT01" ||
+               failure.state == "57014" || failure.code == 1013;
     }
 
     // A connection closed under the driver (a disconnect on its handle)
@@ -556,6 +720,7 @@ private:
     bool m_statementsGone = false;   // freed with a connection closed under us
     std::string m_lostReason;
     std::string m_user;
+    int m_queryTimeout = 0;   // seconds; 0: none
     std::unordered_map<std::string, Statement> m_statements;
     std::list<std::string> m_recent;   // most recently used first
 };

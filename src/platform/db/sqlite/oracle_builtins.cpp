@@ -48,7 +48,7 @@ void resultText(sqlite3_context *ctx, std::string_view text)
 
 void resultNumber(sqlite3_context *ctx, double value)
 {
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2e18)
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9007199254740992.0)
         sqlite3_result_int64(ctx, sqlite3_int64(value));
     else
         sqlite3_result_double(ctx, value);

@@ -299,16 +299,39 @@ std::string failureOf(const char *text)
     return "no error";
 }
 
-TEST_F(OdbcDriverTest, AConnectionClosedUnderTheDriverIsAnErrorNotACrash)
+TEST_F(OdbcDriverTest, AConnectionClosedUnderTheDriverIsAnErrorThenConnectedAgain)
 {
     EXPECT_EQ(failureOf("SELECT 1 AS V"), "no error");
+    DriverConnection *closed = &connection.driverConnection();
     closeUnderTheDriver(connection);
     // The statement of this text is gone: the manager no longer knows its handle.
     EXPECT_EQ(failureOf("SELECT 1 AS V").rfind("Lost the connection to the database: ", 0), 0u);
-    // From then on every statement is refused without touching the connection.
-    for (const char *text : {"SELECT 1 AS V", "SELECT 2 AS V"})
-        EXPECT_EQ(failureOf(text).rfind("Not connected to the database: the connection was lost",
-                                        0), 0u);
+    EXPECT_TRUE(closed->lost());
+    // The next statement connects again, with the same parameters, and runs.
+    Query q;
+    q.setSql("SELECT 2 AS V");
+    q.open();
+    EXPECT_EQ(q.fieldByName("V").asInteger(), 2);
+    EXPECT_FALSE(connection.driverConnection().lost());
+}
+
+// A database component that connected by itself sets up the new session
+// as it set up the first: its after-connect runs again.
+TEST_F(OdbcDriverTest, AComponentsOwnConnectionMadeAgainRunsItsAfterConnect)
+{
+    Database own("OWN");
+    own.params() = odbcParams(m_file);
+    int afterConnects = 0;
+    own.afterConnect = [&](Database &) { ++afterConnects; };
+    own.open();
+    EXPECT_EQ(afterConnects, 1);
+    closeUnderTheDriver(own.connection());
+    Query q("OWN");
+    q.setSql("SELECT 5 AS V");
+    EXPECT_THROW(q.open(), DatabaseError);
+    q.open();
+    EXPECT_EQ(q.fieldByName("V").asInteger(), 5);
+    EXPECT_EQ(afterConnects, 2);
 }
 
 TEST_F(OdbcDriverTest, ANewStatementOnAClosedConnectionIsAnError)
@@ -333,9 +356,12 @@ TEST(OdbcConnect, AFailedConnectionSaysWhyAndNeverShowsThePassword)
          "Cannot connect to the data source"},
         {{"DRIVER NAME=ODBC", "ODBC DSN=no_such_source"}, "IM002"},
         {{"DRIVER NAME=ODBC", "USER NAME=u", "PASSWORD=s3cret"}, "no data source"},
-        // The manager echoes the library's name; here it is the password too.
+        // The manager echoes the library's name; here it is the password
+        // too, so its whole text is withheld (a mask would show where it was).
         {{"DRIVER NAME=ODBC", "ODBC CONNECTION STRING=DRIVER=s3cret;PWD=s3cret"},
-         "Can't open lib '***'"},
+         "the driver's message was withheld because it contains the password (SQLSTATE 01000)"},
+        {{"DRIVER NAME=ODBC", "ODBC CONNECTION STRING=DRIVER=/x/s;PWD=s"},
+         "withheld because it contains the password"},
     };
     for (const Case &c : cases) {
         try {

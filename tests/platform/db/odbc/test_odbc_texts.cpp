@@ -138,11 +138,12 @@ TEST(OdbcNumberText, ReadsWithoutLoss)
         {"-.25", Value::number(-0.25)},
         {"1E+40", Value::number(1e40)},
         {"  3.75 ", Value::number(3.75)},
-        {"99999999999999999999", Value::number(1e20)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(numberFromText(c.text), c.expected) << c.text;
-    for (const char *bad : {"", "-", "abc", "1.2.3", "12a"})
+    // Whole numbers a double would round are refused, not rounded.
+    for (const char *bad : {"", "-", "abc", "1.2.3", "12a", "99999999999999999999",
+                            "9223372036854775808", "-9223372036854775809"})
         EXPECT_THROW(numberFromText(bad), ConversionError) << bad;
 }
 
@@ -171,6 +172,25 @@ TEST(OdbcDiagnostics, TheServersTextAndCodeAndWhetherTheConnectionIsGone)
         // A killed session may come without a class 08 state.
         {{{"HY000", 28, "[Oracle][ODBC][Ora]ORA-00028: your session has been killed"}},
          "ORA-00028: your session has been killed", 28, true},
+        // Oracle's other codes for a session that is gone: not logged on,
+        // idle time exceeded, instance terminated.
+        {{{"HY000", 1012, "[Oracle][ODBC][Ora]ORA-01012: not logged on"}},
+         "ORA-01012: not logged on", 1012, true},
+        {{{"HY000", 2396, "[Oracle][ODBC][Ora]ORA-02396: exceeded maximum idle time"}},
+         "ORA-02396: exceeded maximum idle time", 2396, true},
+        {{{"HY000", 1092, "[Oracle][ODBC][Ora]ORA-01092: ORACLE instance terminated"}},
+         "ORA-01092: ORACLE instance terminated", 1092, true},
+        // PostgreSQL's: a shutdown or pg_terminate_backend, a crash.
+        {{{"57P01", 7, "FATAL: terminating connection due to administrator command"}},
+         "FATAL: terminating connection due to administrator command (SQLSTATE 57P01)", 7, true},
+        {{{"57P02", 7, "FATAL: terminating connection because of crash of another server "
+                       "process"}},
+         "FATAL: terminating connection because of crash of another server process "
+         "(SQLSTATE 57P02)",
+         7, true},
+        // A cancelled statement is not a lost session.
+        {{{"57014", 7, "ERROR: canceling statement due to statement timeout"}},
+         "ERROR: canceling statement due to statement timeout (SQLSTATE 57014)", 7, false},
         // Not an Oracle text: every record with its state, the native code.
         {{{"08003", 0, "[unixODBC][Driver Manager]Connection not open"}},
          "Connection not open (SQLSTATE 08003)", 0, true},
