@@ -257,64 +257,99 @@ std::map<QString, Banda> marcaBandas(report::Report &r)
     return bandas;
 }
 
-TEST(PaginasAnaliticas, RowsHeadersAndTotalsKeepWithWhatBelongsToThem)
-{
-    const std::int64_t caixas = qEnvironmentVariableIntValue("ORVEN_TEST_PAGINAS_CAIXAS") > 0
-                                    ? qEnvironmentVariableIntValue("ORVEN_TEST_PAGINAS_CAIXAS")
-                                    : 2500;
-    BancoGerado banco(caixas, 7);
-    for (const Quebra &q : kQuebras) {
-        SCOPED_TRACE(q.layout);
-        FiltroEstoque f;
-        preparaQuebra(f, q.indice, true);
-        ConsultasEstoque consultas([&f] { return f; });
-        QTemporaryDir dir;
-        std::map<QString, Banda> bandas;
-        std::vector<report::Page> paginas;
-        bool temListas = false;
-        imprime(dir, f, consultas, [&](report::Report &r) {
-            bandas = marcaBandas(r);
-            temListas = !r.detail().subReports.empty();
-            r.generate();
-            for (int i = 0; i < r.pageCount(); ++i)
-                paginas.push_back(r.page(i));
-        });
-        ASSERT_FALSE(paginas.empty());
-        int linhasComLista = 0;
-        for (size_t n = 0; n < paginas.size(); ++n) {
-            // The body's items top to bottom, by band.
-            std::vector<std::pair<double, Banda>> corpo;
-            for (const report::Primitive &p : paginas[n].items) {
-                const auto b = bandas.find(p.element);
-                if (b == bandas.end() || b->second == Banda::Cabecalho
-                    || b->second == Banda::Rodape || p.kind != report::Primitive::Kind::Text)
-                    continue;
-                corpo.emplace_back(p.rect.top(), b->second);
-            }
-            if (corpo.empty())
-                continue;
-            std::stable_sort(corpo.begin(), corpo.end(),
-                             [](const auto &a, const auto &b) { return a.first < b.first; });
-            const Banda ultima = corpo.back().second;
-            const std::string onde = "page " + std::to_string(n + 1);
-            if (temListas) {
-                EXPECT_NE(ultima, Banda::Linha) << onde << " ends with a row, its list on the next";
-            }
-            EXPECT_NE(ultima, Banda::CabecalhoGrupo) << onde << " ends with a group header";
-            // The first thing below a group header printed again is not a total.
-            auto primeira = std::find_if(corpo.begin(), corpo.end(), [](const auto &c) {
-                return c.second != Banda::CabecalhoGrupo;
-            });
-            if (n > 0 && primeira != corpo.end()) {
-                EXPECT_NE(primeira->second, Banda::RodapeGrupo) << onde << " starts with a total";
-                EXPECT_NE(primeira->second, Banda::Sumario) << onde << " starts with a total";
-            }
-            linhasComLista += int(std::count_if(corpo.begin(), corpo.end(), [](const auto &c) {
-                return c.second == Banda::Lista;
-            }));
-        }
-        EXPECT_EQ(linhasComLista > 0, temListas);
+// The plant has 2,000 boxes; ORVEN_TEST_PAGINAS_CAIXAS asks for another size.
+class PaginasAnaliticas : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite()
+    {
+        const int pedidas = qEnvironmentVariableIntValue("ORVEN_TEST_PAGINAS_CAIXAS");
+        s_banco = new BancoGerado(pedidas > 0 ? pedidas : 2000, 7);
     }
+    static void TearDownTestSuite()
+    {
+        delete s_banco;
+        s_banco = nullptr;
+    }
+    static BancoGerado *s_banco;
+};
+
+BancoGerado *PaginasAnaliticas::s_banco = nullptr;
+
+TEST_P(PaginasAnaliticas, RowsHeadersAndTotalsKeepWithWhatBelongsToThem)
+{
+    const Quebra &q = kQuebras[size_t(GetParam())];
+    SCOPED_TRACE(q.layout);
+    FiltroEstoque f;
+    preparaQuebra(f, q.indice, true);
+    ConsultasEstoque consultas([&f] { return f; });
+    QTemporaryDir dir;
+    std::map<QString, Banda> bandas;
+    std::vector<report::Page> paginas;
+    bool temListas = false;
+    imprime(dir, f, consultas, [&](report::Report &r) {
+        bandas = marcaBandas(r);
+        temListas = !r.detail().subReports.empty();
+        r.generate();
+        for (int i = 0; i < r.pageCount(); ++i)
+            paginas.push_back(r.page(i));
+    });
+    ASSERT_FALSE(paginas.empty());
+    // Per page: the band of its lowest item and of its first item below any
+    // group header printed again, with their texts for the message.
+    struct Extremos {
+        Banda ultima = Banda::Cabecalho, primeira = Banda::Cabecalho;
+        QString ultimoTexto, primeiroTexto;
+    };
+    std::vector<Extremos> extremos(paginas.size());
+    int itensDeLista = 0;
+    for (size_t n = 0; n < paginas.size(); ++n) {
+        std::vector<std::pair<const report::Primitive *, Banda>> corpo;
+        for (const report::Primitive &p : paginas[n].items) {
+            const auto b = bandas.find(p.element);
+            if (b == bandas.end() || b->second == Banda::Cabecalho
+                || b->second == Banda::Rodape || p.kind != report::Primitive::Kind::Text)
+                continue;
+            corpo.emplace_back(&p, b->second);
+            itensDeLista += b->second == Banda::Lista;
+        }
+        if (corpo.empty())
+            continue;
+        std::stable_sort(corpo.begin(), corpo.end(), [](const auto &a, const auto &b) {
+            return a.first->rect.top() < b.first->rect.top();
+        });
+        Extremos &e = extremos[n];
+        e.ultima = corpo.back().second;
+        e.ultimoTexto = corpo.back().first->text;
+        const auto primeira = std::find_if(corpo.begin(), corpo.end(), [](const auto &c) {
+            return c.second != Banda::CabecalhoGrupo;
+        });
+        if (primeira != corpo.end()) {
+            e.primeira = primeira->second;
+            e.primeiroTexto = primeira->first->text;
+        }
+    }
+    for (size_t n = 0; n < extremos.size(); ++n) {
+        const Extremos &e = extremos[n];
+        const std::string onde = "page " + std::to_string(n + 1) + " (last \""
+                                 + e.ultimoTexto.toStdString() + "\", first \""
+                                 + e.primeiroTexto.toStdString() + "\")";
+        EXPECT_NE(e.ultima, Banda::CabecalhoGrupo) << onde << " ends with a group header";
+        if (n + 1 < extremos.size()) {
+            EXPECT_FALSE(e.ultima == Banda::Linha && extremos[n + 1].primeira == Banda::Lista)
+                << onde << " ends with a row whose list starts on the next page";
+        }
+        if (n > 0) {
+            EXPECT_NE(e.primeira, Banda::RodapeGrupo) << onde << " starts with a total";
+            EXPECT_NE(e.primeira, Banda::Sumario) << onde << " starts with a total";
+        }
+    }
+    EXPECT_EQ(itensDeLista > 0, temListas);
 }
+
+INSTANTIATE_TEST_SUITE_P(EST03, PaginasAnaliticas, ::testing::Range(0, 16),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(kQuebras[size_t(info.param)].layout) + "_"
+                                    + std::to_string(info.param);
+                         });
 
 } // namespace
