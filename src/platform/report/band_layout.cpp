@@ -404,6 +404,8 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
         }
 
         const Element &e = *piece.element;
+        // The items this element makes (on whichever path below) are noted
+        // when it is marked to repeat over a continued list.
         const size_t firstItem = out.items.size();
         struct Repeated {
             LaidOutBand &out;
