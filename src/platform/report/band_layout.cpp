@@ -85,6 +85,7 @@ const StyleCache::Entry &StyleCache::of(const Element &e)
     entry.font = reportFont(e.fontFamily, e.fontSize, e.bold, e.italic);
     entry.lineHeight = lineHeight(entry.font);
     entry.ascent = ascent(entry.font);
+    entry.advances = nullptr;
 
     PageStyle text;
     text.font = entry.font;
@@ -113,13 +114,18 @@ const StyleCache::Entry &StyleCache::of(const Element &e)
 double StyleCache::width(const Entry &entry, QStringView text, double pointSize)
 {
     constexpr char16_t kTable = 256;
-    std::vector<float> &advances = m_advances[entry.textStyle];
-    if (advances.empty()) {
-        QFontMetricsF metrics(entry.font, &measureDevice());
-        advances.resize(kTable);
-        for (char16_t c = 0; c < kTable; ++c)
-            advances[c] = float(metrics.horizontalAdvance(QChar(c)) * kMmPerMeasurePixel);
+    if (!entry.advances) {
+        // One table per text style, shared by the elements that use it.
+        std::vector<float> &advances = m_advances[entry.textStyle];
+        if (advances.empty()) {
+            QFontMetricsF metrics(entry.font, &measureDevice());
+            advances.resize(kTable);
+            for (char16_t c = 0; c < kTable; ++c)
+                advances[c] = float(metrics.horizontalAdvance(QChar(c)) * kMmPerMeasurePixel);
+        }
+        entry.advances = &advances;   // the map's nodes stay where they are
     }
+    const float *advances = entry.advances->data();
     double sum = 0.0;
     for (QChar c : text) {
         if (c.unicode() >= kTable)

@@ -33,6 +33,8 @@ public:
         quint32 textStyle = 0, shapeStyle = 0, nameIndex = 0;
         double lineHeight = 0.0;
         double ascent = 0.0;
+        // mm per code below 256, found on first use, shared by the style's entries
+        mutable const std::vector<float> *advances = nullptr;
     };
     const Entry &of(const Element &element);
     PageResources &resources() { return m_resources; }
