@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orven::report {
 
@@ -83,11 +84,13 @@ const StyleCache::Entry &StyleCache::of(const Element &e)
     entry.name = e.name;
     entry.font = reportFont(e.fontFamily, e.fontSize, e.bold, e.italic);
     entry.lineHeight = lineHeight(entry.font);
+    entry.ascent = ascent(entry.font);
+    entry.advances = nullptr;
 
     PageStyle text;
     text.font = entry.font;
     text.color = e.color;
-    text.ascent = ascent(entry.font);
+    text.ascent = entry.ascent;
     const QString textKey = QStringLiteral("t|%1|%2|%3|%4|%5")
                                 .arg(entry.font.key())
                                 .arg(e.fontSize)
@@ -106,6 +109,51 @@ const StyleCache::Entry &StyleCache::of(const Element &e)
     entry.shapeStyle = m_resources.addStyle(shapeKey, shape);
     entry.nameIndex = m_resources.addName(e.name);
     return entry;
+}
+
+double StyleCache::width(const Entry &entry, QStringView text, double pointSize)
+{
+    constexpr char16_t kTable = 256;
+    if (!entry.advances) {
+        // One table per text style, shared by the elements that use it.
+        std::vector<float> &advances = m_advances[entry.textStyle];
+        if (advances.empty()) {
+            QFontMetricsF metrics(entry.font, &measureDevice());
+            advances.resize(kTable);
+            for (char16_t c = 0; c < kTable; ++c)
+                advances[c] = float(metrics.horizontalAdvance(QChar(c)) * kMmPerMeasurePixel);
+        }
+        entry.advances = &advances;   // the map's nodes stay where they are
+    }
+    const float *advances = entry.advances->data();
+    double sum = 0.0;
+    for (QChar c : text) {
+        if (c.unicode() >= kTable)
+            return textWidth(entry.font, text.toString()) * pointSize / entry.size;
+        sum += advances[c.unicode()];
+    }
+    return sum * pointSize / entry.size;
+}
+
+quint32 StyleCache::textStyleAt(const Entry &entry, double pointSize)
+{
+    const quint64 key = (quint64(entry.textStyle) << 32) | quint64(std::lround(pointSize * 10));
+    const auto found = m_sized.find(key);
+    if (found != m_sized.end())
+        return found->second;
+    PageStyle text;
+    text.font = reportFont(entry.family, pointSize, entry.bold, entry.italic);
+    text.color = QColor::fromRgba(entry.color);
+    text.ascent = ascent(text.font);
+    const QString textKey = QStringLiteral("t|%1|%2|%3|%4|%5")
+                                .arg(text.font.key())
+                                .arg(pointSize)
+                                .arg(int(entry.bold))
+                                .arg(int(entry.italic))
+                                .arg(entry.color);
+    const quint32 index = m_resources.addStyle(textKey, text);
+    m_sized.emplace(key, index);
+    return index;
 }
 
 double lineHeight(const QFont &font)
@@ -172,6 +220,131 @@ QString elementText(const Element &element, const BandContext &context)
 
 namespace {
 
+// A line of text of the band, for the fit: where it may print and where it
+// prints.
+struct LineText {
+    size_t item = 0;                 // in the band's items
+    QString text;
+    const StyleCache::Entry *style = nullptr;
+    double left = 0.0, right = 0.0;  // its box
+    double top = 0.0, bottom = 0.0;
+    double width = 0.0;              // of the text at its size
+    double inkLeft = 0.0, inkRight = 0.0;   // where it prints; empty when equal
+    bool fitted = false;             // to be fitted; false: printed as it is
+    bool clip = false;
+    bool number = false;             // a formatted figure: never cut, marked when too wide
+};
+
+bool isFigure(const QString &text)
+{
+    bool digit = false;
+    for (QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('-'))
+            return false;
+    }
+    return digit;
+}
+
+void setInk(LineText &line, const PageItem &item, double width)
+{
+    if (item.flags & PageItem::AlignRightFlag) {
+        line.inkLeft = line.right - width;
+        line.inkRight = line.right;
+    } else if (item.flags & PageItem::AlignCenterFlag) {
+        const double centre = (line.left + line.right) / 2.0;
+        line.inkLeft = centre - width / 2.0;
+        line.inkRight = centre + width / 2.0;
+    } else {
+        line.inkLeft = line.left;
+        line.inkRight = line.left + width;
+    }
+}
+
+// The fit rule of layoutBand's header comment. Texts are fitted in the
+// band's order; each keeps clear of the texts already fitted and of the
+// others as they would print cut at their boxes.
+void fitLines(std::vector<LineText> &lines, std::vector<PageItem> &items, double bandWidth,
+              StyleCache &styles)
+{
+    constexpr double kSameLine = 0.3;    // mm two lines must share to be on one line
+    for (LineText &line : lines)
+        if (line.fitted)
+            setInk(line, items[line.item], std::min(line.width, line.right - line.left));
+    for (LineText &line : lines) {
+        if (!line.fitted)
+            continue;
+        PageItem &item = items[line.item];
+        const bool right = item.flags & PageItem::AlignRightFlag;
+        const bool centre = item.flags & PageItem::AlignCenterFlag;
+        const double anchor = right ? line.right
+                              : centre ? (line.left + line.right) / 2.0
+                                       : line.left;
+        double leftLimit = 0.0, rightLimit = bandWidth;
+        for (const LineText &other : lines) {
+            if (&other == &line || other.inkRight <= other.inkLeft)
+                continue;
+            if (std::min(line.bottom, other.bottom) - std::max(line.top, other.top) < kSameLine)
+                continue;
+            if (other.inkRight <= anchor + 1e-6)
+                leftLimit = std::max(leftLimit, other.inkRight + kTextGap);
+            else if (other.inkLeft >= anchor - 1e-6)
+                rightLimit = std::min(rightLimit, other.inkLeft - kTextGap);
+            // one printing across the anchor overlaps by design: left as it is
+        }
+        double room = right    ? line.right - leftLimit
+                      : centre ? 2.0 * std::min(anchor - leftLimit, rightLimit - anchor)
+                               : rightLimit - line.left;
+        if (line.clip)
+            room = std::min(room, line.right - line.left);
+        room = std::max(room, 0.0);
+
+        const double size = line.style->size;
+        double printed = line.width;
+        if (printed > room + 1e-6 && !line.clip && size > kMinFontSize) {
+            const double smaller =
+                std::max(kMinFontSize, std::floor(size * room / printed * 10.0) / 10.0);
+            const quint32 smallerStyle = styles.textStyleAt(*line.style, smaller);
+            item.style = smallerStyle;
+            // On the baseline of the size it was designed at.
+            item.y += line.style->ascent - styles.resources().style(smallerStyle).ascent;
+            printed = styles.width(*line.style, line.text, smaller);
+            line.width = printed;
+            if (printed > room + 1e-6 && line.number
+                && styles.width(*line.style, u"###", size) <= room + 1e-6) {
+                // A figure cut would read as another: it shows as "###", at its size.
+                item.style = line.style->textStyle;
+                item.y -= line.style->ascent - styles.resources().style(smallerStyle).ascent;
+                line.text = QStringLiteral("###");
+                printed = styles.width(*line.style, line.text, size);
+            } else if (printed > room + 1e-6) {
+                // Even at the smallest size it does not fit: cut at that size.
+                if (line.number)
+                    line.text = QStringLiteral("###");
+                qsizetype fits = line.text.size();
+                while (fits > 0
+                       && styles.width(*line.style, QStringView(line.text).left(fits), smaller)
+                              > room + 1e-6)
+                    --fits;
+                line.text.truncate(fits);
+                printed = styles.width(*line.style, line.text, smaller);
+            }
+        } else if (printed > room + 1e-6) {
+            line.text = clipText(line.style->font, line.text, room);
+            printed = styles.width(*line.style, line.text, size);
+        }
+        setInk(line, item, printed);
+        // The box is where the text prints when that reaches past the box.
+        if (line.inkLeft < line.left || line.inkRight > line.right) {
+            item.x = std::min(line.inkLeft, line.left);
+            item.w = std::max(line.inkRight, line.right) - item.x;
+            if (right)
+                item.x = line.right - item.w;
+        }
+    }
+}
+
 // Things that can grow or move, in the order they sit in the band.
 struct Piece {
     const Element *element = nullptr;
@@ -212,6 +385,8 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
         lowestDesign = std::max(lowestDesign, e.box.bottom());
     double lowestPrinted = 0.0;
     double extension = 0.0;
+    thread_local std::vector<LineText> lineTexts;
+    lineTexts.clear();
 
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece &piece = pieces[i];
@@ -235,6 +410,19 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
         }
 
         const Element &e = *piece.element;
+        // The items this element makes (on whichever path below) are noted
+        // when it is marked to repeat over a continued list.
+        const size_t firstItem = out.items.size();
+        struct Repeated {
+            LaidOutBand &out;
+            size_t first;
+            bool on;
+            ~Repeated()
+            {
+                for (size_t i = first; on && i < out.items.size(); ++i)
+                    out.repeated.push_back(i);
+            }
+        } repeated{out, firstItem, e.repeatWhenContinued};
         QRectF box = e.box.translated(0.0, piece.shift);
         const StyleCache::Entry &style = context.styles->of(e);
         PageItem item;
@@ -248,8 +436,6 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
             QString text = pageVariable ? QString() : elementText(e, context);
             const double lh = style.lineHeight;
             const bool severalLines = e.stretches() || text.contains(QLatin1Char('\n'));
-            if (e.clip && !severalLines)
-                text = clipText(style.font, text, e.box.width());
             item.kind = quint8(Primitive::Kind::Text);
             item.style = style.textStyle;
             const Qt::Alignment align = e.alignment & Qt::AlignHorizontal_Mask;
@@ -270,9 +456,36 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                 out.items.push_back(item);
             };
             if (!severalLines) {
-                // The common case: one line, placed as designed.
-                if (!text.isEmpty() || pageVariable)
-                    addLine(text, box.top());
+                // The common case: one line, placed as designed; its text is
+                // packed once fitted.
+                if (!text.isEmpty() || pageVariable) {
+                    item.x = box.left();
+                    item.y = box.top();
+                    item.w = box.width();
+                    item.h = lh;
+                    LineText line;
+                    line.item = out.items.size();
+                    line.style = &style;
+                    line.left = box.left();
+                    line.right = box.right();
+                    line.top = box.top();
+                    line.bottom = box.top() + lh;
+                    line.clip = e.clip;
+                    if (pageVariable) {
+                        // Its text comes when the page is painted: it holds its box.
+                        line.inkLeft = line.left;
+                        line.inkRight = line.right;
+                    } else {
+                        line.fitted = true;
+                        line.number = (e.kind == ElementKind::DataText
+                                       || e.kind == ElementKind::DataCalc)
+                                      && isFigure(text);
+                        line.width = context.styles->width(style, text, style.size);
+                        line.text = std::move(text);
+                    }
+                    out.items.push_back(item);
+                    lineTexts.push_back(std::move(line));
+                }
                 lowestPrinted = std::max(lowestPrinted, box.bottom());
                 extension = std::max(extension, box.bottom() - lowestDesign);
                 continue;
@@ -293,8 +506,21 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                 }
             }
             for (int n = 0; n < lines.size(); ++n)
-                if (!lines[n].isEmpty() || pageVariable)
-                    addLine(lines[n], box.top() + n * lh);
+                if (!lines[n].isEmpty() || pageVariable) {
+                    // Printed as wrapped or cut: the fit keeps the others clear of it.
+                    LineText line;
+                    line.item = out.items.size();
+                    line.style = &style;
+                    line.left = box.left();
+                    line.right = box.right();
+                    line.top = box.top() + n * lh;
+                    line.bottom = line.top + lh;
+                    addLine(lines[n], line.top);
+                    setInk(line, item,
+                           std::min(context.styles->width(style, lines[n], style.size),
+                                    box.width()));
+                    lineTexts.push_back(std::move(line));
+                }
         } else {
             item.x = box.left();
             item.y = box.top();
@@ -328,6 +554,18 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
         }
         lowestPrinted = std::max(lowestPrinted, box.bottom());
         extension = std::max(extension, box.bottom() - lowestDesign);
+    }
+
+    if (!lineTexts.empty()) {
+        fitLines(lineTexts, out.items, width, *context.styles);
+        for (const LineText &line : lineTexts) {
+            if (!line.fitted)
+                continue;
+            PageItem &item = out.items[line.item];
+            item.text = quint32(out.texts.size());
+            item.length = quint16(std::min<qsizetype>(line.text.size(), 0xffff));
+            out.texts.append(QStringView(line.text).left(item.length));
+        }
     }
 
     if (band.shrinkToContent) {

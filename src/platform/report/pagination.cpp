@@ -34,6 +34,7 @@ int PageBreaker::addBlock(FlowBlock block, bool keepOpen)
     const bool anchored = block.anchor >= 0;
     const bool balanced = block.balanceColumns;
     const int columns = std::max(1, block.columns);
+    const double continuation = block.continuationHeight;
     item.data = std::move(block);
     m_queue.push_back(std::move(item));
     if (flow) {
@@ -41,6 +42,7 @@ int PageBreaker::addBlock(FlowBlock block, bool keepOpen)
         m_anchoredFlow = anchored;
         m_balancedFlow = balanced;
         m_flowColumns = columns;
+        m_flowContinuation = continuation;
         m_tallestRow = 0.0;
         for (double h : rows)
             addRow(h);
@@ -60,6 +62,7 @@ void PageBreaker::addRow(double height)
     item.columns = m_flowColumns;
     item.anchored = m_anchoredFlow;
     item.balanced = m_balancedFlow;
+    item.continuation = m_flowContinuation;
     m_tallestRow = std::max(m_tallestRow, height);
     m_queue.push_back(item);
     pump(false);
@@ -92,6 +95,7 @@ void PageBreaker::endKeep(int start)
 
 void PageBreaker::finish()
 {
+    m_final = true;
     pump(true);
     if (m_pages == 0)
         openPage(-1);
@@ -114,6 +118,70 @@ double PageBreaker::estimate(const Item &item) const
     return 0.0;
 }
 
+// The totals (blocks kept with what precedes them) that follow from index
+// on; false while what follows has not arrived yet.
+bool PageBreaker::trailingHeight(size_t index, bool final, double &height) const
+{
+    height = 0.0;
+    for (size_t q = index;; ++q) {
+        if (q >= m_queue.size())
+            return final;
+        const Item &item = m_queue[q];
+        if (item.type != Item::Type::Block || !item.data.keepWithPrevious
+            || item.data.columnFlow)
+            return true;
+        height += item.data.height;
+    }
+}
+
+// How much must share the page with the item at index when it is placed:
+// itself and what it keeps with (the next block's start, the totals after
+// the last row); false while that has not arrived yet.
+bool PageBreaker::keptHeight(size_t index, bool final, double &height) const
+{
+    height = 0.0;
+    if (index >= m_queue.size())
+        return final;
+    const Item &item = m_queue[index];
+    double rest = 0.0;
+    switch (item.type) {
+    case Item::Type::Block:
+        if (item.data.columnFlow) {
+            if (!keptHeight(index + 1, final, rest))
+                return false;
+            height = item.data.titleHeight + item.data.columnHeaderHeight + rest;
+            if (item.data.anchor >= 0) {
+                // Placed below its anchor's top, over the rest of the anchor.
+                double anchorHeight = 0.0;
+                for (const Item &other : m_queue)
+                    if (other.type == Item::Type::Block && other.block == item.data.anchor)
+                        anchorHeight = other.data.height;
+                height = std::max(0.0, item.data.anchorOffset + height - anchorHeight);
+            }
+            return true;
+        }
+        if (item.data.keepWithNext) {
+            if (!keptHeight(index + 1, final, rest))
+                return false;
+        } else if (!trailingHeight(index + 1, final, rest)) {
+            return false;
+        }
+        height = item.data.height + rest;
+        return true;
+    case Item::Type::Row:
+        if (index + 1 >= m_queue.size())
+            return final;
+        if (m_queue[index + 1].type == Item::Type::End
+            && !trailingHeight(index + 2, final, rest))
+            return false;
+        height = item.height + rest;
+        return true;
+    case Item::Type::End:
+        return trailingHeight(index + 1, final, height);
+    }
+    return true;
+}
+
 double PageBreaker::freshRoom() const
 {
     const double bottom = m_pageHeight - m_marginBottom - m_footerHeight;
@@ -131,8 +199,9 @@ bool PageBreaker::ready(Item &front, bool final)
         return true;
     // Balanced columns need every row of their flow to know how long a
     // column is.
+    double kept = 0.0;
     if (front.type == Item::Type::Row)
-        return !front.balanced || m_lastComplete >= front.block;
+        return (!front.balanced || m_lastComplete >= front.block) && keptHeight(0, false, kept);
     if (front.type != Item::Type::Block)
         return true;
     if (front.keepOpen) {
@@ -148,8 +217,8 @@ bool PageBreaker::ready(Item &front, bool final)
     }
     if (front.data.keepTogetherEnd > front.block && m_lastComplete < front.data.keepTogetherEnd)
         return false;
-    if (front.data.columnFlow && m_queue.size() < 2)
-        return false;   // its first row decides where it starts
+    if (!keptHeight(0, false, kept))
+        return false;   // what it keeps with decides where it starts
     if (front.data.columnFlow && front.data.balanceColumns && m_lastComplete < front.block)
         return false;   // and with balanced columns all of its rows
     return true;
@@ -218,8 +287,13 @@ void PageBreaker::placeBlock(const Item &item)
     if (anchored)
         m_y = anchor->y + block.anchorOffset;
 
+    // What must share its page with the block, when a fresh page could hold it.
+    double kept = 0.0;
+    keptHeight(0, m_final, kept);
+    const bool keptFits = fits(kept) || kept > freshRoom() + kTolerance;
+
     if (!block.columnFlow) {
-        if (!fits(block.height) && m_pageHasContent && !anchored)
+        if ((!fits(block.height) || !keptFits) && m_pageHasContent && !anchored)
             openPage(i);
         const Slot start{m_pages - 1, m_y, 0};
         m_recentStarts.emplace_back(i, start);
@@ -237,7 +311,9 @@ void PageBreaker::placeBlock(const Item &item)
     double firstRow = 0.0;
     if (m_queue.size() > 1 && m_queue[1].type == Item::Type::Row)
         firstRow = m_queue[1].height;
-    if (!fits(block.titleHeight + block.columnHeaderHeight + firstRow) && m_pageHasContent)
+    if ((!fits(block.titleHeight + block.columnHeaderHeight + firstRow)
+         || (!keptFits && !anchored))
+        && m_pageHasContent)
         openPage(i);
     const Slot start{m_pages - 1, m_y, 0};
     m_recentStarts.emplace_back(i, start);
@@ -268,12 +344,25 @@ void PageBreaker::placeRow(const Item &item)
     const bool columnHasRows = f.rowY > f.columnTop + f.columnHeaderHeight + kTolerance;
     const bool pastPage = f.rowY + item.height > bottom + kTolerance;
     const bool pastLimit = f.rowY + item.height > f.limit + kTolerance;
-    if (columnHasRows && (pastPage || (pastLimit && f.column + 1 < f.columns))) {
-        if (f.column + 1 < f.columns) {
+    // The last row takes the totals after its list along: it goes to a new
+    // page when they would not fit below the lowest column.
+    double kept = 0.0;
+    keptHeight(0, m_final, kept);
+    const bool lastApart = !f.anchored && kept > item.height + kTolerance
+                           && std::max(f.lowest, f.rowY + item.height) + kept - item.height
+                                  > bottom + kTolerance;
+    const bool flowOnPage = columnHasRows || f.column > 0;
+    if ((columnHasRows && (pastPage || (pastLimit && f.column + 1 < f.columns)))
+        || (flowOnPage && lastApart)) {
+        if (f.column + 1 < f.columns && !lastApart) {
             ++f.column;
         } else {
             openPage(f.block);
             f.column = 0;
+            if (item.continuation > 0.0 && !f.anchored) {
+                m_listener.continuationPlaced(f.block, {m_pages - 1, m_y, 0});
+                m_y += item.continuation;
+            }
             f.columnTop = m_y;
             f.lowest = m_y;
             f.limit = columnLimit(0, f.columnTop);

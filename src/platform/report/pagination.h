@@ -26,6 +26,17 @@ struct FlowBlock {
     // the rows left need) instead of each column filled to the page foot.
     bool balanceColumns = false;
 
+    // Never the last thing on a page: the block starts a page unless what
+    // follows it also fits below it (a group header with its first row, a
+    // row with its box list's title, column header and first box).
+    bool keepWithNext = false;
+    // Never the first thing on a page (a total): what comes before it moves
+    // to the next page with it unless both fit.
+    bool keepWithPrevious = false;
+    // A column flow continued on a new page starts below this much room,
+    // where its continuation (whose rows they are, the list's title) prints.
+    double continuationHeight = 0.0;
+
     bool newPageBefore = false;     // start a page unless the current one is empty
     bool restartNumbering = false;  // the page this block starts on is number 1
     int keepTogetherEnd = -1;       // blocks from here to this index share a page if they can
@@ -74,6 +85,8 @@ public:
         virtual void pageClosed(int page, bool restart) = 0;
         virtual void blockPlaced(int block, const Slot &slot) = 0;   // plain, or a flow's title
         virtual void headerPlaced(int block, const Slot &slot) = 0;  // a flow's column header
+        // A flow goes on on a new page: its continuation's place (when it has one).
+        virtual void continuationPlaced(int, const Slot &) {}
         virtual void rowPlaced(int block, int row, const Slot &slot) = 0;
         virtual void blockDone(int block, double bottom) = 0;
     };
@@ -104,6 +117,7 @@ private:
         int columns = 1;           // Row
         bool anchored = false;     // Row, End: of a fixed flow
         bool balanced = false;     // Row: of a flow with balanced columns
+        double continuation = 0.0; // Row: its flow's continuation height
     };
     struct Flow {
         int block = -1;
@@ -124,6 +138,8 @@ private:
     void pump(bool final);
     bool ready(Item &front, bool final);
     double estimate(const Item &item) const;
+    bool keptHeight(size_t index, bool final, double &height) const;
+    bool trailingHeight(size_t index, bool final, double &height) const;
     double freshRoom() const;
     bool fits(double height) const;
     void openPage(int firstBlock);
@@ -146,6 +162,8 @@ private:
     bool m_anchoredFlow = false;
     bool m_balancedFlow = false;
     int m_flowColumns = 1;
+    double m_flowContinuation = 0.0;
+    bool m_final = false;
 
     int m_pages = 0;
     double m_y = 0.0;

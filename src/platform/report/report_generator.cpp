@@ -34,6 +34,7 @@ struct FlowContent {
     const SubReport *subReport = nullptr;
     LaidOutBand title;
     LaidOutBand columnHeader;
+    LaidOutBand identity;               // the holding row's repeated elements
     std::deque<LaidOutBand> rows;       // laid out, not placed yet
 };
 
@@ -41,7 +42,39 @@ struct BlockContent {
     LaidOutBand band;                   // a plain block
     std::unique_ptr<FlowContent> flow;  // or a sub-report's rows
     std::shared_ptr<const TablePipeline> row;   // the report's row when the block was made
+    // The header of the group it belongs to, printed again when it opens a page.
+    std::shared_ptr<const LaidOutBand> reprint;
 };
+
+// How a band keeps with its neighbours on a page.
+enum class Keep { None, WithNext, WithPrevious };
+
+// The items of a band's repeated elements, moved to the top of a band of
+// their own.
+LaidOutBand repeatedPart(const LaidOutBand &band)
+{
+    LaidOutBand out;
+    if (band.repeated.empty())
+        return out;
+    double top = 1e9, bottom = 0.0;
+    for (size_t i : band.repeated) {
+        top = std::min(top, band.items[i].y);
+        bottom = std::max(bottom, band.items[i].y + band.items[i].h);
+    }
+    top = std::min(top, 0.0);
+    for (size_t i : band.repeated) {
+        PageItem item = band.items[i];
+        item.y -= top;
+        if (item.kind == quint8(Primitive::Kind::Text)) {
+            const quint32 text = quint32(out.texts.size());
+            out.texts.append(QStringView(band.texts).mid(item.text, item.length));
+            item.text = text;
+        }
+        out.items.push_back(item);
+    }
+    out.height = bottom - top;
+    return out;
+}
 
 class Generator : public PageBreaker::Listener {
 public:
@@ -59,6 +92,7 @@ public:
     void pageClosed(int page, bool restart) override;
     void blockPlaced(int block, const Slot &slot) override;
     void headerPlaced(int block, const Slot &slot) override;
+    void continuationPlaced(int block, const Slot &slot) override;
     void rowPlaced(int block, int row, const Slot &slot) override;
     void blockDone(int block, double bottom) override;
 
@@ -67,9 +101,11 @@ private:
     void collectAccumulators();
     void accumulate();
     void resetAccumulators(const QString &group);
-    void emitBand(Band &band, const DataPipeline *row);
+    void emitBand(Band &band, const DataPipeline *row, Keep keep = Keep::None,
+                  Group *reprinted = nullptr);
     int pushBlock(FlowBlock block, BlockContent content);
-    bool streamSubReport(const PlacedSubReport &placed, const std::function<int()> &pushHead);
+    bool streamSubReport(const PlacedSubReport &placed, const LaidOutBand &identity,
+                         const std::function<int()> &pushHead);
     QString groupKey(Group &group);
     void walk();
     void place(const LaidOutBand &band, double x, double y);
@@ -95,6 +131,7 @@ private:
     std::shared_ptr<const TablePipeline> m_row;
     bool m_pendingNewPage = false;
     bool m_pendingRestart = false;
+    std::shared_ptr<const LaidOutBand> m_reprint;   // of the group the walk is in
 
     CompactPage m_page;
     size_t m_itemsPerPage = 64;       // the largest page so far, to reserve for the next
@@ -170,6 +207,8 @@ int Generator::pushBlock(FlowBlock block, BlockContent content)
         m_pendingNewPage = m_pendingRestart = false;
     }
     content.row = m_row;
+    if (!content.reprint)
+        content.reprint = m_reprint;
     const bool keepOpen = m_keepNext;
     m_keepNext = false;
     m_contents.push_back(std::move(content));
@@ -191,7 +230,7 @@ void Generator::tellProgress()
         m_progress(GenerationProgress{m_pagesDone, m_rows});
 }
 
-bool Generator::streamSubReport(const PlacedSubReport &placed,
+bool Generator::streamSubReport(const PlacedSubReport &placed, const LaidOutBand &identity,
                                 const std::function<int()> &pushHead)
 {
     SubReport &sub = *placed.subReport;
@@ -241,6 +280,9 @@ bool Generator::streamSubReport(const PlacedSubReport &placed,
         block.columnHeaderHeight = flow->columnHeader.height;
         block.balanceColumns = sub.balanceColumns;
         block.rowHeights = {height};
+        flow->identity = identity;
+        if (!sub.fixedPosition && (!identity.items.empty() || !flow->title.items.empty()))
+            block.continuationHeight = identity.height + flow->title.height;
         if (sub.fixedPosition) {
             block.anchor = anchor;
             block.anchorOffset = placed.top;
@@ -255,7 +297,7 @@ bool Generator::streamSubReport(const PlacedSubReport &placed,
     return started;
 }
 
-void Generator::emitBand(Band &band, const DataPipeline *row)
+void Generator::emitBand(Band &band, const DataPipeline *row, Keep keep, Group *reprinted)
 {
     if (band.beforePrint)
         band.beforePrint(band);
@@ -263,18 +305,26 @@ void Generator::emitBand(Band &band, const DataPipeline *row)
         return;
     LaidOutBand laid = layoutBand(band, m_width, contextFor(row));
     const std::vector<PlacedSubReport> subReports = laid.subReports;
+    if (reprinted)
+        m_reprint = std::make_shared<const LaidOutBand>(laid);
+    const LaidOutBand identity = subReports.empty() ? LaidOutBand() : repeatedPart(laid);
 
     // The band's own elements go with the part above its first sub-report
     // (printed or empty: a list that follows an empty one takes its place);
     // each sub-report follows as a column flow.
     int head = -1;
     for (const PlacedSubReport &placed : subReports) {
-        streamSubReport(placed, [&] {
+        streamSubReport(placed, identity, [&] {
             if (head < 0) {
+                // A row never ends a page without its list's start.
                 FlowBlock block;
                 block.height = subReports.front().top;
+                block.keepWithNext = true;
+                block.keepWithPrevious = keep == Keep::WithPrevious;
                 BlockContent content;
                 content.band = std::move(laid);
+                if (reprinted)
+                    content.reprint = std::make_shared<const LaidOutBand>();
                 head = pushBlock(block, std::move(content));
             }
             return head;
@@ -283,8 +333,12 @@ void Generator::emitBand(Band &band, const DataPipeline *row)
     if (head < 0) {
         FlowBlock block;
         block.height = laid.height;
+        block.keepWithNext = keep == Keep::WithNext;
+        block.keepWithPrevious = keep == Keep::WithPrevious;
         BlockContent content;
         content.band = std::move(laid);
+        if (reprinted)   // the group's header is not printed again above itself
+            content.reprint = std::make_shared<const LaidOutBand>();
         pushBlock(block, std::move(content));
     }
 }
@@ -326,7 +380,9 @@ void Generator::walk()
 
     auto closeGroups = [&](int from) {
         for (int g = groupCount - 1; g >= from; --g) {
-            emitBand(groups[g].footer, previousRow.get());
+            emitBand(groups[g].footer, previousRow.get(), Keep::WithPrevious);
+            if (groups[g].reprintHeader)
+                m_reprint = nullptr;
             if (groups[g].keepTogether && keepStart[g] >= 0) {
                 if (m_pushed > keepStart[g])
                     m_breaker->endKeep(keepStart[g]);
@@ -371,7 +427,8 @@ void Generator::walk()
                 m_pendingRestart = m_pendingRestart || groups[g].resetPageNumber;
             }
             keepStart[g] = groups[g].keepTogether ? firstHeader : m_pushed;
-            emitBand(groups[g].header, pipe);
+            emitBand(groups[g].header, pipe, Keep::WithNext,
+                     groups[g].reprintHeader ? &groups[g] : nullptr);
         }
         accumulate();
         countRow();
@@ -384,7 +441,7 @@ void Generator::walk()
         closeGroups(0);
         m_row = previousRow;
     }
-    emitBand(m_report.summary(), previousRow ? previousRow.get() : pipe);
+    emitBand(m_report.summary(), previousRow ? previousRow.get() : pipe, Keep::WithPrevious);
 }
 
 void Generator::place(const LaidOutBand &band, double x, double y)
@@ -417,7 +474,14 @@ double Generator::pageOpened(int, int firstBlock)
         return 0.0;
     const LaidOutBand laid = layoutBand(header, m_width, contextFor(m_pageRow.get()));
     place(laid, m_setup.marginLeft, m_setup.marginTop);
-    return laid.height;
+    double height = laid.height;
+    // A group going on from the page before shows its header again.
+    if (firstBlock >= m_firstContent && firstBlock < m_firstContent + int(m_contents.size()))
+        if (const auto &reprint = content(firstBlock).reprint; reprint && !reprint->items.empty()) {
+            place(*reprint, m_setup.marginLeft, m_setup.marginTop + height);
+            height += reprint->height;
+        }
+    return height;
 }
 
 void Generator::pageClosed(int page, bool restart)
@@ -459,6 +523,13 @@ void Generator::headerPlaced(int block, const Slot &slot)
     place(flow.columnHeader,
           m_setup.marginLeft + flow.left + flow.subReport->columnLeft(slot.column, flow.width),
           slot.y);
+}
+
+void Generator::continuationPlaced(int block, const Slot &slot)
+{
+    const FlowContent &flow = *content(block).flow;
+    place(flow.identity, m_setup.marginLeft, slot.y);
+    place(flow.title, m_setup.marginLeft + flow.left, slot.y + flow.identity.height);
 }
 
 void Generator::rowPlaced(int block, int, const Slot &slot)

@@ -51,6 +51,9 @@ struct Element {
     // Also moves down with this growing element of the band when it is not
     // below it (a caption beside a memo of the row above).
     QString shiftRelativeTo;
+    // Printed again above the rest of a box list continued on a new page,
+    // so the reader knows whose list it is (a row's code and description).
+    bool repeatWhenContinued = false;
     DataPipeline *pipeline = nullptr;   // null: the band's own pipeline
 
     QString fontFamily = QStringLiteral("Arial");
@@ -145,6 +148,7 @@ struct Group {
     bool keepTogether = false;   // start the group on a new page when it fits there
     bool newPage = false;        // every group after the first starts a page
     bool resetPageNumber = false;   // and numbers its pages from 1
+    bool reprintHeader = false;  // the header again at the top of each page the group goes on
     Band header;
     Band footer;
 };

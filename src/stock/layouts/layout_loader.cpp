@@ -190,7 +190,7 @@ Element Construtor::elemento(const QJsonObject &o)
 {
     confere(o, {"n", "at", "label", "text", "calc", "memo", "image", "var", "check", "shape",
                 "line", "font", "align", "fmt", "zero", "wrap", "fixed", "reset", "count",
-                "hidden", "pen", "color", "shiftWith", "clip"});
+                "hidden", "pen", "color", "shiftWith", "clip", "repeat"});
     QString nome = o.value("n").toString();
     if (nome.isEmpty())
         nome = QStringLiteral("_e%1").arg(++m_anonimos);
@@ -248,6 +248,7 @@ Element Construtor::elemento(const QJsonObject &o)
     if (o.value("fixed").toBool())
         e.fixed();
     e.clip = o.value("clip").toBool();
+    e.repeatWhenContinued = o.value("repeat").toBool();
     if (o.value("hidden").toBool())
         e.visible = false;
     e.shiftRelativeTo = o.value("shiftWith").toString();
@@ -306,7 +307,7 @@ void Construtor::banda(Band &band, const QJsonValue &valor)
 Group Construtor::grupo(const QJsonObject &o)
 {
     confere(o, {"n", "breakField", "breakElement", "keepTogether", "newPage", "resetPageNumber",
-                "header", "footer"});
+                "reprint", "header", "footer"});
     Group g;
     g.name = o.value("n").toString();
     g.breakField = o.value("breakField").toString();
@@ -314,6 +315,7 @@ Group Construtor::grupo(const QJsonObject &o)
     g.keepTogether = o.value("keepTogether").toBool();
     g.newPage = o.value("newPage").toBool();
     g.resetPageNumber = o.value("resetPageNumber").toBool();
+    g.reprintHeader = o.value("reprint").toBool();
     banda(g.header, o.value("header"));
     banda(g.footer, o.value("footer"));
     g.header.visible = true;   // an absent header is an empty one: the break still happens

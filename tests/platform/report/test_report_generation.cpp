@@ -346,7 +346,7 @@ TEST(SubReports, ThreeColumnsFlowToASecondPageWithHeadersRepeated)
     const Page &first = report.pages()[0];
     const Page &second = report.pages()[1];
     EXPECT_EQ(countExact(first, "Etiquetas"), 1);
-    EXPECT_EQ(countExact(second, "Etiquetas"), 0);
+    EXPECT_EQ(countExact(second, "Etiquetas"), 1);   // the list's title again where it goes on
     EXPECT_EQ(countExact(first, "Etiqueta"), 3);
     EXPECT_GE(countExact(second, "Etiqueta"), 1);
 
