@@ -31,6 +31,8 @@ public:
 
     ResultSet run(const std::string &driverText, const std::vector<Value> &params);
     std::string userName() const { return m_driver->userName(); }
+    // Stops the statement running on this connection (see DriverConnection).
+    void interrupt() { m_driver->interrupt(); }
     const std::string &driverName() const { return m_driverName; }
     DriverConnection &driverConnection() { return *m_driver; }
 

@@ -31,6 +31,10 @@ public:
     virtual ~DriverConnection() = default;
     virtual ResultSet run(const std::string &driverText, const std::vector<Value> &params) = 0;
     virtual std::string userName() const = 0;
+    // Asks the statement running now to stop; it then fails with
+    // ORA-01013. Callable from the statement-wait handler or another
+    // thread; with no statement running it does nothing.
+    virtual void interrupt() {}
 };
 
 class Driver {

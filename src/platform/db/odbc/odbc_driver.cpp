@@ -25,6 +25,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -211,6 +212,12 @@ public:
             const Value &value = index < params.size() ? params[index] : kNull;
             bind(h, static_cast<SQLUSMALLINT>(i + 1), value, bound[i]);
         }
+        // interrupt() may cancel it from here until its last row.
+        m_running = h;
+        struct NotRunning {
+            std::atomic<SQLHSTMT> &running;
+            ~NotRunning() { running = SQL_NULL_HSTMT; }
+        } notRunning{m_running};
         check(SQLExecute(h), SQL_HANDLE_STMT, h);   // SQL_NO_DATA: a change that met no row
 
         ResultSet result;
@@ -246,6 +253,14 @@ public:
     }
 
     std::string userName() const override { return m_user; }
+    // SQLCancel may be called from another thread or from the wait
+    // handler while the statement executes or fetches; the server answers
+    // the statement with ORA-01013.
+    void interrupt() override
+    {
+        if (const SQLHSTMT h = m_running.load(); h != SQL_NULL_HSTMT)
+            SQLCancel(h);
+    }
     SQLHDBC handle() const { return m_dbc; }
     size_t statementCount() const { return m_statements.size(); }
     std::vector<void *> statementHandles() const
@@ -556,6 +571,7 @@ private:
     bool m_statementsGone = false;   // freed with a connection closed under us
     std::string m_lostReason;
     std::string m_user;
+    std::atomic<SQLHSTMT> m_running{SQL_NULL_HSTMT};   // the statement interrupt() cancels
     std::unordered_map<std::string, Statement> m_statements;
     std::list<std::string> m_recent;   // most recently used first
 };
