@@ -8,3 +8,5 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh -DCMAKE_BUILD_TYPE=Test -DORVEN_BUILD_TESTS=ON -DORVEN_BUILD_BENCHMARKS=OFF
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
+# The screen driven in a real X server as a person would.
+bash scripts/gui-check.sh

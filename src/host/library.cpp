@@ -12,7 +12,9 @@
 #include "platform/db/errors.h"
 #include "platform/db/value.h"
 #include "platform/format/format_settings.h"
+#include "platform/report/report.h"
 #include "platform/ui/message_box.h"
+#include "reportframe/preferencias_usuario.h"
 #include "stock/tf_restoquegeral.h"
 
 #include <QApplication>
@@ -79,6 +81,7 @@ void libraryLoad()
     if (!data::DataModule_Library)
         data::DataModule_Library = new data::TDataModule_Library();
     format::settings().shortDateFormat = "dd/mm/yyyy";
+    reportframe::lembraImpressoraDoUsuario();
 }
 
 namespace {
@@ -147,6 +150,7 @@ void libExit()
 {
     // The handler is code of this library, which the host unloads next.
     app::Application::instance().setExceptionHandler({});
+    report::setPrinterMemory({});
     // In creation order; each global is cleared before its object goes, so
     // a second call finds only nulls.
     delete std::exchange(lookup::F_PesquisaGlobal, nullptr);

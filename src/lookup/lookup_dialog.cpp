@@ -1,6 +1,8 @@
 // The common body of the word-search lookups.
 #include "lookup/lookup_dialog.h"
 
+#include "lookup/column_widths.h"
+
 #include "platform/app/application.h"
 #include "platform/db/parameters.h"
 #include "reportframe/form_look.h"
@@ -12,6 +14,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -76,6 +81,36 @@ QIcon lookupIcon(LookupGlyph glyph, int size)
     p.end();
     return QIcon(pixmap);
 }
+
+namespace {
+
+// A cell cut by its column shows its whole text as a tooltip; a cell
+// that fits shows none.
+class CutCellTips : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        // The text's own width and the cell's margins (the style's size hint
+        // would wrap the text into the cell's width).
+        const int margins =
+            2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, view) + 1);
+        if (!text.isEmpty() &&
+            view->fontMetrics().horizontalAdvance(text) + margins > option.rect.width()) {
+            QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
 
 LookupDialog::LookupDialog(LookupLook look, QWidget *parent)
     : QDialog(parent), m_look(std::move(look))
@@ -159,6 +194,8 @@ LookupDialog::LookupDialog(LookupLook look, QWidget *parent)
         pal.setColor(group, QPalette::HighlightedText, Qt::white);
     }
     DBGrid1->setPalette(pal);
+    DBGrid1->setItemDelegate(new CutCellTips(DBGrid1));
+    DBGrid1->setWordWrap(false);   // one line a row; a cut text ends in "..."
     m_body->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new QMenu(this);
@@ -332,8 +369,42 @@ void LookupDialog::QueryAfterOpen()
         if (!rowid && firstShown < 0)
             firstShown = c;
     }
+    fitColumns();
     if (m_model->rowCount() > 0 && firstShown >= 0)
         DBGrid1->setCurrentIndex(m_model->index(0, firstShown));
+}
+
+void LookupDialog::fitColumns()
+{
+    // The grid laid out at the dialog's size, also before the first show.
+    if (layout())
+        layout()->activate();
+    QHeaderView *header = DBGrid1->horizontalHeader();
+    const QFontMetrics metrics(DBGrid1->font());
+    constexpr int kRowsMeasured = 500;   // enough to see a column's texts
+    const int rows = std::min(m_model->rowCount(), kRowsMeasured);
+    std::vector<int> columns, content;
+    int available = DBGrid1->viewport()->width();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (DBGrid1->isColumnHidden(c))
+            continue;
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        if (m_model->isSelectionColumn(c)) {   // the check box column
+            header->resizeSection(c, 41);
+            available -= 41;
+            continue;
+        }
+        int width = header->sectionSizeHint(c);
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, metrics.horizontalAdvance(
+                                        m_model->index(r, c).data(Qt::DisplayRole).toString()) +
+                                        12);
+        columns.push_back(c);
+        content.push_back(width);
+    }
+    const std::vector<int> widths = columnWidths(content, available);
+    for (size_t i = 0; i < columns.size(); ++i)
+        header->resizeSection(columns[i], widths[i]);
 }
 
 void LookupDialog::fillSearchColumns(const std::vector<int> &excluded, int defaultField,
@@ -391,7 +462,12 @@ void LookupDialog::runSearch(bool showing)
 void LookupDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    reportframe::centreOnScreen(this);
+    // Over the form that opened it (the shared dialogs have no parent); the
+    // dialog is not yet the active window here.
+    if (QWidget *active = QApplication::activeWindow(); active && active != this)
+        m_opener = active;
+    reportframe::centreOver(this, m_opener.data());
+    fitColumns();   // now at its final size
     app::runGuarded([this] { FormShow(); });
 }
 

@@ -23,6 +23,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 #include <QSize>
 
 #include <optional>
@@ -134,8 +135,13 @@ protected:
     virtual void QueryAfterOpen();
     virtual void FormShow();
     void showEvent(QShowEvent *event) override;
+    // Columns as wide as their contents within the grid, the widest (the
+    // description) taking the rest.
+    void fitColumns();
 
     bool m_focusWord = true;
+    // The window the dialog is centred over: the one active as it opens.
+    QPointer<QWidget> m_opener;
 
 private:
     bool handleKey(QKeyEvent *event);

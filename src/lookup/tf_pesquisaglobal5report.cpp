@@ -220,26 +220,6 @@ std::vector<std::string> TF_PesquisaGlobal5Report::extraConditionLines()
     return {" AND " + quotedIdentifier(m_activeName) + (chkAtivos->isChecked() ? " = 1 " : " = 0 ")};
 }
 
-void TF_PesquisaGlobal5Report::QueryAfterOpen()
-{
-    LookupDialog::QueryAfterOpen();
-    // More than three columns besides the active one: each column as wide
-    // as its content; otherwise they share the grid's width.
-    QHeaderView *header = DBGrid1->horizontalHeader();
-    const bool multi = model().hasSelectionColumn();
-    const int dataColumns = model().columnCount() - (multi ? 1 : 0);
-    const bool toContent = dataColumns + (multi ? 1 : 0) > 3;
-    for (int c = 0; c < model().columnCount(); ++c) {
-        if (model().isSelectionColumn(c)) {
-            header->setSectionResizeMode(c, QHeaderView::Fixed);
-            header->resizeSection(c, 41);
-        } else {
-            header->setSectionResizeMode(c, toContent ? QHeaderView::ResizeToContents
-                                                      : QHeaderView::Stretch);
-        }
-    }
-}
-
 void TF_PesquisaGlobal5Report::chkAtivosClick() { B_LocalizaClick(); }
 void TF_PesquisaGlobal5Report::chkInativosClick() { B_LocalizaClick(); }
 

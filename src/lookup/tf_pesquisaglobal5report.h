@@ -60,7 +60,6 @@ public:
 
 protected:
     void FormShow() override;
-    void QueryAfterOpen() override;
     bool searchAllowed() override;
     std::vector<std::string> extraConditionLines() override;
 

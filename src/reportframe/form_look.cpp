@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace orven::reportframe {
 
 void applyFormFont(QWidget *form)
@@ -31,6 +33,24 @@ void centreOnScreen(QWidget *form)
         return;
     QRect frame = form->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
+    form->move(frame.topLeft());
+}
+
+void centreOver(QWidget *form, const QWidget *over)
+{
+    if (!over || over == form || !over->isVisible()) {
+        centreOnScreen(form);
+        return;
+    }
+    QRect frame = form->frameGeometry();
+    frame.moveCenter(over->frameGeometry().center());
+    if (const QScreen *screen = over->screen()) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), area.left(),
+                                  std::max(area.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), area.top(),
+                                 std::max(area.top(), area.bottom() - frame.height() + 1)));
+    }
     form->move(frame.topLeft());
 }
 

@@ -11,5 +11,8 @@ namespace orven::reportframe {
 void applyFormFont(QWidget *form);
 
 void centreOnScreen(QWidget *form);
+// Centred over another window, kept on that window's screen; on the
+// screen when there is none.
+void centreOver(QWidget *form, const QWidget *over);
 
 } // namespace orven::reportframe

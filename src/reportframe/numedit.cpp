@@ -102,6 +102,7 @@ void TNumEdit::setValue(double value)
     setText(fixedText(value));
     if (hasFocus())
         selectAll();
+    m_selectOnPress = true;
     update();
 }
 
@@ -213,7 +214,7 @@ void TNumEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     emit entered();
     selectAll();
-    m_focusByMouse = event->reason() == Qt::MouseFocusReason;
+    m_selectOnPress = true;
     qApp->installEventFilter(this);
 }
 
@@ -221,7 +222,7 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
 {
     const Qt::FocusReason reason = event->reason();
     QLineEdit::focusOutEvent(event);
-    m_focusByMouse = false;
+    m_selectOnPress = false;
     qApp->removeEventFilter(this);
     // Another window becoming active, or a popup, is not leaving the field.
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
@@ -239,9 +240,10 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
 
 void TNumEdit::mousePressEvent(QMouseEvent *event)
 {
-    // The press that brought the focus selects everything.
-    const bool first = m_focusByMouse;
-    m_focusByMouse = false;
+    // The press that brought the focus, or the first one on a value the
+    // program wrote, selects everything; later presses place the caret.
+    const bool first = m_selectOnPress;
+    m_selectOnPress = false;
     QLineEdit::mousePressEvent(event);
     if (first && event->button() == Qt::LeftButton)
         selectAll();
@@ -308,6 +310,8 @@ void TNumEdit::paintEvent(QPaintEvent *event)
 void TNumEdit::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
+    if (!typed.isEmpty())
+        m_selectOnPress = false;   // the user is editing the text now
     const bool withModifier =
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (isClipboardKey(event) || typed.isEmpty()

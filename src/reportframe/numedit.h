@@ -90,7 +90,11 @@ private:
     bool m_ctl3D = true;
     double m_minValue = 0.0;
     double m_maxValue = 0.0;
-    bool m_focusByMouse = false;   // the coming press brought the focus
+    // The next left press selects everything: the focus just came in, or
+    // the program wrote the value and the user has not typed since (a
+    // click into the page field after paging must not put the caret in
+    // the middle of the old number).
+    bool m_selectOnPress = false;
 };
 
 } // namespace orven::reportframe

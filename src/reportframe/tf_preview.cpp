@@ -86,6 +86,7 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     auto *status = new QHBoxLayout(Panel1);
     status->setContentsMargins(4, 0, 4, 0);
     L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
     QFont bold = L_Status->font();
     bold.setBold(true);
     L_Status->setFont(bold);
@@ -125,6 +126,7 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
 
     connect(B_Sair, &QToolButton::clicked, this, app::guarded([this] { B_SairClick(); }));
     connect(B_Imprime, &QToolButton::clicked, this, app::guarded([this] { B_ImprimeClick(); }));
+    connect(B_Exportar, &QToolButton::clicked, this, app::guarded([this] { B_ExportarClick(); }));
     const auto click = &QToolButton::clicked;
     connect(SpeedButton3, click, this, app::guarded([this] { SpeedButton3Click(); }));
     connect(SpeedButton4, click, this, app::guarded([this] { SpeedButton4Click(); }));
@@ -148,6 +150,7 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
         B_Cancelar->setVisible(generating);
         B_Imprime->setEnabled(!generating);
         Imprime1->setEnabled(!generating);
+        B_Exportar->setEnabled(!generating);
     });
     connect(B_Cancelar, &QToolButton::clicked, this,
             app::guarded([this] { ppViewer1->cancelGeneration(); }));
@@ -189,9 +192,15 @@ void TF_Preview::buildToolBar()
                                QStringLiteral("Imprimir o relatório"), Glyph::Print, QSize(65, 50),
                                24);
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
+    B_Exportar = makeToolButton(ToolBar1, QStringLiteral("E&xportar"),
+                                QStringLiteral("Exportar o relatório"), Glyph::Export,
+                                QSize(65, 50), 24);
+    B_Exportar->setObjectName(QStringLiteral("B_Exportar"));
+    B_Exportar->hide();
     ToolButton7 = makeDivider(ToolBar1);
     row->addWidget(B_Sair);
     row->addWidget(B_Imprime);
+    row->addWidget(B_Exportar);
     row->addWidget(ToolButton7);
 
     Panel2 = loweredPanel(ToolBar1, QStringLiteral("Panel2"));
@@ -218,6 +227,10 @@ void TF_Preview::buildToolBar()
     NumEdit1->setValue(1);
     SpeedButton5 = pageButton(Panel2, QStringLiteral("Próxima página"), Glyph::NextPage);
     SpeedButton6 = pageButton(Panel2, QStringLiteral("Última página"), Glyph::LastPage);
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
+    SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));
     for (QWidget *w : {static_cast<QWidget *>(SpeedButton3), static_cast<QWidget *>(SpeedButton4),
                        static_cast<QWidget *>(NumEdit1), static_cast<QWidget *>(SpeedButton5),
                        static_cast<QWidget *>(SpeedButton6)})
@@ -399,9 +412,28 @@ void TF_Preview::ppViewer1StatusChange() { L_Status->setText(ppViewer1->statusTe
 void TF_Preview::ppViewer1PageChange() { NumEdit1->setValue(ppViewer1->currentPage()); }
 
 void TF_Preview::B_ImprimeClick() { ppViewer1->print(); }
+
+void TF_Preview::setExportar(std::function<void()> exportar)
+{
+    m_exportar = std::move(exportar);
+    B_Exportar->setVisible(static_cast<bool>(m_exportar));
+}
+
+void TF_Preview::B_ExportarClick()
+{
+    if (m_exportar && !ppViewer1->isGenerating())
+        m_exportar();
+    NumEdit1->setFocus(Qt::OtherFocusReason);   // the paging keys work again
+}
 void TF_Preview::B_SairClick() { close(); }
 void TF_Preview::Imprime1Click() { B_Imprime->click(); }
-void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
+// Ctrl+G while the page field already has the focus selects its number
+// too, so the page typed next replaces it.
+void TF_Preview::Irparapgina1Click()
+{
+    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+    NumEdit1->selectAll();
+}
 void TF_Preview::Zoom1Click() { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); }
 void TF_Preview::Sair1Click() { B_Sair->click(); }
 
@@ -422,6 +454,13 @@ void addReportTextTranslations(lang::Translator &t)
           {"Gravando a página %1 (%2 linhas)", "Grabando la página %1 (%2 líneas)",
            "Writing page %1 (%2 rows)"});
     t.add(text(ReportText::Cancel), {"Cancelar", "Cancelar", "Cancel"});
+    t.add(text(ReportText::Incomplete),
+          {"Página %1 de %2 (relatório incompleto: cancelado)",
+           "Página %1 de %2 (informe incompleto: cancelado)",
+           "Page %1 of %2 (incomplete report: cancelled)"});
+    t.add(text(ReportText::Waiting),
+          {"Aguardando o banco de dados... %1", "Esperando la base de datos... %1",
+           "Waiting for the database... %1"});
 }
 
 } // namespace orven::reportframe

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QFrame;
@@ -34,10 +36,15 @@ public:
 
     // Shows Report and returns when the user closes the window.
     void Execute(report::Report &Report);
+    // What "E&xportar" does (the report's export dialog); the button shows
+    // only with one, and waits, like printing, until every page is made.
+    void setExportar(std::function<void()> exportar);
+    void B_ExportarClick();
 
     QFrame *ToolBar1 = nullptr;
     QToolButton *B_Sair = nullptr;
     QToolButton *B_Imprime = nullptr;
+    QToolButton *B_Exportar = nullptr;     // shown when the creator gives an export
     QFrame *ToolButton7 = nullptr;
     QFrame *Panel2 = nullptr;
     QLabel *Label2 = nullptr;
@@ -89,6 +96,7 @@ protected:
 private:
     void buildToolBar();
     bool Executed = false;
+    std::function<void()> m_exportar;
     lang::Translator *m_translator = nullptr;
     bool m_showing = false;
 };

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPrintDialog>
@@ -135,6 +136,14 @@ void TF_Print_Form5::showEvent(QShowEvent *event)
         centreOnScreen(this);
     }
     app::runGuarded([this] { FormShow(); });
+}
+
+QToolButton *TF_Print_Form5::addToolButton(const QString &caption, const QString &hint,
+                                           Glyph glyph)
+{
+    QToolButton *button = m_strip.addButton(caption, hint, glyph);
+    m_strip.buttons->insertWidget(m_strip.buttons->indexOf(B_Sair), button);
+    return button;
 }
 
 void TF_Print_Form5::B_SairClick() { close(); }

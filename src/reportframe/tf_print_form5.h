@@ -92,6 +92,11 @@ public:
     // caminho stays as it was unless the workbook is complete.
     void exportar_excel2(db::Query &Q_Registro, const QString &caminho,
                          const xlsx::Captions &captions = {});
+    // A workbook written by `escreve` (sheets of its own, progress told
+    // with the rows written out of `total`), with the same progress window,
+    // cancel, messages and offer to open it as exportar_excel2.
+    using EscrevePlanilha = xlsx::WriteWorkbook;
+    void exportar_planilha(const QString &caminho, int total, const EscrevePlanilha &escreve);
     // The report to a PDF file, after asking before overwriting one.
     void exportar_pdf(report::Report &ppRelatorio, const QString &caminho);
     // The first NumeroTotalColunas fields (0: all) as a spreadsheet program
@@ -117,6 +122,9 @@ protected:
     // Sender. Until bound, the empty B_VisualizaClick and B_ImprimeClick run.
     void bindVisualiza(ClickHandler handler) { EventoVisualizaFilho = std::move(handler); }
     void bindImprime(ClickHandler handler) { EventoImprimeFilho = std::move(handler); }
+
+    // A descendant's own tool bar button, placed before "&Sair".
+    QToolButton *addToolButton(const QString &caption, const QString &hint, Glyph glyph);
 
     bool FormKeyPress(QKeyEvent *event);
     void showEvent(QShowEvent *event) override;

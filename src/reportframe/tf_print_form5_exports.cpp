@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -126,7 +127,7 @@ QWidget *TF_Print_Form5::messageParent() { return isVisible() ? this : nullptr; 
 void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &ppRelatorio,
                                         int NumeroTotalColunas, const xlsx::Captions &captions)
 {
-    std::unique_ptr<TF_RelatorioExportar> dialog(new TF_RelatorioExportar());
+    std::unique_ptr<TF_RelatorioExportar> dialog(new TF_RelatorioExportar(messageParent()));
     dialog->Q_Registro = &Q_Registro;
     dialog->ppRelatorio = &ppRelatorio;
     dialog->NumeroTotalColunas = NumeroTotalColunas;
@@ -137,20 +138,28 @@ void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &p
 void TF_Print_Form5::exportar_excel2(db::Query &Q_Registro, const QString &caminho,
                                      const xlsx::Captions &captions)
 {
+    exportar_planilha(caminho, Q_Registro.recordCount(),
+                      [&](xlsx::Workbook &XLS, const xlsx::Progress &progresso) {
+                          xlsx::Worksheet sheet = XLS.addWorksheet("Relatório");
+                          xlsx::writeQueryByFieldType(sheet, Q_Registro, captions, progresso);
+                      });
+}
+
+void TF_Print_Form5::exportar_planilha(const QString &caminho, int total,
+                                       const EscrevePlanilha &escreve)
+{
     try {
         {
             WaitCursor cursor;
             xlsx::Workbook XLS(QFile::encodeName(caminho).toStdString());
-            xlsx::Worksheet sheet = XLS.addWorksheet("Relatório");
             QProgressDialog progress(QStringLiteral("Exportando a planilha..."),
-                                     QStringLiteral("Cancelar"), 0, Q_Registro.recordCount(),
-                                     messageParent());
+                                     QStringLiteral("Cancelar"), 0, total, messageParent());
             progress.setWindowModality(Qt::WindowModal);
             progress.setMinimumDuration(1500);
-            xlsx::writeQueryByFieldType(sheet, Q_Registro, captions, [&](int written, int) {
+            escreve(XLS, [&](int written, int) {
                 if (written % 2000 != 0)
                     return;
-                progress.setValue(written);
+                progress.setValue(std::min(written, total));
                 if (progress.wasCanceled())
                     app::silentAbort();   // the workbook is dropped, the target untouched
             });

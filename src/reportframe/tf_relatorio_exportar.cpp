@@ -106,6 +106,8 @@ void TF_RelatorioExportar::B_LocalizaClick()
         if (!ppRelatorio)
             throw std::logic_error("The export dialog has no report to print");
         m_printForm->exportar_pdf(*ppRelatorio, path + QStringLiteral(".pdf"));
+    } else if (planilha) {
+        m_printForm->exportar_planilha(path, planilhaTotal, planilha);
     } else {
         if (!Q_Registro)
             throw std::logic_error("The export dialog has no query to export");

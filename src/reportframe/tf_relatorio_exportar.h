@@ -7,6 +7,7 @@
 #include "platform/xlsx/query_sheet.h"
 #include "reportframe/tf_consult_form5.h"
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -39,6 +40,10 @@ public:
     report::Report *ppRelatorio = nullptr;
     int NumeroTotalColunas = 0;
     xlsx::Captions captions;
+    // When set, "Excel" writes this workbook (a report's own sheets)
+    // instead of Q_Registro's rows; planilhaTotal is its row count.
+    xlsx::WriteWorkbook planilha;
+    int planilhaTotal = 0;
 
     // The form the exports run on; released with the dialog.
     TF_Print_Form5 *F_Print_Form5() const { return m_printForm.get(); }

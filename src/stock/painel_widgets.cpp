@@ -44,16 +44,27 @@ void RadioGroup::setItemText(int index, const QString &text)
     m_buttons.at(index)->setText(text);
 }
 
+void RadioGroup::nameItems()
+{
+    for (int i = 0; i < count(); ++i)
+        m_buttons[i]->setObjectName(objectName() + QStringLiteral("_%1").arg(i));
+}
+
 DataEdit::DataEdit(QWidget *parent) : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("99/99/9999;_"));
 }
 
-std::optional<double> DataEdit::data() const
+bool DataEdit::vazia() const
 {
     QString digits = text();
     digits.remove(QLatin1Char('/'));
-    if (digits.trimmed().isEmpty())
+    return digits.trimmed().isEmpty();
+}
+
+std::optional<double> DataEdit::data() const
+{
+    if (vazia())
         return std::nullopt;
     try {
         return format::strToDate(text().toStdString());

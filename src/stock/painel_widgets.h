@@ -27,6 +27,9 @@ public:
     QRadioButton *item(int index) const { return m_buttons.at(index); }
     int count() const { return static_cast<int>(m_buttons.size()); }
     void setItemText(int index, const QString &text);
+    // Names the items after the group ("rgTipoRelatorio_0", ...), so that
+    // a script can find them as it finds the other controls.
+    void nameItems();
 
     // Runs on a click of the user on any item.
     std::function<void()> onClick;
@@ -43,6 +46,11 @@ public:
     // The date as a day number; none when the edit is empty or holds no
     // valid date.
     std::optional<double> data() const;
+    // Nothing typed ("no date"): the mask's blanks and separators only.
+    bool vazia() const;
+    // Something typed that is no date of the calendar (31/02/2026,
+    // 00/13/2026, a half-typed date).
+    bool invalida() const { return !vazia() && !data(); }
     void setData(std::optional<double> dia);
     void clearData();
 };

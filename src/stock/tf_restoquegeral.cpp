@@ -19,12 +19,16 @@
 #include "platform/report/report_layout.h"
 #include "platform/ui/message_box.h"
 #include "reportframe/key_preview.h"
+#include "reportframe/preferencias_usuario.h"
 #include "stock/painel_widgets.h"
 #include "stock/queries/report_run.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHideEvent>
+#include <QInputDialog>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,8 +84,185 @@ void TF_REstoqueGeral::connectHandlers()
     for (QWidget *w : std::initializer_list<QWidget *>{
              edt_empresa, Edt_Almoxarifado, edLinha, edCamara, edContrato, edtConservacao,
              EdtProduto, edtMixProduto, Edt_Endereco, EdtDiasEstoqueIni, EdtDiasEstoqueFim,
-             edtEspecieMovimento, memoLoteAbate})
+             edtEspecieMovimento, memoLoteAbate, edtDataBase, DT_Inicial, DT_Final,
+             DT_EmbalagemInicio, DT_EmbalagemFim})
         w->installEventFilter(this);
+}
+
+// The panel's fields in the order a person fills them (the tab order),
+// with the exit handling each runs when left. A saved state is put back in
+// this order, so the company comes before its warehouse, the line before
+// the product, the breakdown before the address.
+std::vector<TF_REstoqueGeral::CampoPainel> TF_REstoqueGeral::camposDoPainel() const
+{
+    using T = TF_REstoqueGeral;
+    return {
+        {edt_empresa, &T::edt_empresaExit},
+        {Edt_Almoxarifado, &T::Edt_AlmoxarifadoExit},
+        {edLinha, &T::edLinhaExit},
+        {edCamara, &T::edCamaraExit},
+        {edContrato, &T::edContratoExit},
+        {edtConservacao, &T::edtConservacaoExit},
+        {EdtProduto, &T::EdtProdutoExit},
+        {ckbMixProduto, nullptr},
+        {edtMixProduto, &T::edtMixProdutoExit},
+        {MemoSIF, nullptr},
+        {chkTendal, nullptr},
+        {chkDesossa, nullptr},
+        {chkMiudos, nullptr},
+        {chkSubProduto, nullptr},
+        {ckbDataBase, nullptr},
+        {edtDataBase, nullptr},
+        {Chk_Periodo, nullptr},
+        {DT_Inicial, nullptr},
+        {DT_Final, nullptr},
+        {EdtDiasEstoqueIni, &T::EdtDiasEstoqueIniExit},
+        {EdtDiasEstoqueFim, &T::EdtDiasEstoqueFimExit},
+        {edtEspecieMovimento, &T::edtEspecieMovimentoExit},
+        {chk_dataEmbalagem, nullptr},
+        {DT_EmbalagemInicio, nullptr},
+        {DT_EmbalagemFim, nullptr},
+        {memoLoteAbate, &T::memoLoteAbateExit},
+        {chkListarSomenteCaixasDisponivel, nullptr},
+        {grpbxProducaoBloqueada, nullptr},
+        {cmbQuebra, nullptr},
+        {Edt_Endereco, &T::Edt_EnderecoExit},
+        {Edt_CamaraRua, nullptr},
+        {Edt_CamaraColuna, nullptr},
+        {Edt_CamaraNivel, nullptr},
+        {Edt_CamaraApto, nullptr},
+        {rgTipoRelatorio, nullptr},
+        {rgOrdenacao, nullptr},
+        {chkAgruparEnderecadas, nullptr},
+    };
+}
+
+EstadoPainel TF_REstoqueGeral::estadoDoPainel() const
+{
+    EstadoPainel estado;
+    for (const CampoPainel &c : camposDoPainel()) {
+        QString valor;
+        if (auto *e = qobject_cast<QLineEdit *>(c.campo))
+            valor = e->text();
+        else if (auto *m = qobject_cast<QPlainTextEdit *>(c.campo))
+            valor = m->toPlainText();
+        else if (auto *b = qobject_cast<QCheckBox *>(c.campo))
+            valor = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (auto *g = dynamic_cast<RadioGroup *>(c.campo))
+            valor = QString::number(g->itemIndex());
+        else if (auto *q = qobject_cast<QComboBox *>(c.campo))
+            valor = QString::number(q->currentIndex());
+        estado.emplace_back(c.campo->objectName(), valor);
+    }
+    return estado;
+}
+
+void TF_REstoqueGeral::aplicaEstado(const EstadoPainel &estado)
+{
+    for (const CampoPainel &c : camposDoPainel()) {
+        const auto it = std::find_if(estado.begin(), estado.end(), [&](const auto &par) {
+            return par.first == c.campo->objectName();
+        });
+        if (it == estado.end())
+            continue;   // a field the state does not know keeps its value
+        const QString &valor = it->second;
+        if (auto *e = qobject_cast<QLineEdit *>(c.campo)) {
+            e->setText(valor);
+        } else if (auto *m = qobject_cast<QPlainTextEdit *>(c.campo)) {
+            m->setPlainText(valor);
+        } else if (auto *b = qobject_cast<QCheckBox *>(c.campo)) {
+            const bool marcar = valor == QLatin1String("1");
+            // The product classes are set as a whole (a click would run the
+            // cycle that keeps one checked); the other boxes are clicked,
+            // so that their handlers enable and clear what they govern.
+            const bool classe =
+                b == chkTendal || b == chkDesossa || b == chkMiudos || b == chkSubProduto;
+            if (classe)
+                b->setChecked(marcar);
+            else if (b->isChecked() != marcar)
+                b->click();
+        } else if (auto *g = dynamic_cast<RadioGroup *>(c.campo)) {
+            g->setItemIndex(valor.toInt());
+            if (g->onClick)
+                g->onClick();
+        } else if (auto *q = qobject_cast<QComboBox *>(c.campo)) {
+            q->setCurrentIndex(valor.toInt());
+        }
+        if (c.saida)
+            app::runGuarded([this, &c] { (this->*c.saida)(); });
+    }
+    // At least one product class, as the cycle guarantees.
+    if (!chkTendal->isChecked() && !chkDesossa->isChecked() && !chkMiudos->isChecked() &&
+        !chkSubProduto->isChecked())
+        chkTendal->setChecked(true);
+}
+
+FiltrosSalvos TF_REstoqueGeral::filtrosSalvos() const
+{
+    return FiltrosSalvos(reportframe::arquivoPreferencias(), m_empresaSessao);
+}
+
+void TF_REstoqueGeral::B_RestauraClick()
+{
+    B_Restaura->hide();
+    if (const auto ultimos = filtrosSalvos().ultimos())
+        aplicaEstado(*ultimos);
+}
+
+void TF_REstoqueGeral::guardaUltimos()
+{
+    if (m_estadoInicial.empty())
+        return;   // never shown
+    const EstadoPainel agora = estadoDoPainel();
+    // Closing a form left as it opened keeps the entry there was.
+    if (agora != m_estadoInicial)
+        filtrosSalvos().salvaUltimos(agora);
+}
+
+void TF_REstoqueGeral::salvaFiltrosComo()
+{
+    bool ok = false;
+    const QString nome = QInputDialog::getText(this, u("Salvar filtros"), u("Nome dos filtros:"),
+                                               QLineEdit::Normal, QString(), &ok)
+                             .trimmed();
+    if (!ok || nome.isEmpty())
+        return;
+    FiltrosSalvos filtros = filtrosSalvos();
+    if (filtros.le(nome) &&
+        ui::messageDlg(u("Já existem filtros salvos com o nome \"%1\". Deseja substituí-los?")
+                           .arg(nome),
+                       ui::MsgKind::Confirmation, {ui::MsgButton::Yes, ui::MsgButton::No}) !=
+            ui::MsgButton::Yes)
+        return;
+    filtros.salva(nome, estadoDoPainel());
+}
+
+void TF_REstoqueGeral::montaMenuFiltros()
+{
+    menuFiltros->clear();
+    const FiltrosSalvos filtros = filtrosSalvos();
+    QAction *salvar = menuFiltros->addAction(u("&Salvar filtros..."));
+    connect(salvar, &QAction::triggered, this, app::guarded([this] { salvaFiltrosComo(); }));
+    QAction *ultimos = menuFiltros->addAction(u("&Últimos filtros"));
+    ultimos->setEnabled(filtros.ultimos().has_value());
+    connect(ultimos, &QAction::triggered, this, app::guarded([this] { B_RestauraClick(); }));
+    const QStringList nomes = filtros.nomes();
+    if (nomes.isEmpty())
+        return;
+    menuFiltros->addSeparator();
+    for (const QString &nome : nomes) {
+        QAction *a = menuFiltros->addAction(nome);
+        connect(a, &QAction::triggered, this, app::guarded([this, nome] {
+            if (const auto estado = filtrosSalvos().le(nome))
+                aplicaEstado(*estado);
+        }));
+    }
+    QMenu *excluir = menuFiltros->addMenu(u("&Excluir"));
+    for (const QString &nome : nomes) {
+        QAction *a = excluir->addAction(nome);
+        connect(a, &QAction::triggered, this,
+                app::guarded([this, nome] { filtrosSalvos().exclui(nome); }));
+    }
 }
 
 bool TF_REstoqueGeral::eventFilter(QObject *watched, QEvent *event)
@@ -97,19 +278,14 @@ bool TF_REstoqueGeral::eventFilter(QObject *watched, QEvent *event)
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         void (TF_REstoqueGeral::*saida)() = nullptr;
-        if (w == edt_empresa) saida = &TF_REstoqueGeral::edt_empresaExit;
-        else if (w == Edt_Almoxarifado) saida = &TF_REstoqueGeral::Edt_AlmoxarifadoExit;
-        else if (w == edLinha) saida = &TF_REstoqueGeral::edLinhaExit;
-        else if (w == edCamara) saida = &TF_REstoqueGeral::edCamaraExit;
-        else if (w == edContrato) saida = &TF_REstoqueGeral::edContratoExit;
-        else if (w == edtConservacao) saida = &TF_REstoqueGeral::edtConservacaoExit;
-        else if (w == EdtProduto) saida = &TF_REstoqueGeral::EdtProdutoExit;
-        else if (w == edtMixProduto) saida = &TF_REstoqueGeral::edtMixProdutoExit;
-        else if (w == Edt_Endereco) saida = &TF_REstoqueGeral::Edt_EnderecoExit;
-        else if (w == EdtDiasEstoqueIni) saida = &TF_REstoqueGeral::EdtDiasEstoqueIniExit;
-        else if (w == EdtDiasEstoqueFim) saida = &TF_REstoqueGeral::EdtDiasEstoqueFimExit;
-        else if (w == edtEspecieMovimento) saida = &TF_REstoqueGeral::edtEspecieMovimentoExit;
-        else if (w == memoLoteAbate) saida = &TF_REstoqueGeral::memoLoteAbateExit;
+        for (const CampoPainel &c : camposDoPainel())
+            if (c.campo == w)
+                saida = c.saida;
+        if (auto *d = dynamic_cast<DataEdit *>(w); d && !m_emSaida) {
+            m_emSaida = true;
+            app::runGuarded([this, d] { dataExit(d); });
+            m_emSaida = false;
+        }
         // A refusing exit handler puts the focus back into its field, which
         // takes it from the field that was being entered: that one was never
         // entered, so it has no exit to run (and two refusing fields must
@@ -171,6 +347,23 @@ void TF_REstoqueGeral::showEvent(QShowEvent *event)
     app::runGuarded([this] { ExibeCamaraEndereco(cmbQuebra->currentIndex() == 14); });
     TF_Print_Form5::showEvent(event);
     app::runGuarded([this] { FormShow(); });
+    // The panel as it opens; the filters of the last time, when they were
+    // others, are one click away.
+    app::runGuarded([this] {
+        m_empresaSessao = data::EmpresaAtual();
+        m_estadoInicial = estadoDoPainel();
+        const auto ultimos = filtrosSalvos().ultimos();
+        B_Restaura->setVisible(ultimos && *ultimos != m_estadoInicial);
+    });
+}
+
+// Escape, Sair, the window's close and the end of the host all hide the
+// form first: the panel is kept as the last filters.
+void TF_REstoqueGeral::hideEvent(QHideEvent *event)
+{
+    TF_Print_Form5::hideEvent(event);
+    if (!event->spontaneous())
+        app::runGuarded([this] { guardaUltimos(); });
 }
 
 void TF_REstoqueGeral::FormShow()
@@ -403,6 +596,29 @@ void TF_REstoqueGeral::Edt_EnderecoExit()
     V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
     Lbl_Endereco->clear();
     Edt_Endereco->setFocus(Qt::OtherFocusReason);
+}
+
+// A date box is checked where it is typed: a text that is no date of the
+// calendar is refused at once, and the focus stays for the correction
+// (the run would otherwise read it as "no date" or as a wrong period).
+void TF_REstoqueGeral::dataExit(DataEdit *campo)
+{
+    if (!campo->invalida())
+        return;
+    ui::messageDlg(u("Data inválida: %1. Informe uma data existente, no formato dd/mm/aaaa.")
+                       .arg(campo->displayText()),
+                   ui::MsgKind::Warning, {ui::MsgButton::OK});
+    campo->setFocus(Qt::OtherFocusReason);
+    campo->selectAll();
+}
+
+bool TF_REstoqueGeral::dataRecusada() const
+{
+    for (const DataEdit *d : {edtDataBase, DT_Inicial, DT_Final, DT_EmbalagemInicio,
+                              DT_EmbalagemFim})
+        if (d->isEnabled() && d->invalida())
+            return true;
+    return false;
 }
 
 void TF_REstoqueGeral::EdtDiasEstoqueIniExit()

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "reportframe/tf_print_form5.h"
+#include "stock/filtros_salvos.h"
 #include "stock/queries/filtro_estoque.h"
 #include "stock/queries/consultas_estoque.h"
 #include "stock/queries/regras_painel.h"
@@ -19,6 +20,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -27,6 +29,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
@@ -143,6 +146,21 @@ public:
 
     lang::Translator *siLang_F_REstoqueGeral = nullptr;
 
+    // Saved filters: "&Filtros" offers saving the panel under a name and
+    // recalling it; "&Restaura" shows at opening when the last filters
+    // (kept on every run and on closing) differ from the panel as opened.
+    QToolButton *B_Filtros = nullptr;
+    QMenu *menuFiltros = nullptr;
+    QToolButton *B_Restaura = nullptr;
+    // The panel as field names and texts, and back through each field's
+    // exit handling (descriptions and checks run as if typed).
+    EstadoPainel estadoDoPainel() const;
+    void aplicaEstado(const EstadoPainel &estado);
+    // This user's and company's saved filters.
+    FiltrosSalvos filtrosSalvos() const;
+    void B_RestauraClick();
+    void salvaFiltrosComo();
+
     // Item indexes of the two radio groups the run reads.
     int tipoRelatorio() const;
     int producaoBloqueada() const;
@@ -160,6 +178,11 @@ public:
     void Edt_EnderecoExit();
     void EdtDiasEstoqueIniExit();
     void EdtDiasEstoqueFimExit();
+    // Any date box: an impossible date is refused with its message and the
+    // focus stays; an empty box stays "no date".
+    void dataExit(DataEdit *campo);
+    // A date box holds a text that is no date (its exit refused it).
+    bool dataRecusada() const;
     void ckbMixProdutoClick();
     void chkTendalClick();
     void chkDesossaClick();
@@ -227,9 +250,17 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct CampoPainel {
+        QWidget *campo;
+        void (TF_REstoqueGeral::*saida)();   // null: no exit handling
+    };
+    std::vector<CampoPainel> camposDoPainel() const;
+    void guardaUltimos();
+    void montaMenuFiltros();
     void buildPanel();
     void buildTranslations();
     void connectHandlers();
@@ -245,6 +276,8 @@ private:
 
     bool m_shown = false;
     bool m_emSaida = false;   // an exit handler is running
+    int m_empresaSessao = 0;
+    EstadoPainel m_estadoInicial;   // the panel as first shown
 };
 
 } // namespace orven::stock

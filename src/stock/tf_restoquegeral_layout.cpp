@@ -4,6 +4,7 @@
 // order, and the captions in the three languages of the dispatcher.
 #include "stock/tf_restoquegeral.h"
 
+#include "platform/app/application.h"
 #include "platform/lang/language_dispatcher.h"
 #include "reportframe/glyphs.h"
 #include "stock/painel_widgets.h"
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -139,6 +141,18 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget *parent) : TF_Print_Form5(parent)
                             u("EST03 - Stock Físico de Producto Terminado"),
                             u("EST03 - Physical Stock of Finished Product")});
     buildPanel();
+    B_Filtros = addToolButton(u("&Filtros"), u("Salvar e recuperar filtros"),
+                              reportframe::Glyph::Details);
+    B_Filtros->setObjectName(QStringLiteral("B_Filtros"));
+    menuFiltros = new QMenu(B_Filtros);
+    B_Filtros->setMenu(menuFiltros);
+    B_Filtros->setPopupMode(QToolButton::InstantPopup);
+    connect(menuFiltros, &QMenu::aboutToShow, this, app::guarded([this] { montaMenuFiltros(); }));
+    B_Restaura = addToolButton(u("&Restaura"), u("Restaurar os filtros da última vez"),
+                               reportframe::Glyph::Search);
+    B_Restaura->setObjectName(QStringLiteral("B_Restaura"));
+    B_Restaura->hide();
+    connect(B_Restaura, &QToolButton::clicked, this, app::guarded([this] { B_RestauraClick(); }));
     buildTranslations();
     connectHandlers();
     setFixedWidth(626);
@@ -311,6 +325,7 @@ void TF_REstoqueGeral::buildPanel()
         {u("Listar"), u("Não Listar"), u("Lista somente bloqueadas")}, 3, false,
         pnlListarCaixasProducaoBloqueada);
     grpbxProducaoBloqueada->setObjectName("grpbxProducaoBloqueada");
+    grpbxProducaoBloqueada->nameItems();
     grpbxProducaoBloqueada->setGeometry(kCampoX, 0, 440, 20);
     grpbxProducaoBloqueada->setItemIndex(0);
 
@@ -378,10 +393,12 @@ void TF_REstoqueGeral::buildPanel()
     opcoes->setContentsMargins(6, 4, 6, 4);
     rgTipoRelatorio = new RadioGroup({u("Analítico"), u("Sintético")}, 1, true, grbRelAnalitico);
     rgTipoRelatorio->setObjectName("rgTipoRelatorio");
+    rgTipoRelatorio->nameItems();
     rgTipoRelatorio->setItemIndex(1);
     rgOrdenacao = new RadioGroup({u("Ordem Código"), u("Ordem Alfabética")}, 1, true,
                                  grbRelAnalitico);
     rgOrdenacao->setObjectName("rgOrdenacao");
+    rgOrdenacao->nameItems();
     rgOrdenacao->setItemIndex(0);
     opcoes->addWidget(rgTipoRelatorio);
     opcoes->addWidget(rgOrdenacao);
@@ -502,6 +519,14 @@ void TF_REstoqueGeral::buildTranslations()
     t.add(item(rgOrdenacao, 0), {u("Ordem Código"), u("Orden Código"), u("Code Order")});
     t.add(item(rgOrdenacao, 1),
           {u("Ordem Alfabética"), u("Orden Alfabético"), u("Alphabetical Order")});
+    t.add(botao(B_Filtros), {u("&Filtros"), u("&Filtros"), u("&Filters")});
+    t.add(botao(B_Restaura), {u("&Restaura"), u("&Restaurar"), u("&Restore")});
+    auto dica = [](QAbstractButton *b) { return [b](const QString &s) { b->setToolTip(s); }; };
+    t.add(dica(B_Filtros), {u("Salvar e recuperar filtros"), u("Guardar y recuperar filtros"),
+                            u("Save and recall filters")});
+    t.add(dica(B_Restaura),
+          {u("Restaurar os filtros da última vez"), u("Restaurar los filtros de la última vez"),
+           u("Restore the filters of the last time")});
     t.add(botao(chkAgruparEnderecadas),
           {u("Agrupar Etiquetas Endereçadas"), u("Agrupar Etiquetas con Dirección"),
            u("Group Addressed Labels")});

@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "support/private_settings.h"
+
 #include <gtest/gtest.h>
 
 using namespace orven;
@@ -248,6 +250,7 @@ TEST(Guard, AnErrorReachesTheHandlerASilentAbortDoesNot)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    test_support::usePrivateSettings();
     QApplication app(argc, argv);
     devdb::installDevelopmentDatabase();
     ::testing::InitGoogleTest(&argc, argv);

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "support/private_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -121,6 +123,7 @@ TEST(ShippedLibrary, EntryPointsInOrderOpenTheFormWithItsPanel)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    test_support::usePrivateSettings();
     QApplication app(argc, argv);
     devdb::installDevelopmentDatabase();
     ::testing::InitGoogleTest(&argc, argv);

@@ -206,6 +206,45 @@ TEST_F(PreviewTest, TypingAPageAndEnterGoesThere)
     });
 }
 
+// The page field replaces its number whichever way a person comes to it:
+// a click into it after paging (the field kept the focus), Ctrl+G while
+// it has the focus, a click after coming back from the zoom box. Typing
+// 2 and Enter then goes to page 2, never to "32".
+TEST_F(PreviewTest, TheGoToFieldSelectsItsNumberOnEveryWayIn)
+{
+    whileOpen([&] {
+        TNumEdit &field = *preview.NumEdit1;
+        const QPoint middle(field.width() / 2, field.height() / 2);
+        const std::function<void()> ways[] = {
+            [&] { QTest::mouseClick(&field, Qt::LeftButton, {}, middle); },
+            [&] { key(Qt::Key_G, Qt::ControlModifier); },
+            [&] {
+                preview.AdrockComboBox1->setFocus(Qt::TabFocusReason);
+                QTest::mouseClick(&field, Qt::LeftButton, {}, middle);
+            },
+        };
+        int way = 0;
+        for (const auto &comeIn : ways) {
+            SCOPED_TRACE(way++);
+            key(Qt::Key_End, Qt::ControlModifier);   // page 3, the field shows "3"
+            ASSERT_EQ(field.Value(), 3);
+            field.deselect();
+            field.setCursorPosition(1);
+            comeIn();
+            EXPECT_EQ(field.selectedText(), "3");
+            QTest::keyClicks(&field, "2");
+            key(Qt::Key_Return);
+            EXPECT_EQ(viewer.currentPage(), 2);
+            EXPECT_EQ(field.Value(), 2);
+        }
+        // Once the user types, a click places the caret as usual.
+        field.selectAll();
+        QTest::keyClicks(&field, "1");
+        QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(1, field.height() / 2));
+        EXPECT_TRUE(field.selectedText().isEmpty());
+    });
+}
+
 TEST_F(PreviewTest, ZoomChoicesFromTheKeyboard)
 {
     struct ZoomCase {
@@ -315,6 +354,10 @@ TEST_F(PreviewTest, ALongReportCanBeCancelledFromTheWindow)
         EXPECT_EQ(viewer.pageCount(), 3);
         key(Qt::Key_End, Qt::ControlModifier);   // still pages through what was made
         EXPECT_EQ(viewer.currentPage(), 3);
+        // The status line says the report is incomplete.
+        EXPECT_EQ(preview.L_Status->text(), viewer.statusText());
+        EXPECT_TRUE(preview.L_Status->text().contains("incomplet"))
+            << preview.L_Status->text().toStdString();
         ran = true;
         preview.B_Sair->click();
     });

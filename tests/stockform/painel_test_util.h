@@ -16,9 +16,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -104,6 +106,37 @@ inline void quandoAbrir(std::function<void(QDialog &)> passos)
         if (d->isVisible())
             d->reject();
     });
+}
+
+// As quandoAbrir, for a dialog opened over another modal window or from a
+// menu: it looks every 20 ms without waiting in between, so the click that
+// opens the dialog is never held up by it, and it skips the modal window
+// already open when called.
+inline void quandoAbrirOutro(std::function<void(QDialog &)> passos)
+{
+    QPointer<QWidget> aberto = QApplication::activeModalWidget();
+    auto *vigia = new QTimer;
+    auto inicio = std::make_shared<QElapsedTimer>();
+    inicio->start();
+    QObject::connect(vigia, &QTimer::timeout, [vigia, inicio, aberto, passos = std::move(passos)] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!d || d == aberto || !d->isVisible()) {
+            if (inicio->elapsed() > 5000) {
+                vigia->stop();
+                vigia->deleteLater();
+                ADD_FAILURE() << "no dialog was shown";
+            }
+            return;
+        }
+        vigia->stop();
+        vigia->deleteLater();
+        if (!QTest::qWaitForWindowActive(d))
+            ADD_FAILURE() << "the dialog was not activated";
+        passos(*d);
+        if (d->isVisible())
+            d->reject();
+    });
+    vigia->start(20);
 }
 
 // Clicks a check box or radio button on its box, where a person clicks.

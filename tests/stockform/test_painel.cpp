@@ -6,6 +6,7 @@
 #include "painel_test_util.h"
 
 #include "platform/report/report_layout.h"
+#include "reportframe/tf_preview.h"
 #include "stock/queries/quebras.h"
 
 #include <QGroupBox>
@@ -322,6 +323,61 @@ TEST_F(PainelEst03, DateBoxesEnableTheirDates)
     marca(f.ckbDataBase);
     EXPECT_FALSE(f.edtDataBase->isEnabled());
     EXPECT_FALSE(f.edtDataBase->data());   // unchecking empties it
+}
+
+// An impossible date is refused where it is typed: the message names it,
+// the focus stays in the box; an empty box leaves as "no date".
+TEST_F(PainelEst03, ImpossibleDatesRefusedAtTheFieldsExit)
+{
+    auto &f = *form;
+    marca(f.Chk_Periodo);
+    marca(f.ckbDataBase);
+    struct Caso {
+        DataEdit *campo;
+        const char *digitado;
+        bool recusada;
+    };
+    const Caso casos[] = {
+        {f.DT_Inicial, "31022026", true},  {f.DT_Inicial, "00132026", true},
+        {f.DT_Final, "29022026", true},    {f.edtDataBase, "3112", true},   // half-typed
+        {f.DT_Inicial, "29022028", false}, {f.DT_Final, "31122026", false},
+        {f.edtDataBase, "", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        c.campo->setFocus(Qt::MouseFocusReason);
+        c.campo->home(false);
+        c.campo->end(true);
+        QTest::keyClick(c.campo, Qt::Key_Delete);
+        type(QString::fromLatin1(c.digitado));
+        mensagens.clear();
+        key(Qt::Key_Tab);
+        if (c.recusada) {
+            ASSERT_EQ(mensagens.size(), 1u);
+            EXPECT_EQ(mensagens[0].kind, ui::MsgKind::Warning);
+            EXPECT_TRUE(mensagens[0].text.startsWith(QString::fromUtf8("Data inválida: ")))
+                << mensagens[0].text.toStdString();
+            EXPECT_EQ(focused(), c.campo);
+            c.campo->clear();   // corrected: emptied, it may be left
+        } else {
+            EXPECT_TRUE(mensagens.empty());
+            EXPECT_NE(focused(), c.campo);
+        }
+    }
+    EXPECT_FALSE(f.edtDataBase->data());   // empty: no date
+    EXPECT_EQ(f.DT_Inicial->data(), orven::db::encodeDate(2028, 2, 29));
+
+    // Visualiza while a box holds an impossible date: the date's message
+    // only, and no run.
+    f.edtDataBase->setFocus(Qt::MouseFocusReason);
+    f.edtDataBase->home(false);
+    type("31042026");
+    mensagens.clear();
+    QTest::mouseClick(f.B_Visualiza, Qt::LeftButton);
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_TRUE(mensagens[0].text.contains("31/04/2026")) << mensagens[0].text.toStdString();
+    EXPECT_FALSE(orven::reportframe::F_Preview && orven::reportframe::F_Preview->isVisible());
+    EXPECT_TRUE(erros.empty());
 }
 
 TEST_F(PainelEst03, ProductMix)

@@ -2,6 +2,7 @@
 // Brazilian separators, and the development database's routines.
 #include "devdb/routines.h"
 #include "platform/format/format_settings.h"
+#include "private_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    test_support::usePrivateSettings();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     orven::format::settings().decimalSeparator = ',';
     orven::format::settings().thousandSeparator = '.';

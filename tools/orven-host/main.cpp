@@ -4,7 +4,13 @@
 //
 //   orven-host [--db FILE | --odbc CONNECTION-STRING] [--language 1|2|3]
 //              [--company N] [--modeless] [--user NAME] [--library PATH]
-//              [--screenshot PNG [--set NAME=VALUE]...]
+//              [--screenshot PNG [--set NAME=VALUE]...] [--state-file FILE]
+//
+// --state-file writes, four times a second, what is on the screen: the
+// active window, each window's title, and the named fields, labels and
+// buttons of each (text, visibility, place on the screen), so a script
+// that drives the program with the keyboard and the mouse can check what
+// a person would read.
 //
 // --screenshot saves a picture of the report window once it is up and
 // closes it, for a run without a person at the screen. Each --set first
@@ -32,13 +38,17 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <iostream>
@@ -167,6 +177,71 @@ void screenshotLater(const QString &path, const QStringList &assignments)
     timer->start();
 }
 
+// One line per item: "active=TITLE", "window=TITLE" (the active one
+// first), and for each named control shown in a window "NAME=TEXT",
+// "NAME.checked=0|1" and "NAME.geometry=X,Y,W,H" (screen coordinates).
+QString screenState()
+{
+    QStringList lines;
+    const QWidget *active = QApplication::activeWindow();
+    lines << "active=" + (active ? active->windowTitle() : QString());
+    // The active window first: a name that two windows use is the one the
+    // person is looking at.
+    QList<QWidget *> windows = QApplication::topLevelWidgets();
+    std::stable_partition(windows.begin(), windows.end(),
+                          [active](const QWidget *w) { return w == active; });
+    for (QWidget *w : windows) {
+        if (!w->isVisible() || w->windowTitle().isEmpty())
+            continue;
+        lines << "window=" + w->windowTitle();
+        for (QWidget *child : w->findChildren<QWidget *>()) {
+            const QString name = child->objectName();
+            // Each window's own visible controls (a dialog owned by the
+            // window is a window of its own).
+            if (name.isEmpty() || name.startsWith("qt_") || child->window() != w ||
+                !child->isVisibleTo(w))
+                continue;
+            QString text;
+            if (auto *edit = qobject_cast<QLineEdit *>(child))
+                text = edit->text();
+            else if (auto *label = qobject_cast<QLabel *>(child))
+                text = label->text();
+            else if (auto *list = qobject_cast<QComboBox *>(child))
+                text = list->currentText();
+            else if (auto *button = qobject_cast<QAbstractButton *>(child))
+                text = button->text();
+            else if (auto *view = qobject_cast<QAbstractItemView *>(child))
+                text = QString::number(view->model() ? view->model()->rowCount() : 0) + " rows";
+            else
+                continue;
+            // A list is clicked in its rows: the place given is its viewport's.
+            QWidget *place = child;
+            if (auto *view = qobject_cast<QAbstractItemView *>(child))
+                place = view->viewport();
+            lines << name + "=" + text.replace('\n', ' ');
+            if (auto *button = qobject_cast<QAbstractButton *>(child); button && button->isCheckable())
+                lines << name + ".checked=" + (button->isChecked() ? "1" : "0");
+            const QPoint at = place->mapToGlobal(QPoint(0, 0));
+            lines << QStringLiteral("%1.geometry=%2,%3,%4,%5")
+                         .arg(name).arg(at.x()).arg(at.y()).arg(place->width()).arg(place->height());
+        }
+    }
+    return lines.join('\n') + '\n';
+}
+
+void writeStateEvery(const QString &path, int milliseconds)
+{
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [path] {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(screenState().toUtf8());
+            file.commit();
+        }
+    });
+    timer->start(milliseconds);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -188,6 +263,8 @@ int main(int argc, char **argv)
     parser.addOption({"library", "Path of the report library.", "path"});
     parser.addOption({"screenshot", "Save the report window to a PNG and close it.", "png"});
     parser.addOption({"set", "Before the screenshot, fill a panel field (NAME=VALUE).", "assignment"});
+    parser.addOption({"state-file", "Write what is on the screen to FILE, four times a second.",
+                      "file"});
     parser.process(app);
 
     try {
@@ -236,6 +313,8 @@ int main(int argc, char **argv)
         });
         step("writing the session rows (ORVEN.ORVEN_SESSION)",
              [&] { writeSessionRows(*connection, sessionParams); });
+        if (parser.isSet("state-file"))
+            writeStateEvery(parser.value("state-file"), 250);
         if (parser.isSet("screenshot"))
             screenshotLater(parser.value("screenshot"), parser.values("set"));
 

@@ -19,6 +19,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/xlsx/query_sheet.h"
 #include "stock/queries/consultas_estoque.h"
+#include "stock/queries/planilha_estoque.h"
 #include "stock/queries/regras_painel.h"
 #include "stock/queries/report_run.h"
 #include "stock/imprime_visualiza.h"
@@ -137,54 +138,14 @@ void linha(std::ostream &out, const std::string &registro, const db::Query *resu
     out << '\n';
 }
 
-// --xlsx: the summary rows on the sheet "Relatório", typed as the screens'
-// workbook export types them; in detail mode the box lists on "Caixas", each
-// box with its list (ETIQUETA, or NAO_ENDERECADA and ENDERECADA) and the
-// number of its summary row. The file is replaced only when complete; the
-// summary query is left on its first row, as the run left it.
+// --xlsx: the run's workbook (planilha_estoque), replacing the file only
+// when complete.
 void escreveXlsx(const std::string &arquivo, const FiltroEstoque &f, const ResultadoExecucao &r,
                  ConsultasEstoque &consultas)
 {
-    db::Query &resumo = *r.resumo;
-    const bool analitico = f.rgTipoRelatorio == 0 && r.quebra->detalhe;
-    const bool agrupado = analitico && f.chkAgruparEnderecadas && r.quebra->enderecadas;
     xlsx::Workbook livro(arquivo);
-    xlsx::Worksheet planilha = livro.addWorksheet("Relatório");
-    if (!analitico) {
-        xlsx::writeQueryByFieldType(planilha, resumo);
-        livro.save();
-        resumo.first();
-        return;
-    }
-    xlsx::Worksheet caixas = livro.addWorksheet("Caixas");
-    xlsx::writeHeader(planilha, 0, 0, resumo);
-    int linhaResumo = 0;
-    int linhaCaixa = 0;
-    bool cabecalho = false;
-    auto escreveLista = [&](db::Query &lista, const char *registro) {
-        if (!cabecalho) {
-            cabecalho = true;
-            caixas.writeText(0, 0, "REGISTRO");
-            caixas.writeText(0, 1, "RESUMO");
-            xlsx::writeHeader(caixas, 0, 2, lista);
-        }
-        for (lista.first(); !lista.eof(); lista.next()) {
-            ++linhaCaixa;
-            caixas.writeText(linhaCaixa, 0, registro);
-            caixas.writeNumber(linhaCaixa, 1, linhaResumo);
-            xlsx::writeRowByFieldType(caixas, linhaCaixa, 2, lista);
-        }
-    };
-    for (resumo.first(); !resumo.eof(); resumo.next()) {
-        ++linhaResumo;
-        xlsx::writeRowByFieldType(planilha, linhaResumo, 0, resumo);
-        escreveLista(consultas.reabreDetalhe(r.quebra->detalhe),
-                     agrupado ? "NAO_ENDERECADA" : "ETIQUETA");
-        if (agrupado)
-            escreveLista(consultas.reabreDetalhe(r.quebra->enderecadas), "ENDERECADA");
-    }
+    escrevePlanilhaEstoque(livro, f, r, consultas);
     livro.save();
-    resumo.first();
 }
 
 // Options that take a value, and those that are a switch. Anything else is

@@ -43,6 +43,8 @@ public:
     // (statements it runs go through this connection).
     void setSessionSetup(std::function<void(Connection &)> setup);
     std::string userName() const { return m_driver->userName(); }
+    // Stops the statement running on this connection (see DriverConnection).
+    void interrupt() { m_driver->interrupt(); }
     const std::string &driverName() const { return m_driverName; }
     DriverConnection &driverConnection() { return *m_driver; }
 

@@ -34,6 +34,10 @@ public:
     // The session is gone (the server ended it, the network dropped it):
     // every later call fails until the connection is made again.
     virtual bool lost() const { return false; }
+    // Asks the statement running now to stop; it then fails with
+    // ORA-01013. Callable from the statement-wait handler or another
+    // thread; with no statement running it does nothing.
+    virtual void interrupt() {}
 };
 
 class Driver {

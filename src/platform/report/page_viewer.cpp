@@ -27,6 +27,7 @@ PageViewer::PageViewer(QWidget *parent) : QAbstractScrollArea(parent)
 void PageViewer::setReport(Report *report)
 {
     m_report = report;
+    m_incomplete = false;
     m_page = report && report->pagesKept() > 0 ? 1 : 0;
     updateScrollBars();
     viewport()->update();
@@ -39,6 +40,7 @@ void PageViewer::generate()
     Report *report = m_report;
     m_page = 0;
     m_generating = true;
+    m_incomplete = false;
     updateScrollBars();
     viewport()->update();
     emit generatingChanged(true);
@@ -58,7 +60,8 @@ void PageViewer::generate()
     try {
         report->generate();
     } catch (const GenerationCancelled &) {
-        // The pages made so far stay to be looked at.
+        // The pages made so far stay to be looked at; the status says so.
+        m_incomplete = true;
     } catch (...) {
         // A failed generation leaves an empty viewer; the caller reports it.
         finish();
@@ -114,7 +117,9 @@ void PageViewer::setPage(int page)
     updateScrollBars();
     viewport()->update();
     if (count > 0 && !m_generating)
-        setStatus(reportText(ReportText::PageOfCount).arg(m_page).arg(count));
+        setStatus(reportText(m_incomplete ? ReportText::Incomplete : ReportText::PageOfCount)
+                      .arg(m_page)
+                      .arg(count));
     if (changed)
         emit pageChanged(m_page);
 }

@@ -28,6 +28,8 @@ public:
     // is thrown on to the caller; a cancelled run keeps the pages made.
     void generate();
     bool isGenerating() const { return m_generating; }
+    // The last generation was cancelled: the pages shown are not all.
+    bool isIncomplete() const { return m_incomplete; }
     void cancelGeneration();
     int pageCount() const;
 
@@ -85,6 +87,7 @@ private:
     Report *m_report = nullptr;
     int m_page = 0;
     bool m_generating = false;
+    bool m_incomplete = false;   // the last generation was cancelled
     qint64 m_lastPump = 0;
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_percent = 100;

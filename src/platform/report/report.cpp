@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryFile>
@@ -503,6 +504,18 @@ void Report::streamPdf(const QString &path, int fromPage, int toPage)
         m_streamedPages = pages;
 }
 
+namespace {
+
+PrinterMemory &printerMemory()
+{
+    static PrinterMemory memory;
+    return memory;
+}
+
+} // namespace
+
+void setPrinterMemory(PrinterMemory memory) { printerMemory() = std::move(memory); }
+
 bool Report::printToPrinter(QWidget *parent, const std::function<void()> &beforeDialog)
 {
     PageResources resources;
@@ -519,6 +532,19 @@ bool Report::printToPrinter(QWidget *parent, const std::function<void()> &before
     }
     if (m_showPrintDialog) {
         beforeDialog();
+        // The dialog starts from the user's last choice: a printer still
+        // installed, or the file printed to (unless the run names a file).
+        const PrinterMemory &memory = printerMemory();
+        if (memory.load && m_outputFile.isEmpty()) {
+            const PrinterChoice last = memory.load();
+            if (!last.printerName.isEmpty()
+                && QPrinterInfo::availablePrinterNames().contains(last.printerName))
+                printer.setPrinterName(last.printerName);
+            if (m_allowPrintToFile && !last.outputFile.isEmpty()) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(last.outputFile);
+            }
+        }
         QPrintDialog dialog(&printer, parent);
         dialog.setMinMax(1, std::max(1, spool.pages()));
         QAbstractPrintDialog::PrintDialogOptions options =
@@ -528,6 +554,8 @@ bool Report::printToPrinter(QWidget *parent, const std::function<void()> &before
         dialog.setOptions(options);
         if (dialog.exec() != QDialog::Accepted)
             return false;
+        if (memory.save)
+            memory.save({printer.printerName(), printer.outputFileName()});
         if (printer.printRange() == QPrinter::PageRange) {
             from = printer.fromPage();
             to = printer.toPage();

@@ -34,6 +34,19 @@ struct GenerationProgress {
     long long rows = 0;     // rows of the report's and its sub-reports' pipelines
 };
 
+// The print dialog's last choice, kept by whoever the program names (the
+// library keeps it per user): print() with the dialog starts from it and
+// hands the user's new choice back.
+struct PrinterChoice {
+    QString printerName;   // empty: the platform's default
+    QString outputFile;    // empty: a printer, not a file
+};
+struct PrinterMemory {
+    std::function<PrinterChoice()> load;
+    std::function<void(const PrinterChoice &)> save;
+};
+void setPrinterMemory(PrinterMemory memory);   // empty functions: nothing kept
+
 // Thrown by generation once cancel() was asked for; print() turns it into
 // a false result (no file, no print job) and keeps it from its caller.
 class GenerationCancelled : public std::exception {

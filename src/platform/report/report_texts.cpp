@@ -7,13 +7,14 @@ namespace orven::report {
 
 namespace {
 
-constexpr int kTexts = 6;
+constexpr int kTexts = 8;
 
 const std::array<const char *, kTexts> &builtIn()
 {
     static const std::array<const char *, kTexts> texts{
         "Page %1 of %2", "Generating...", "Generating... %1 pages", "Printing page %1 (%2 rows)",
-        "Writing page %1 (%2 rows)", "Cancel"};
+        "Writing page %1 (%2 rows)", "Cancel",
+        "Page %1 of %2 (incomplete report: cancelled)", "Waiting for the database... %1"};
     return texts;
 }
 

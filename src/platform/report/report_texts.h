@@ -14,6 +14,8 @@ enum class ReportText {
     Printing,         // print progress: "%1" pages, "%2" rows
     WritingPdf,       // PDF progress: "%1" pages, "%2" rows
     Cancel,           // the progress window's button
+    Incomplete,       // viewer status after a cancel: "%1" page, "%2" pages made
+    Waiting,          // a report run's wait for the database: "%1" time gone by
 };
 
 QString reportText(ReportText text);

@@ -41,6 +41,21 @@ std::string filePath()
     return QDir::homePath().toStdString() + "/.config/orven/orven.ini";
 }
 
+std::string userFilePath(std::string_view userName)
+{
+    std::string file;
+    for (char c : userName) {
+        const auto u = static_cast<unsigned char>(c);
+        file += std::isalnum(u) || c == '.' || c == '-' || c == '_' ? char(std::tolower(u)) : '_';
+    }
+    if (file.empty() || file.find_first_not_of('.') == std::string::npos)
+        file = "_" + file;   // never "", "." or ".."
+    const std::string settings = filePath();
+    const size_t slash = settings.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : settings.substr(0, slash);
+    return folder + "/users/" + file + ".ini";
+}
+
 // The INI file read line by line: "[group]" opens a group, "name=value"
 // sets a key, a line starting with ';' or '#' is a comment. The value is
 // everything after the first '=' as written, so a password with ';', ',',

@@ -17,6 +17,12 @@ std::string value(std::string_view key, std::string fallback = {});
 // else ~/.config/orven/orven.ini (it need not exist).
 std::string filePath();
 
+// The file of one user's own preferences (the print dialog's last printer,
+// a screen's saved filters): "users/<name>.ini" in the folder of
+// filePath(), the name lower-cased with anything but letters, digits, '.',
+// '-' and '_' turned into '_'. They are no secrets; the program writes them.
+std::string userFilePath(std::string_view userName);
+
 // The environment variable that overrides key.
 std::string environmentName(std::string_view key);
 

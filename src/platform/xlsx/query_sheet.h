@@ -28,6 +28,9 @@ std::string captionOf(const Captions &captions, const std::string &fieldName);
 // query's row count; it may throw to stop the export.
 using Progress = std::function<void(int written, int total)>;
 
+// Writes a whole workbook (sheets of its own), telling progress as it goes.
+using WriteWorkbook = std::function<void(Workbook &workbook, const Progress &progress)>;
+
 // The text the screens show for a value: numbers with the process's
 // decimal separator, dates as "dd/mm/yyyy[ hh:nn:ss]", null as "".
 std::string displayText(const db::Value &value);

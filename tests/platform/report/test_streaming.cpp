@@ -294,11 +294,15 @@ TEST(ViewerWhileGenerating, ShowsTheFirstPageEarlyAndCancelsTheRest)
     EXPECT_FALSE(viewer.isGenerating());
     EXPECT_EQ(viewer.pageCount(), 3);
     EXPECT_EQ(viewer.currentPage(), 1);
-    EXPECT_EQ(viewer.statusText(), "Page 1 of 3");
+    // The pages shown are not the whole report, and the status says so.
+    EXPECT_TRUE(viewer.isIncomplete());
+    EXPECT_EQ(viewer.statusText(), "Page 1 of 3 (incomplete report: cancelled)");
 
     report.setProgressHandler({});
     viewer.generate();
     EXPECT_EQ(viewer.pageCount(), 40);
+    EXPECT_FALSE(viewer.isIncomplete());   // a whole run again
+    EXPECT_EQ(viewer.statusText(), "Page 1 of 40");
 }
 
 } // namespace

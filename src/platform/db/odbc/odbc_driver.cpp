@@ -32,6 +32,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -390,6 +391,12 @@ public:
             const Value &value = index < params.size() ? params[index] : kNull;
             bind(h, static_cast<SQLUSMALLINT>(i + 1), value, execution->bound[i]);
         }
+        // interrupt() may cancel it from here until its last row.
+        m_running = h;
+        struct NotRunning {
+            std::atomic<SQLHSTMT> &running;
+            ~NotRunning() { running = SQL_NULL_HSTMT; }
+        } notRunning{m_running};
         const auto started = std::chrono::steady_clock::now();
         try {
             if (m_queryTimeout == 0)
@@ -411,6 +418,14 @@ public:
 
     std::string userName() const override { return m_user; }
     bool lost() const override { return m_lost; }
+    // SQLCancel may be called from another thread or from the wait
+    // handler while the statement executes or fetches; the server answers
+    // the statement with ORA-01013.
+    void interrupt() override
+    {
+        if (const SQLHSTMT h = m_running.load(); h != SQL_NULL_HSTMT)
+            SQLCancel(h);
+    }
     SQLHDBC handle() const { return m_dbc; }
     size_t statementCount() const { return m_statements.size(); }
     std::vector<void *> statementHandles() const
@@ -721,6 +736,7 @@ private:
     std::string m_lostReason;
     std::string m_user;
     int m_queryTimeout = 0;   // seconds; 0: none
+    std::atomic<SQLHSTMT> m_running{SQL_NULL_HSTMT};   // the statement interrupt() cancels
     std::unordered_map<std::string, Statement> m_statements;
     std::list<std::string> m_recent;   // most recently used first
 };

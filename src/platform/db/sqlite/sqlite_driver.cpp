@@ -3,6 +3,7 @@
 // the Oracle words that the rest of the system (and the error dialog's
 // translation) expects.
 #include "platform/db/sqlite/sqlite_driver.h"
+#include "platform/db/statement_wait.h"
 
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
@@ -86,6 +87,8 @@ std::string oracleText(const std::string &message)
     if (startsWith("parser stack overflow"))   // the engine reads a few dozen nested subqueries
         return "ORA-03001: unimplemented feature: subqueries nested too deeply for the embedded "
                "engine";
+    if (startsWith("interrupted"))   // sqlite3_interrupt: the user's cancel
+        return "ORA-01013: user requested cancel of current operation";
     if (startsWith("ambiguous column name"))
         return "ORA-00918: column ambiguously defined";
     return "ORA-00600: internal error code, arguments: [" + message + "]";
@@ -158,6 +161,10 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const Value &v)
         fail(db);
 }
 
+// Virtual machine steps between two calls of the statement-wait hook: a
+// few milliseconds of work, so the hook's own cost does not show.
+constexpr int kProgressSteps = 100000;
+
 class SqliteConnection : public DriverConnection {
 public:
     explicit SqliteConnection(const ParameterList &params)
@@ -181,6 +188,12 @@ public:
         if (m_session.user.empty())
             m_session.user = "ORVEN";
         sqlite3_busy_timeout(db, 5000);
+        // A long statement lets the program keep its screen alive (and
+        // offer a cancel, which interrupts the connection).
+        sqlite3_progress_handler(db, kProgressSteps, [](void *) {
+            statementWaiting();
+            return 0;
+        }, nullptr);
         // A double-quoted name that matches no column is an error, as on
         // Oracle, and never a string (SQLite's compatibility default).
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -233,6 +246,10 @@ public:
     }
 
     std::string userName() const override { return m_session.user; }
+    // sqlite3_interrupt is safe from any thread and from the progress
+    // handler; between statements it is dropped (SQLite forgets it once no
+    // statement runs), so a late cancel never stops the next statement.
+    void interrupt() override { sqlite3_interrupt(m_session.db); }
     sqlite3 *handle() const { return m_session.db; }
     const RoutineCatalog &catalog() const { return m_session.catalog; }
 

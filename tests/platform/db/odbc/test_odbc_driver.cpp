@@ -16,7 +16,10 @@
 #include <sqlext.h>
 
 #include <cstdlib>
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
 using namespace orven::db;
 using orven::test::SqliteOdbcSource;
@@ -374,6 +377,40 @@ TEST(OdbcConnect, AFailedConnectionSaysWhyAndNeverShowsThePassword)
         }
     }
     unsetenv("ORVEN_DATABASE_PASSWORD");
+}
+
+} // namespace
+
+namespace {
+
+// The report run's "Cancelar" reaches a statement the ODBC driver runs:
+// interrupt() from another thread (the screen's, while the driver waits on
+// the data source) cancels it, the statement fails, and the connection
+// runs the next one.
+TEST_F(OdbcDriverTest, InterruptCancelsTheRunningStatement)
+{
+    exec("CREATE TABLE T (N INTEGER)");
+    exec("INSERT INTO T VALUES (1)");
+    for (int i = 0; i < 11; ++i)   // 2,048 rows
+        exec("INSERT INTO T SELECT N + 1 FROM T");
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> done{false};
+    std::thread canceller([this, &done] {
+        for (int i = 0; i < 30 && !done; ++i) {   // until the statement has started
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            connection.interrupt();
+        }
+    });
+    Query longa;
+    longa.setSql("SELECT COUNT(*) FROM T A, T B, T C");
+    EXPECT_THROW(longa.open(), DatabaseError);
+    done = true;
+    canceller.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    Query q;
+    q.setSql("SELECT COUNT(*) AS N FROM T");
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "2048");
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+// A long statement and the screen that waits for it: the embedded engine
+// calls the statement-wait handler while the statement runs, and an
+// interrupt from there stops it with Oracle's "user requested cancel"; the
+// connection then runs the next statement as usual, and an interrupt with
+// nothing running stops nothing.
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/db/statement_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace orven::db;
+
+namespace {
+
+class StatementWaitTest : public ::testing::Test {
+protected:
+    Connection connection{"SQLITE", ParameterList({"SERVER NAME=:memory:", "USER NAME=tester"})};
+
+    void SetUp() override
+    {
+        connection.run("CREATE TABLE T (N NUMBER)", {});
+        connection.run("INSERT INTO T VALUES (1)", {});
+        for (int i = 0; i < 11; ++i)   // 2,048 rows
+            connection.run("INSERT INTO T SELECT N + 1 FROM T", {});
+    }
+    void TearDown() override { setStatementWaitHandler({}); }
+
+    // Billions of rows: it ends only when interrupted.
+    static constexpr const char *kLonga = "SELECT COUNT(*) FROM T A, T B, T C";
+};
+
+TEST_F(StatementWaitTest, TheHandlerRunsDuringTheStatementAndItsInterruptStopsIt)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    int calls = 0;
+    setStatementWaitHandler([&] {
+        ++calls;
+        if (Clock::now() - start > std::chrono::milliseconds(300))
+            connection.interrupt();
+    });
+    try {
+        connection.run(kLonga, {});
+        FAIL() << "the statement was not interrupted";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.code(), kCancelledCode);
+        EXPECT_STREQ(e.what(), "ORA-01013: user requested cancel of current operation");
+    }
+    EXPECT_GE(calls, 3);   // every 50 ms or so
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+
+    setStatementWaitHandler({});
+    const ResultSet r = connection.run("SELECT COUNT(*) FROM T", {});
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toText(), "2048");
+}
+
+TEST_F(StatementWaitTest, AnInterruptWithNothingRunningStopsNothing)
+{
+    connection.interrupt();
+    const ResultSet r = connection.run("SELECT COUNT(*) FROM T A, T B WHERE A.N = 1", {});
+    EXPECT_EQ(r.rows[0][0].toText(), "2048");
+}
+
+TEST_F(StatementWaitTest, TheHandlerIsNotCalledFromInsideItself)
+{
+    int depth = 0, deepest = 0;
+    const auto start = std::chrono::steady_clock::now();
+    setStatementWaitHandler([&] {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        statementWaiting();   // a handler that pumps events may get here again
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200))
+            connection.interrupt();
+        --depth;
+    });
+    EXPECT_THROW(connection.run(kLonga, {}), DatabaseError);
+    EXPECT_EQ(deepest, 1);
+}
+
+} // namespace
