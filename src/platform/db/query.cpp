@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace orven::db {
@@ -67,7 +68,18 @@ void Query::addSqlLine(std::string_view line)
 
 void Query::rederive()
 {
-    ParsedText parsed = parseParameters(sql());
+    constexpr size_t kDerivedKept = 8;
+    std::string text = sql();
+    auto seen = std::find_if(m_derived.begin(), m_derived.end(),
+                             [&](const Derived &d) { return d.text == text; });
+    if (seen == m_derived.end()) {
+        if (m_derived.size() == kDerivedKept)
+            m_derived.erase(m_derived.begin());
+        ParsedText fresh = parseParameters(text);
+        m_derived.push_back({std::move(text), std::move(fresh)});
+        seen = m_derived.end() - 1;
+    }
+    ParsedText parsed = seen->parsed;
     std::vector<Parameter> params;
     params.reserve(parsed.names.size());
     for (std::string &name : parsed.names) {
