@@ -91,6 +91,7 @@ private:
     std::string m_databaseName;
     Database *m_registeredWith = nullptr;
     std::vector<std::string> m_lines;
+    std::string m_text;   // the lines joined by "\n"
     std::vector<Parameter> m_params;
     std::string m_driverText;
     // Texts derived lately: handlers switch blocks off and on before every
