@@ -1,10 +1,12 @@
 // Benchmark: the detail ("Analítico") report of the whole stock by product
 // line over a generated plant (default 1,000,000 boxes), through the same
 // run as the screen: seconds to the first page shown in the preview window,
-// seconds to the whole PDF, pages, pages per second and peak memory.
-// Prints figures; checks nothing.
+// seconds to the whole PDF, pages, pages per second and peak memory; then
+// ReportLab (bench/reportlab_boxes.py, python3-reportlab) drawing as many
+// box rows, in the same run, and the two rates of box rows per second
+// (queries included on our side). Prints figures; checks nothing.
 //
-//   bench_est03_report [--db FILE] [--boxes N] [--quebra N] [--pdf FILE]
+//   bench_est03_report [--db FILE] [--boxes N] [--quebra N] [--pdf FILE] [--python PATH]
 #include "generated_plant.h"
 
 #include "devdb/routines.h"
@@ -20,6 +22,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <chrono>
@@ -48,6 +52,14 @@ double picoMiB()
     return uso.ru_maxrss / 1024.0;
 }
 
+double cpuSegundos()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_utime.tv_sec + uso.ru_utime.tv_usec / 1e6 + uso.ru_stime.tv_sec
+           + uso.ru_stime.tv_usec / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -58,6 +70,7 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string path = (std::filesystem::temp_directory_path() / "orven_bench_stock.db").string();
     std::string pdf = (std::filesystem::temp_directory_path() / "orven_bench_est03.pdf").string();
+    std::string python = "/usr/bin/python3";
     long long boxes = 1000000;
     int quebra = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -66,6 +79,7 @@ int main(int argc, char **argv)
         else if (a == "--boxes") boxes = std::stoll(argv[i + 1]);
         else if (a == "--quebra") quebra = std::stoi(argv[i + 1]);
         else if (a == "--pdf") pdf = argv[i + 1];
+        else if (a == "--python") python = argv[i + 1];
     }
     const double hoje = db::encodeDate(2026, 12, 15);
     bench::ensureGeneratedPlant(path, boxes, hoje);
@@ -123,11 +137,49 @@ int main(int argc, char **argv)
     saida.destino = Destino::Pdf;
     saida.arquivoPdf = QString::fromStdString(pdf);
     t = Relogio::now();
+    const double cpuAntes = cpuSegundos();
     Imprime_Visualiza(saida, f, consultas, painel);
     const double pdfSegundos = desde(t);
+    const double pdfCpu = cpuSegundos() - cpuAntes;
     const int paginas = paginasPreview;
-    std::printf("whole PDF: %.2f s, %d pages, %.0f pages/s, %.1f MiB file, peak %.0f MiB\n",
-                pdfSegundos, paginas, paginas / std::max(pdfSegundos, 1e-9),
+    std::printf("whole PDF: %.2f s (cpu %.2f s), %d pages, %.0f pages/s, %.1f MiB file, peak %.0f MiB\n",
+                pdfSegundos, pdfCpu, paginas, paginas / std::max(pdfSegundos, 1e-9),
                 std::filesystem::file_size(pdf) / 1048576.0, picoMiB());
+
+    // The box rows of the report, read as the detail bands read them.
+    long long caixas = 0;
+    FiltroEstoque contagem = f;
+    ConsultasEstoque consultasContagem([&contagem] { return contagem; });
+    const ResultadoExecucao r = executaRelatorio(contagem, consultasContagem);
+    if (r.resumo && r.quebra->detalhe)
+        for (r.resumo->first(); !r.resumo->eof(); r.resumo->next())
+            caixas += consultasContagem.reabreDetalhe(r.quebra->detalhe).recordCount();
+    else if (r.resumo)
+        caixas = r.resumo->recordCount();
+
+    // ReportLab drawing as many box rows (300 a page), in this run.
+    const long long paginasReportLab = (caixas + 299) / 300;
+    const std::string pdfReportLab = pdf + ".reportlab.pdf";
+    QProcess processo;
+    processo.start(QString::fromStdString(python),
+                   {QStringLiteral(ORVEN_SOURCE_DIR "/bench/reportlab_boxes.py"),
+                    QString::number(paginasReportLab), QString::fromStdString(pdfReportLab)});
+    processo.waitForFinished(-1);
+    const auto m = QRegularExpression("rows=(\\d+) seconds=([0-9.]+) peak_kb=(\\d+) cpu=([0-9.]+)")
+                       .match(QString::fromUtf8(processo.readAllStandardOutput()));
+    std::filesystem::remove(pdfReportLab);
+    if (!m.hasMatch()) {
+        std::printf("ReportLab: did not run (%s)\n", qPrintable(processo.errorString()));
+        return 0;
+    }
+    const double linhasRL = m.captured(1).toDouble(), segundosRL = m.captured(2).toDouble();
+    const double cpuRL = m.captured(4).toDouble();
+    std::printf("ReportLab: %.0f box rows, %.2f s (cpu %.2f s), peak %.0f MiB\n", linhasRL, segundosRL,
+                cpuRL, m.captured(3).toDouble() / 1024.0);
+    std::printf("box rows/s: ours %.0f (queries included), ReportLab %.0f: %.2fx"
+                " (per cpu second: %.0f vs %.0f, %.2fx)\n",
+                caixas / pdfSegundos, linhasRL / segundosRL,
+                (caixas / pdfSegundos) / (linhasRL / segundosRL), caixas / pdfCpu, linhasRL / cpuRL,
+                (caixas / pdfCpu) / (linhasRL / cpuRL));
     return 0;
 }

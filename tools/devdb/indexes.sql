@@ -3,8 +3,9 @@
 -- load would cost several times the load itself.
 
 -- Stock position: the detail lists by product (and kind), the breakdowns
--- by line, chamber, warehouse and contract. The summaries scan the boxes
--- whole; the hanging items ('G', a tenth of the rows) are reached through
+-- by line, chamber, warehouse and contract. Summaries as of a base date
+-- scan the boxes whole (those of today read the index of the boxes in
+-- stock below); the hanging items ('G', a tenth of the rows) are reached through
 -- their own partial index by production date, which the boxes' branch
 -- cannot pick by mistake (an index on TIPO would lead the planner to fetch
 -- nine boxes in ten one by one instead of scanning).
@@ -14,6 +15,26 @@ CREATE INDEX "ORVEN.IX_POSICAO_LINHA" ON "ORVEN.V_POSICAO_ETIQUETA" (SEQUENCIAL_
 CREATE INDEX "ORVEN.IX_POSICAO_CAMARA" ON "ORVEN.V_POSICAO_ETIQUETA" (ID_CAMARA, ID_ENDERECO_ALMOXARIFADO);
 CREATE INDEX "ORVEN.IX_POSICAO_ALMOXARIFADO" ON "ORVEN.V_POSICAO_ETIQUETA" (CODIGO_ALMOXARIFADO);
 CREATE INDEX "ORVEN.IX_POSICAO_ORDEM_VENDA" ON "ORVEN.V_POSICAO_ETIQUETA" (ID_ORDEM_VENDA);
+-- The boxes in stock (neither cancelled nor shipped: about a third of a
+-- plant's boxes), with every column the report's texts read, by product:
+-- the box lists reopened under each summary row read the product's boxes
+-- in stock from the index alone (at once by production date for the date
+-- breakdowns) instead of fetching every box of the product, shipped ones
+-- included, from the table; the summaries read the third of the rows they
+-- count instead of the whole table. The adapter writes the texts'
+-- "V.CANCELADO = DECODE(:FILTRA_DATA_BASE, 1, V.CANCELADO, 0)" as
+-- "V.CANCELADO = 0" once the flag is bound, which lets this index serve.
+CREATE INDEX "ORVEN.IX_POSICAO_ESTOQUE_PRODUTO" ON "ORVEN.V_POSICAO_ETIQUETA" (
+    SEQUENCIAL_PRODUTO, TIPO, DATA_PRODUCAO, ID_ORDEM_VENDA, ID_CAMARA, CODIGO_ALMOXARIFADO,
+    SEQUENCIAL_LINHA, TIPO_CLASSIFICACAO, BLOQUEADO, CODIGO_SIF, ID_TIPO_CONSERVACAO,
+    ESPECIE_MOVIMENTO, DATA_ETIQUETA, DATA_MOVIMENTACAO_SAIDA, LIBERADO_ENTRADA, LIBERADO_SAIDA,
+    PESO, NUMERO_CAIXA, ID_TABELA_PCP, ID_QUALIDADE_CARCACA, ID_NOMENCLATURA_ABATE, CANCELADO,
+    EXPEDIDO, CODIGO_PRODUTO, DESCRICAO_PRODUTO, CODIGO_MATERIAL, DATA_VALIDADE,
+    ID_ENDERECO_ALMOXARIFADO, ID_ITEM_TABELA_PCP, ID_PALLET, QUANTIDADE)
+    WHERE CANCELADO = 0 AND EXPEDIDO = 0;
+-- The boxes of one production-table item (the traceability breakdown's box
+-- lists reach them from the item's traceability code), those in stock first.
+CREATE INDEX "ORVEN.IX_POSICAO_TABELA_PCP" ON "ORVEN.V_POSICAO_ETIQUETA" (ID_TABELA_PCP, SEQUENCIAL_PRODUTO, CANCELADO, EXPEDIDO);
 
 CREATE INDEX "ORVEN.IX_CLAUSULA_IN" ON "ORVEN.CLAUSULA_IN" (CHAVE);
 CREATE INDEX "orven.ix_orven_session" ON "orven.orven_session" (name);
@@ -35,6 +56,7 @@ CREATE INDEX "ORVEN_PCP.IX_QUARTEIO_REGISTRO" ON "ORVEN_PCP.QUARTEIO" (ID_REGIST
 CREATE INDEX "ORVEN_PCP.IX_PRODUCAO_AUTO_LOTE" ON "ORVEN_PCP.PRODUCAO_AUTOMATICA" (ID_LOTE_ENTRADA);
 CREATE INDEX "ORVEN_PCP.IX_PRODUCAO_AUTO_PRE" ON "ORVEN_PCP.PRODUCAO_AUTOMATICA" (ID_PRE_ETIQUETA);
 CREATE INDEX "ORVEN_PCP.IX_PRE_ETIQUETA_LOTE" ON "ORVEN_PCP.PRE_ETIQUETA" (ID_LOTE_SEPARACAO);
+CREATE INDEX "ORVEN_PCP.IX_ITEM_TABELA_RASTREABILIDADE" ON "ORVEN_PCP.ITEM_TABELA_PCP" (RASTREABILIDADE);
 
 CREATE INDEX "ORVEN_PEC.IX_LOTE_ABATE_ORDEM" ON "ORVEN_PEC.LOTE_ABATE" (ID_ORDEM_COMPRA_GADO);
 CREATE INDEX "ORVEN_PEC.IX_REGISTRO_LOTE" ON "ORVEN_PEC.REGISTRO_ABATE" (ID_LOTE_ABATE);

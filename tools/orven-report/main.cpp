@@ -353,6 +353,11 @@ int roda(int argc, char **argv)
     out << '\n';
     const int colunasResumo = resumo.fieldCount();
     for (resumo.first(); !resumo.eof(); resumo.next()) {
+        // The file is written as it grows, never held whole.
+        if (out.tellp() > (1 << 20)) {
+            saida->write(out.str());
+            out.str({});
+        }
         linha(out, "RESUMO", &resumo, colunasResumo, nullptr, colunasCaixa);
         if (!analitico)
             continue;
@@ -366,10 +371,6 @@ int roda(int argc, char **argv)
         for (enderecadas.first(); !enderecadas.eof(); enderecadas.next())
             linha(out, "ENDERECADA", nullptr, colunasResumo, &enderecadas,
                   std::min(colunasCaixa, enderecadas.fieldCount()));
-        if (out.tellp() > (1 << 20)) {
-            saida->write(out.str());
-            out.str({});
-        }
     }
     saida->write(out.str());
     saida->commit();

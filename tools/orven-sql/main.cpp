@@ -9,7 +9,8 @@
 // the connection string has none.
 //
 // Values: a number, d:YYYY-MM-DD[THH:MM:SS] for a date, s:text, or null.
-// --explain prints the embedded engine's translation and its query plan
+// --explain prints the embedded engine's translation for the values given
+// (a DECODE of a parameter against literals becomes its branch) and its plan
 // instead of the rows.
 #include "common/application_role.h"
 #include "platform/db/connection.h"
@@ -182,14 +183,23 @@ std::string cellText(const Field &field)
     return s;
 }
 
-// The statements the engine runs for text, and SQLite's plan of the last one.
-void explain(Connection &connection, const std::string &text)
+// The statements the engine runs for text with these values (a parameter
+// not given goes as null), and SQLite's plan of the last one.
+void explain(Connection &connection, const std::string &text,
+             const std::map<std::string, Value> &values)
 {
     sqlite3 *db = sqlite::rawHandle(connection.driverConnection());
-    const sqlite::RoutineCatalog &catalog = sqlite::routineCatalog(connection.driverConnection());
     const ParsedText parsed = parseParameters(text);
-    const sqlite::Translation translation
-        = sqlite::translateOracle(parsed.driverText, catalog, sqlite::schemaColumns(db));
+    std::vector<Value> bound;
+    for (const std::string &name : parsed.names) {
+        Value value;
+        for (const auto &[given, v] : values)
+            if (sameName(given, name))
+                value = v;
+        bound.push_back(value);
+    }
+    const sqlite::Translation &translation
+        = sqlite::translationFor(connection.driverConnection(), parsed.driverText, bound);
     for (const std::string &statement : translation.statements)
         std::cout << statement << ";\n";
     const std::string plan = "EXPLAIN QUERY PLAN " + translation.statements.back();
@@ -288,7 +298,7 @@ int main(int argc, char **argv)
         Database database("Data_Base");
         database.attach(connection.handle());
         if (explainOnly) {
-            explain(connection, sqlText);
+            explain(connection, sqlText, values);
             return 0;
         }
         Query query;

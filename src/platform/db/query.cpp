@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace orven::db {
@@ -21,16 +22,7 @@ void Query::setDatabaseName(std::string name)
     m_databaseName = std::move(name);
 }
 
-std::string Query::sql() const
-{
-    std::string out;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (i)
-            out += '\n';
-        out += m_lines[i];
-    }
-    return out;
-}
+std::string Query::sql() const { return m_text; }
 
 void Query::setSql(std::string_view text)
 {
@@ -54,20 +46,42 @@ void Query::setSql(std::string_view text)
 void Query::setSqlLines(std::vector<std::string> lines)
 {
     close();
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            text += '\n';
+        text += lines[i];
+    }
+    if (text == m_text && lines == m_lines)
+        return;   // the same text: the same parameters, values and all
     m_lines = std::move(lines);
+    m_text = std::move(text);
     rederive();
 }
 
 void Query::addSqlLine(std::string_view line)
 {
     close();
+    if (!m_lines.empty())
+        m_text += '\n';
+    m_text += line;
     m_lines.emplace_back(line);
     rederive();
 }
 
 void Query::rederive()
 {
-    ParsedText parsed = parseParameters(sql());
+    constexpr size_t kDerivedKept = 8;
+    const std::string &text = m_text;
+    auto seen = std::find_if(m_derived.begin(), m_derived.end(),
+                             [&](const Derived &d) { return d.text == text; });
+    if (seen == m_derived.end()) {
+        if (m_derived.size() == kDerivedKept)
+            m_derived.erase(m_derived.begin());
+        m_derived.push_back({text, parseParameters(text)});
+        seen = m_derived.end() - 1;
+    }
+    ParsedText parsed = seen->parsed;
     std::vector<Parameter> params;
     params.reserve(parsed.names.size());
     for (std::string &name : parsed.names) {

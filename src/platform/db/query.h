@@ -91,8 +91,16 @@ private:
     std::string m_databaseName;
     Database *m_registeredWith = nullptr;
     std::vector<std::string> m_lines;
+    std::string m_text;   // the lines joined by "\n"
     std::vector<Parameter> m_params;
     std::string m_driverText;
+    // Texts derived lately: handlers switch blocks off and on before every
+    // open, so a detail query cycles through a few texts once per master row.
+    struct Derived {
+        std::string text;
+        ParsedText parsed;
+    };
+    std::vector<Derived> m_derived;
     bool m_open = false;
     ResultSet m_result;
     std::vector<Field> m_fields;

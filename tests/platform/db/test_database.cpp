@@ -80,6 +80,33 @@ TEST_F(DatabaseTest, ReplacingTheTextClosesTheQuery)
     EXPECT_FALSE(q.isOpen());
 }
 
+// A handler switches blocks off and on before every open, so a query goes
+// back and forth between a few texts: each text has its own parameters,
+// values of the names it shares with the text before are kept, and a name
+// that went away comes back unbound.
+TEST_F(DatabaseTest, TextsSwitchedBackAndForthKeepTheirOwnParameters)
+{
+    Query q;
+    const std::string byId = "SELECT COUNT(*) N FROM T WHERE ID >= :LO AND NOME <> :NOME";
+    const std::string all = "SELECT COUNT(*) N FROM T WHERE ID >= :LO";
+    for (int round = 0; round < 3; ++round) {
+        q.setSql(byId);
+        ASSERT_EQ(q.params().size(), 2u);
+        q.setParam("LO", Value::number(1));
+        q.setParam("NOME", Value::text("um"));
+        q.open();
+        EXPECT_EQ(q.fieldByName("N").asInteger(), 1);
+        q.setSql(all);
+        ASSERT_EQ(q.params().size(), 1u);
+        EXPECT_TRUE(q.param("LO").bound);
+        q.open();
+        EXPECT_EQ(q.fieldByName("N").asInteger(), 2);
+        q.setSql(byId);
+        EXPECT_FALSE(q.param("NOME").bound);
+        EXPECT_TRUE(q.param("LO").bound);
+    }
+}
+
 TEST_F(DatabaseTest, ClosingTheDatabaseClosesItsQueriesFirst)
 {
     Query a, b;

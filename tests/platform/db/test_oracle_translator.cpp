@@ -117,18 +117,26 @@ protected:
     }
 
     // As the driver does: translated again when a parameter compared with a
-    // text is bound to a number.
+    // text is bound to a number, or a DECODE's parameter has a known branch.
     Translation translate(const std::string &oracle, const std::vector<Param> &params = {})
     {
         Translation asTexts = translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db));
-        std::vector<int> numeric;
-        for (int n : asTexts.textComparedParams)
-            if (size_t(n) <= params.size()
-                && (std::holds_alternative<long long>(params[n - 1]) || std::holds_alternative<double>(params[n - 1])))
-                numeric.push_back(n);
-        if (numeric.empty())
+        std::vector<Value> values;
+        for (const Param &p : params) {
+            if (std::holds_alternative<long long>(p))
+                values.push_back(Value::integer(std::get<long long>(p)));
+            else if (std::holds_alternative<double>(p))
+                values.push_back(Value::number(std::get<double>(p)));
+            else if (std::holds_alternative<std::string>(p))
+                values.push_back(Value::text(std::get<std::string>(p)));
+            else
+                values.emplace_back();
+        }
+        const TranslationChoice choice = translationChoice(asTexts, values);
+        if (choice.key.empty())
             return asTexts;
-        return translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db), numeric);
+        return translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db),
+                               choice.numericParams, choice.knownParams);
     }
 
     // Runs every statement of the translation; returns the last one's rows.
@@ -170,9 +178,9 @@ protected:
         return rows;
     }
 
-    std::string plan(const std::string &oracle)
+    std::string plan(const std::string &oracle, const std::vector<Param> &params = {})
     {
-        const std::string sql = "EXPLAIN QUERY PLAN " + translate(oracle).statements.back();
+        const std::string sql = "EXPLAIN QUERY PLAN " + translate(oracle, params).statements.back();
         sqlite3_stmt *stmt = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(m_session.db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK);
         std::string out;
@@ -524,6 +532,84 @@ TEST_F(OracleTranslator, TextComparedWithANumberParameter)
     EXPECT_EQ(errorOf("SELECT ID FROM CODS WHERE DECODE(COD, ?1, 1, 0) = 1", {10LL}),
               "ORA-01722: invalid number");
     EXPECT_EQ(run("SELECT ID FROM CODS WHERE COD = ?1", {std::string("abc")}), (Rows{{"4"}}));
+}
+
+// A DECODE of a parameter against literals, in a condition, is the branch
+// the bound value picks when that is a literal of the DECODE's own type:
+// "CANCELADO = 0" lets an index serve where the CASE could not. Elsewhere
+// (select list, GROUP BY, ORDER BY, where a literal reads as a position)
+// and where the branch is a column or parameter, the CASE stays. Either
+// way the rows are the CASE's.
+TEST_F(OracleTranslator, KnownDecodeParametersFoldInConditions)
+{
+    run("CREATE TABLE CX (ID NUMBER, CANCELADO INTEGER NOT NULL, TIPO CHAR(1))");
+    run("CREATE INDEX CX_ESTOQUE ON CX (TIPO) WHERE CANCELADO = 0");
+    for (const char *row : {"1, 0, 'E'", "2, 1, 'E'", "3, 0, 'G'", "4, 2, 'E'"})
+        run(std::string("INSERT INTO CX (ID, CANCELADO, TIPO) VALUES (") + row + ")");
+    const std::string flag = "SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, CANCELADO, 0) ORDER BY ID";
+    const std::string kind = "SELECT ID FROM CX WHERE TIPO = DECODE(?1, 'A', 'E', 'G') ORDER BY ID";
+    const std::vector<RowsCase> cases = {
+        {flag, {0LL}, {{"1"}, {"3"}}},
+        {flag, {1LL}, {{"1"}, {"2"}, {"3"}, {"4"}}},
+        {flag, {1.0}, {{"1"}, {"2"}, {"3"}, {"4"}}},
+        {flag, {2LL}, {{"1"}, {"3"}}},
+        {flag, {std::monostate{}}, {{"1"}, {"3"}}},
+        {flag, {std::string("")}, {{"1"}, {"3"}}},                       // '' is null
+        {kind, {std::string("A")}, {{"1"}, {"2"}, {"4"}}},
+        {kind, {std::string("B")}, {{"3"}}},
+        {kind, {1LL}, {{"3"}}},
+        {"SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, 1) ORDER BY ID", {0LL}, {}},
+        {"SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 0, 0, 1, 2) ORDER BY ID", {1LL}, {{"4"}}},
+        // a column or parameter picked: the CASE, which compares as DECODE's type
+        {"SELECT ID FROM CX WHERE TIPO = DECODE(?1, 1, TIPO, ?2) ORDER BY ID", {0LL, std::string("G")},
+         {{"3"}}},
+        // a literal in GROUP BY or ORDER BY would read as a column's position
+        {"SELECT COUNT(*) FROM CX GROUP BY DECODE(?1, 1, ID, 0)", {0LL}, {{"4"}}},
+        {"SELECT ID, -ID FROM CX ORDER BY DECODE(?1, 1, ID, 2), ID", {0LL},
+         {{"1", "-1"}, {"2", "-2"}, {"3", "-3"}, {"4", "-4"}}},
+        {"SELECT ID, DECODE(?1, 1, 'x', 'y') FROM CX WHERE ID = 1", {1LL}, {{"1", "x"}}},
+        // inside a subquery of a condition too
+        {"SELECT COUNT(*) FROM CX WHERE ID IN (SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, CANCELADO, 0))",
+         {0LL}, {{"2"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle, c.params).statements[0];
+
+    // Folded where known and exact: the partial index serves.
+    const std::string stock = "SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, CANCELADO, 0) AND TIPO = 'E'";
+    EXPECT_NE(plan(stock, {0LL}).find("CX_ESTOQUE"), std::string::npos) << plan(stock, {0LL});
+    EXPECT_EQ(plan(stock).find("CX_ESTOQUE"), std::string::npos);
+    EXPECT_EQ(translate(stock, {0LL}).statements, translate(stock, {5LL}).statements);
+    EXPECT_NE(translate(stock, {0LL}).statements, translate(stock, {1LL}).statements);
+    // In a select list the CASE stays (the column keeps its type).
+    EXPECT_NE(translate("SELECT DECODE(?1, 1, 'x', 'y') FROM CX", {1LL}).statements[0].find("CASE"),
+              std::string::npos);
+
+    // Which parameters fold: one kind of literal per parameter.
+    const Translation mixed = translate("SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, 0, 1)"
+                                        " AND TIPO = DECODE(?1, 'A', 'E', 'G') AND ID = DECODE(?2, 1, 1, 2)");
+    ASSERT_EQ(mixed.decodedParams.size(), 1u);
+    EXPECT_EQ(mixed.decodedParams[0].number, 2);
+
+    struct MatchCase {
+        bool numbers;
+        Value value;
+        int expected;
+    };
+    const std::vector<MatchCase> matches = {
+        {true, Value::integer(1), 1},   {true, Value::number(1.0), 1}, {true, Value::integer(0), 0},
+        {true, Value::integer(7), -1},  {true, Value::null(), -1},     {true, Value::text(""), -1},
+        {true, Value::text("1"), -2},   {true, Value::date(46000), -2},
+        {false, Value::text("1"), 1},   {false, Value::text("E"), -1}, {false, Value::integer(1), -2},
+    };
+    for (const MatchCase &m : matches) {
+        DecodedParam p;
+        p.number = 1;
+        p.numbers = m.numbers;
+        p.literals = {"0", "1"};
+        EXPECT_EQ(decodeMatch(p, m.value), m.expected) << m.value.toText();
+    }
 }
 
 // A computed column of a view has no declared type: in arithmetic it is

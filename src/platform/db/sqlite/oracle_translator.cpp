@@ -193,11 +193,14 @@ QueryShape Translator::query(Query &q, bool namesVisible)
     checkOrderPositions(q.orderBy, result);
     // ORDER BY of a single query may name its tables; of a compound, only result columns.
     const Scope &orderScope = q.selects.size() == 1 ? firstScope : Scope();
+    const bool foldOutside = m_foldDecodes;
+    m_foldDecodes = false;   // a literal there reads as a position
     for (OrderItem &item : q.orderBy) {
         rewrite(item.expr, orderScope);
         hoistSessionValues(item.expr);
         oracleNullOrder(item);
     }
+    m_foldDecodes = foldOutside;
     return result;
 }
 
@@ -564,17 +567,24 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
 
     rewriteOuterJoins(s, [&](std::string_view column) { return ownerOf(column, scope); });
 
+    // Known DECODEs fold in the conditions only: in a select list or GROUP
+    // BY a literal would change a column's type or read as a position.
+    const bool foldOutside = m_foldDecodes;
+    m_foldDecodes = false;
     for (SelectItem &item : s.items)
         rewrite(item.expr, scope);
+    m_foldDecodes = true;
     for (FromItem &item : s.from)
         if (item.on)
             rewrite(item.on, scope);
     if (s.where)
         rewrite(s.where, scope);
+    m_foldDecodes = false;
     for (ExprPtr &g : s.groupBy)
         rewrite(g, scope);
     if (s.having)
         rewrite(s.having, scope);
+    m_foldDecodes = foldOutside;
 
     refuseAliasesInWhere(s, scope);
     for (SelectItem &item : s.items)
@@ -1164,6 +1174,18 @@ ExprPtr Translator::decodeToCase(Expr &decode, const Scope &scope)
     bool literalSearches = true;
     for (size_t i = 0; i < pairs; ++i)
         literalSearches = literalSearches && isLiteral(*args[1 + 2 * i]);
+    bool known = false;
+    Value knownValue;
+    if (literalSearches && args[0]->kind == ExprKind::Param)
+        noteDecodedParam(decode, known, knownValue);
+    known = known && m_foldDecodes;
+    // This DECODE's own search values, for the branch a known value picks.
+    DecodedParam own;
+    if (known) {
+        own.numbers = args[1]->kind == ExprKind::Number;
+        for (size_t i = 0; i < pairs; ++i)
+            own.literals.push_back(args[1 + 2 * i]->text);
+    }
     for (ExprPtr &arg : args)
         rewrite(arg, scope);
     // Oracle compares in the type of the first search value.
@@ -1219,7 +1241,80 @@ ExprPtr Translator::decodeToCase(Expr &decode, const Scope &scope)
         node->hasElse = true;
         node->args.push_back(std::move(args.back()));
     }
+    if (known) {
+        // The value is bound already: in a condition, the DECODE is the
+        // result it picks, when that is a literal of the DECODE's own type
+        // (a number where the first result is a number, a text where it is
+        // a text), which compares exactly as the CASE's result would; or null.
+        const int match = decodeMatch(own, knownValue);
+        ExprPtr none = Expr::make(ExprKind::Null);
+        ExprPtr &picked = match >= 0 ? node->args[2 + 2 * size_t(match)]
+                          : node->hasElse ? node->args.back() : none;
+        const ValueType resultType = typeOf(*node->args[2], scope);
+        if (match != -2
+            && (picked->kind == ExprKind::Null
+                || (picked->kind == ExprKind::Number && resultType == ValueType::Number)
+                || (picked->kind == ExprKind::String && !picked->text.empty()
+                    && resultType == ValueType::Text)))
+            return std::move(picked);
+    }
     return node;
+}
+
+// A DECODE of a parameter against literals only: noted in decodedParams;
+// known tells whether this translation has its value.
+void Translator::noteDecodedParam(const Expr &decode, bool &known, Value &value)
+{
+    const Expr &param = *decode.args[0];
+    if (param.text.size() < 2 || param.text[0] != '?')
+        return;
+    const int number = std::atoi(param.text.c_str() + 1);
+    const size_t pairs = (decode.args.size() - 1) / 2;
+    const bool numbers = decode.args[1]->kind == ExprKind::Number;
+    bool sameKind = true;
+    for (size_t i = 0; i < pairs; ++i)
+        sameKind = sameKind && (decode.args[1 + 2 * i]->kind == ExprKind::Number) == numbers;
+    auto [it, fresh] = m_decodedParams.try_emplace(number);
+    DecodedParam &noted = it->second;
+    if (fresh) {
+        noted.number = number;
+        noted.numbers = numbers;
+    }
+    if (!sameKind || noted.numbers != numbers)
+        m_mixedDecodedParams.insert(number);
+    for (size_t i = 0; i < pairs; ++i) {
+        const std::string &literal = decode.args[1 + 2 * i]->text;
+        if (std::find(noted.literals.begin(), noted.literals.end(), literal) == noted.literals.end())
+            noted.literals.push_back(literal);
+    }
+    const auto value_ = m_knownParams.find(number);
+    known = sameKind && value_ != m_knownParams.end();
+    if (known)
+        value = value_->second;
+}
+
+std::vector<DecodedParam> Translator::decodedParams() const
+{
+    std::vector<DecodedParam> out;
+    for (const auto &[number, param] : m_decodedParams)
+        if (!m_mixedDecodedParams.count(number))
+            out.push_back(param);
+    return out;
+}
+
+int decodeMatch(const DecodedParam &p, const Value &v)
+{
+    if (v.isNull() || (v.type() == db::ValueType::Text && v.toText().empty()))   // '' is null
+        return -1;
+    const bool number = v.type() == db::ValueType::Integer || v.type() == db::ValueType::Number;
+    if (p.numbers != number || (!number && v.type() != db::ValueType::Text))
+        return -2;
+    for (size_t i = 0; i < p.literals.size(); ++i) {
+        if (number ? std::strtod(p.literals[i].c_str(), nullptr) == v.toNumber()
+                   : p.literals[i] == v.toText())
+            return int(i);
+    }
+    return -1;
 }
 
 void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
@@ -1401,4 +1496,26 @@ std::string Translator::procedureCall(ExprPtr call)
         rewrite(arg, scope);
     return "SELECT " + printExpr(*node);
 }
+TranslationChoice translationChoice(const Translation &asTexts, const std::vector<Value> &params)
+{
+    TranslationChoice choice;
+    for (int n : asTexts.textComparedParams)
+        if (n >= 1 && size_t(n) <= params.size()
+            && (params[n - 1].type() == db::ValueType::Integer
+                || params[n - 1].type() == db::ValueType::Number)) {
+            choice.numericParams.push_back(n);
+            choice.key += '\0' + std::to_string(n);
+        }
+    for (const DecodedParam &p : asTexts.decodedParams) {
+        if (p.number < 1 || size_t(p.number) > params.size())
+            continue;
+        const int match = decodeMatch(p, params[p.number - 1]);
+        if (match == -2)
+            continue;
+        choice.knownParams.emplace(p.number, params[p.number - 1]);
+        choice.key += '\1' + std::to_string(p.number) + '=' + std::to_string(match);
+    }
+    return choice;
+}
+
 } // namespace orven::db::sqlite

@@ -8,6 +8,8 @@
 #include "platform/db/sqlite/sql_ast.h"
 #include "platform/db/sqlite/typing.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +20,15 @@ class Translator {
 public:
     // text: the statement the trees come from (for the names of columns).
     Translator(const RoutineCatalog &catalog, std::string_view text, const ColumnsOf &columnsOf,
-               const std::vector<int> &numericParams)
-        : m_catalog(catalog), m_text(text), m_columnsOf(columnsOf), m_numericParams(numericParams)
+               const std::vector<int> &numericParams, const std::map<int, Value> &knownParams)
+        : m_catalog(catalog), m_text(text), m_columnsOf(columnsOf), m_numericParams(numericParams),
+          m_knownParams(knownParams)
     {
     }
     // See Translation::textComparedParams.
     const std::vector<int> &textComparedParams() const { return m_textComparedParams; }
+    // See Translation::decodedParams; a parameter met with both kinds of literal is left out.
+    std::vector<DecodedParam> decodedParams() const;
 
     // namesVisible: false for subqueries whose column names nobody reads
     // (scalar, IN, EXISTS), which then need no names.
@@ -43,6 +48,7 @@ private:
     void rewriteCall(ExprPtr &e, const Scope &scope);
     void rewriteConcat(ExprPtr &e, const Scope &scope);
     ExprPtr decodeToCase(Expr &decode, const Scope &scope);
+    void noteDecodedParam(const Expr &decode, bool &known, Value &value);
     void singleRow(Expr &subquery);
     void nestLongCompound(Query &q);
     void refuseAliasesInWhere(const Select &s, const Scope &scope);
@@ -60,6 +66,10 @@ private:
     const ColumnsOf &m_columnsOf;
     const std::vector<int> &m_numericParams;
     std::vector<int> m_textComparedParams;
+    const std::map<int, Value> &m_knownParams;
+    std::map<int, DecodedParam> m_decodedParams;
+    std::set<int> m_mixedDecodedParams;   // compared with numbers and with texts
+    bool m_foldDecodes = false;           // rewriting a WHERE or ON condition
     // Nodes copied so far (DECODE repeats its first argument): a bound on
     // the size of what a short text can expand to.
     size_t m_clonedNodes = 0;

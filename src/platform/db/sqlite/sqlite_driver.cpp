@@ -253,6 +253,17 @@ public:
     sqlite3 *handle() const { return m_session.db; }
     const RoutineCatalog &catalog() const { return m_session.catalog; }
 
+    // The translation for these values: a text compared with a parameter
+    // bound to a number compares as numbers, in a translation of its own;
+    // a DECODE of a parameter against literals becomes the branch its
+    // value picks (one translation per branch, not per value).
+    const Translation &translate(const std::string &driverText, const std::vector<Value> &params)
+    {
+        const Translation &asTexts = cachedTranslation(driverText, {});
+        const TranslationChoice choice = translationChoice(asTexts, params);
+        return choice.key.empty() ? asTexts : cachedTranslation(driverText, choice);
+    }
+
 private:
     void exec(const char *sql)
     {
@@ -264,31 +275,15 @@ private:
         }
     }
 
-    // The translation for these values: a text compared with a parameter
-    // bound to a number compares as numbers, in a translation of its own.
-    const Translation &translate(const std::string &driverText, const std::vector<Value> &params)
+    const Translation &cachedTranslation(const std::string &driverText, const TranslationChoice &choice)
     {
-        const Translation &asTexts = cachedTranslation(driverText, {});
-        std::vector<int> numeric;
-        for (int n : asTexts.textComparedParams)
-            if (n >= 1 && size_t(n) <= params.size()
-                && (params[n - 1].type() == ValueType::Integer
-                    || params[n - 1].type() == ValueType::Number))
-                numeric.push_back(n);
-        return numeric.empty() ? asTexts : cachedTranslation(driverText, numeric);
-    }
-
-    const Translation &cachedTranslation(const std::string &driverText,
-                                         const std::vector<int> &numericParams)
-    {
-        std::string key = driverText;
-        for (int n : numericParams)
-            key += '\0' + std::to_string(n);
+        std::string key = driverText + choice.key;
         auto it = m_translations.find(key);
         if (it == m_translations.end())
             it = m_translations
-                     .emplace(std::move(key), translateOracle(driverText, m_session.catalog,
-                                                              m_columnsOf, numericParams))
+                     .emplace(std::move(key),
+                              translateOracle(driverText, m_session.catalog, m_columnsOf,
+                                              choice.numericParams, choice.knownParams))
                      .first;
         return it->second;
     }
@@ -459,6 +454,15 @@ const RoutineCatalog &routineCatalog(DriverConnection &connection)
     if (!c)
         throw DatabaseError("not a connection of the embedded engine");
     return c->catalog();
+}
+
+const Translation &translationFor(DriverConnection &connection, const std::string &driverText,
+                                  const std::vector<Value> &params)
+{
+    auto *c = dynamic_cast<SqliteConnection *>(&connection);
+    if (!c)
+        throw DatabaseError("not a connection of the embedded engine");
+    return c->translate(driverText, params);
 }
 
 } // namespace orven::db::sqlite

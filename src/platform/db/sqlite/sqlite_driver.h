@@ -47,5 +47,10 @@ sqlite3 *rawHandle(DriverConnection &connection);
 // The routines a connection of this driver offers (for tools that translate
 // a text the way the connection would).
 const RoutineCatalog &routineCatalog(DriverConnection &connection);
+// The translation a connection of this driver runs for a text ("?N"
+// markers) with these values bound (see translateOracle: numericParams,
+// knownParams); kept in the connection's cache.
+const Translation &translationFor(DriverConnection &connection, const std::string &driverText,
+                                  const std::vector<Value> &params);
 
 } // namespace orven::db::sqlite

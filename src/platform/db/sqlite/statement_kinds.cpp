@@ -265,11 +265,13 @@ Translation translateStatement(std::string_view oracleText, Translator &translat
 } // namespace
 
 Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog,
-                            const ColumnsOf &columnsOf, const std::vector<int> &numericParams)
+                            const ColumnsOf &columnsOf, const std::vector<int> &numericParams,
+                            const std::map<int, Value> &knownParams)
 {
-    Translator translator(catalog, oracleText, columnsOf, numericParams);
+    Translator translator(catalog, oracleText, columnsOf, numericParams, knownParams);
     Translation out = translateStatement(oracleText, translator);
     out.textComparedParams = translator.textComparedParams();
+    out.decodedParams = translator.decodedParams();
     return out;
 }
 
