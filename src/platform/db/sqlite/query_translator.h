@@ -42,7 +42,7 @@ private:
     void rewriteColumn(ExprPtr &e);
     void rewriteCall(ExprPtr &e, const Scope &scope);
     void rewriteConcat(ExprPtr &e, const Scope &scope);
-    ExprPtr decodeToCase(Expr &decode, const Scope &scope);
+    ExprPtr decodeToCase(Expr &decode, const Scope &scope, bool typeIgnored = false);
     void singleRow(Expr &subquery);
     void nestLongCompound(Query &q);
     void refuseAliasesInWhere(const Select &s, const Scope &scope);
