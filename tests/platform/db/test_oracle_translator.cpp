@@ -721,6 +721,10 @@ TEST_F(OracleTranslator, OraclesAnswersBeyondTheSystemsTexts)
          "ORA-03001: unimplemented feature: LNNVL of anything but one comparison"},
         {"SELECT TO_DATE('05/02/2026 03:04 XM', 'DD/MM/YYYY HH:MI A.M.') FROM DUAL",
          "ORA-01855: AM/A.M. or PM/P.M. required"},
+        {"SELECT MAX(COUNT(*)) FROM T4", "ORA-00978: nested group function without GROUP BY"},
+        {"SELECT MAX(COUNT(*)) FROM T4 GROUP BY X", "ORA-03001: unimplemented feature: nested aggregate functions"},
+        {"SELECT SUM(MAX(ID)) + 1 FROM T4 GROUP BY X HAVING COUNT(*) > 0",
+         "ORA-03001: unimplemented feature: nested aggregate functions"},
     };
     for (const auto &[oracle, expected] : refused)
         EXPECT_EQ(errorOf(oracle), expected) << oracle;

@@ -104,8 +104,35 @@ void checkNoAggregate(const Expr &e)
         throw DatabaseError("ORA-00934: group function is not allowed here");
 }
 
+namespace {
+
+// An aggregate of aggregates, MAX(COUNT(*)): Oracle takes it over a grouped
+// level (one row from all the groups); SQLite has no such form.
+bool nestsAggregates(const Expr &e)
+{
+    if (isAggregate(e)) {
+        for (const ExprPtr &arg : e.args)
+            if (arg && containsAggregate(*arg))
+                return true;
+        return false;
+    }
+    for (const ExprPtr &arg : e.args)
+        if (arg && nestsAggregates(*arg))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void checkGrouping(const Select &select)
 {
+    bool nested = select.having && nestsAggregates(*select.having);
+    for (const SelectItem &item : select.items)
+        nested = nested || nestsAggregates(*item.expr);
+    if (nested && select.groupBy.empty())
+        throw DatabaseError("ORA-00978: nested group function without GROUP BY");
+    if (nested)
+        throw DatabaseError("ORA-03001: unimplemented feature: nested aggregate functions");
     bool aggregates = select.having != nullptr;
     for (const SelectItem &item : select.items)
         aggregates = aggregates || containsAggregate(*item.expr);

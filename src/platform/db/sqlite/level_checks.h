@@ -4,7 +4,8 @@
 // an aggregate in WHERE, ON or GROUP BY (ORA-00934), branches of a compound
 // query that differ in column count (ORA-01789) or mix numbers and texts
 // (ORA-01790), an ORDER BY position past the select list (ORA-01785), more
-// than 1,000 values in an IN list (ORA-01795).
+// than 1,000 values in an IN list (ORA-01795), an aggregate of aggregates
+// without GROUP BY (ORA-00978; with it, not offered: ORA-03001).
 #pragma once
 
 #include "platform/db/sqlite/sql_ast.h"
