@@ -692,6 +692,12 @@ TEST_F(OracleTranslator, OraclesAnswersBeyondTheSystemsTexts)
         {"SELECT ID FROM T4 WHERE LNNVL(ID > 2) AND LNNVL(X IS NULL) ORDER BY ID", {}, {{"1"}, {"2"}}},
         {"SELECT ID FROM T4 WHERE LNNVL(X IN ('b', NULL)) ORDER BY ID", {}, {{"1"}, {"2"}, {"4"}}},
         {"SELECT ID FROM T4 WHERE LNNVL(X LIKE 'a%') ORDER BY ID", {}, {{"3"}, {"4"}}},
+        // an aggregate of aggregates: over the groups of the level, one row
+        {"SELECT MAX(COUNT(*)), MIN(COUNT(*)), SUM(MAX(ID)) + 1, COUNT(COUNT(*)), 'x' FROM T4 GROUP BY X", {},
+         {{"2", "1", "10", "3", "x"}}},
+        {"SELECT MAX(COUNT(*)) FROM T4 WHERE ID > 9 GROUP BY X", {}, {{"null"}}},
+        {"SELECT SUM(MAX(ID)) M FROM T4 WHERE ID < 4 GROUP BY X HAVING COUNT(*) > 1", {}, {{"2"}}},
+        {"SELECT MAX(X || COUNT(*)) FROM T4 GROUP BY X", {}, {{"b1"}}},
         // TO_DATE: a padded month name before punctuation; both meridian forms
         {"SELECT TO_CHAR(TO_DATE(TO_CHAR(DATA_X, 'Month') || ', 15 2026', 'Month, DD YYYY'), 'DD/MM/YYYY')"
          " FROM T4 WHERE ID = 1", {}, {{"15/12/2026"}}},
@@ -722,8 +728,11 @@ TEST_F(OracleTranslator, OraclesAnswersBeyondTheSystemsTexts)
         {"SELECT TO_DATE('05/02/2026 03:04 XM', 'DD/MM/YYYY HH:MI A.M.') FROM DUAL",
          "ORA-01855: AM/A.M. or PM/P.M. required"},
         {"SELECT MAX(COUNT(*)) FROM T4", "ORA-00978: nested group function without GROUP BY"},
-        {"SELECT MAX(COUNT(*)) FROM T4 GROUP BY X", "ORA-03001: unimplemented feature: nested aggregate functions"},
-        {"SELECT SUM(MAX(ID)) + 1 FROM T4 GROUP BY X HAVING COUNT(*) > 0",
+        {"SELECT X, MAX(COUNT(*)) FROM T4 GROUP BY X", "ORA-00937: not a single-group group function"},
+        {"SELECT COUNT(*), MAX(COUNT(*)) FROM T4 GROUP BY X", "ORA-00937: not a single-group group function"},
+        {"SELECT MAX(SUM(COUNT(*))) FROM T4 GROUP BY X", "ORA-00935: group function is nested too deeply"},
+        {"SELECT MAX(ID + COUNT(*)) FROM T4 GROUP BY X", "ORA-00979: not a GROUP BY expression"},
+        {"SELECT COUNT(*) FROM T4 GROUP BY X HAVING MAX(COUNT(*)) > 1",
          "ORA-03001: unimplemented feature: nested aggregate functions"},
     };
     for (const auto &[oracle, expected] : refused)

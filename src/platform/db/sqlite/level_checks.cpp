@@ -12,8 +12,6 @@
 
 namespace orven::db::sqlite {
 
-namespace {
-
 bool isAggregate(const Expr &e)
 {
     if (e.kind != ExprKind::Call || e.over)
@@ -22,6 +20,8 @@ bool isAggregate(const Expr &e)
     return f == "COUNT" || f == "ora_sum" || f == "AVG"
         || ((f == "MIN" || f == "MAX") && e.args.size() == 1);
 }
+
+namespace {
 
 struct Grouping {
     std::set<std::string> expressions;   // printed GROUP BY expressions
@@ -104,10 +104,6 @@ void checkNoAggregate(const Expr &e)
         throw DatabaseError("ORA-00934: group function is not allowed here");
 }
 
-namespace {
-
-// An aggregate of aggregates, MAX(COUNT(*)): Oracle takes it over a grouped
-// level (one row from all the groups); SQLite has no such form.
 bool nestsAggregates(const Expr &e)
 {
     if (isAggregate(e)) {
@@ -121,8 +117,6 @@ bool nestsAggregates(const Expr &e)
             return true;
     return false;
 }
-
-} // namespace
 
 void checkGrouping(const Select &select)
 {

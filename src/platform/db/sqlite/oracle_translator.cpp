@@ -31,6 +31,7 @@
 #include "platform/db/sqlite/sql_printer.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <cmath>
@@ -454,6 +455,64 @@ void groupOverLimitedRows(Select &s, std::vector<OrderItem> *orderBy, const std:
     s.from.push_back(std::move(from));
 }
 
+// An aggregate of aggregates over a grouped level is Oracle's aggregate
+// over the level's groups: "SELECT MAX(COUNT(*)) FROM T GROUP BY X" becomes
+// "SELECT MAX(ORA_N1) FROM (SELECT COUNT(*) ORA_N1 FROM T GROUP BY X)".
+// Each aggregate inside an outer one, and each column beside them there,
+// is a result of the inner level; every other item of the level must be an
+// aggregate of aggregates or a constant, as on Oracle. (One in HAVING is
+// refused by the grouping checks.)
+void groupsAsRows(Select &s)
+{
+    Select inner;
+    auto innerValue = [&](ExprPtr &e) {
+        const std::string name = "ORA_N" + std::to_string(inner.items.size() + 1);
+        inner.items.push_back(SelectItem{std::move(e), Name{name, true}});
+        e = Expr::make(ExprKind::Column);
+        e->chain = NameChain{Name{name, true}};
+    };
+    std::function<void(ExprPtr &, bool)> walk = [&](ExprPtr &e, bool insideOuter) {
+        if (isAggregate(*e)) {
+            if (insideOuter) {
+                if (nestsAggregates(*e))
+                    throw DatabaseError("ORA-00935: group function is nested too deeply");
+                innerValue(e);
+                return;
+            }
+            if (!nestsAggregates(*e))
+                throw DatabaseError("ORA-00937: not a single-group group function");
+            for (ExprPtr &arg : e->args)
+                if (arg && arg->kind != ExprKind::Star)
+                    walk(arg, true);
+            return;
+        }
+        if (insideOuter && e->kind == ExprKind::Column) {
+            innerValue(e);
+            return;
+        }
+        for (ExprPtr &arg : e->args)
+            if (arg)
+                walk(arg, insideOuter);
+    };
+    for (SelectItem &item : s.items)
+        walk(item.expr, false);
+    inner.from = std::move(s.from);
+    inner.where = std::move(s.where);
+    inner.groupBy = std::move(s.groupBy);
+    inner.having = std::move(s.having);
+    checkGrouping(inner);
+    auto groups = std::make_unique<Query>();
+    groups->selects.push_back(std::move(inner));
+    FromItem from;
+    from.subquery = std::move(groups);
+    from.alias = Name{"ORA_GROUPS", true};
+    s.from.clear();
+    s.from.push_back(std::move(from));
+    s.groupBy.clear();
+    s.where = nullptr;
+    s.having = nullptr;
+}
+
 } // namespace
 
 void Translator::extractRownum(Query &q)
@@ -621,6 +680,13 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
         decimalArithmetic(g, scope, false);
     if (s.having)
         decimalArithmetic(s.having, scope, false);
+    if (!s.groupBy.empty()) {
+        bool nested = false;
+        for (const SelectItem &item : s.items)
+            nested = nested || nestsAggregates(*item.expr);
+        if (nested)
+            groupsAsRows(s);
+    }
     checkGrouping(s);
     if (s.where)
         checkNoAggregate(*s.where);
