@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace orven::db;
@@ -186,6 +187,112 @@ TEST(DateFormats, ToDateReadsTheFormatAndGivesOraclesErrors)
             expected += " 00:00:00";
         EXPECT_EQ(parsed(c.text, c.format), expected) << c.text << " / " << c.format;
     }
+}
+
+// A month name written by TO_CHAR's 'Month' is padded to the longest name,
+// and the meridian may be written either way (A.M. or AM) unless FX.
+TEST(DateFormats, ToDateTakesPaddedMonthNamesAndBothMeridianForms)
+{
+    const struct {
+        const char *text;
+        const char *format;
+        const char *oracle;
+    } cases[] = {
+        {"Maio     , 05 2026", "Month, DD YYYY", "05/05/2026 00:00:00"},
+        {"Fevereiro, 05 2026", "Month, DD YYYY", "05/02/2026 00:00:00"},
+        {"maio     . 2026", "month. YYYY", "01/05/2026 00:00:00"},
+        {"05/02/2026 03:04 P.M.", "DD/MM/YYYY HH:MI A.M.", "05/02/2026 15:04:00"},
+        {"05/02/2026 03:04 PM", "DD/MM/YYYY HH:MI A.M.", "05/02/2026 15:04:00"},
+        {"05/02/2026 03:04 a.m.", "DD/MM/YYYY HH:MI PM", "05/02/2026 03:04:00"},
+        {"05/02/2026 12:04 A.M.", "DD/MM/YYYY HH12:MI AM", "05/02/2026 00:04:00"},
+        {"05/02/2026 03:04 PM", "FXDD/MM/YYYY HH:MI A.M.", "ORA-01855: AM/A.M. or PM/P.M. required"},
+        {"05/02/2026 03:04 XM", "DD/MM/YYYY HH:MI A.M.", "ORA-01855: AM/A.M. or PM/P.M. required"},
+        {"Maio     , 05 2026", "FXMonth, DD YYYY", "ORA-01861: literal does not match format string"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parsed(c.text, c.format), c.oracle) << c.text << " / " << c.format;
+}
+
+// NEXT_DAY: the first later date on the named day, in the session's
+// language (full name or at least its abbreviation), keeping the time.
+TEST(DateArithmetic, NextDayByTheSessionsDayNames)
+{
+    const double thursday = at(2026, 2, 5, 10, 30);
+    const struct {
+        const char *day;
+        const char *oracle;
+    } cases[] = {
+        {"SEXTA-FEIRA", "06/02/2026 10:30:00"},
+        {"sexta", "06/02/2026 10:30:00"},
+        {"Qui", "12/02/2026 10:30:00"},   // the same day of the week: a week on
+        {"quarta-feira", "11/02/2026 10:30:00"},
+        {"sáb", "07/02/2026 10:30:00"},
+        {"DOMINGO", "08/02/2026 10:30:00"},
+        {"seg", "09/02/2026 10:30:00"},
+        {"TERXYZ", "10/02/2026 10:30:00"},   // letters after the abbreviation are ignored
+        {"se", "ORA-01846: not a valid day of the week"},
+        {"FRIDAY", "ORA-01846: not a valid day of the week"},
+        {"", "ORA-01846: not a valid day of the week"},
+    };
+    for (const auto &c : cases) {
+        std::string answer;
+        try {
+            answer = formatDate(nextDay(thursday, c.day), "DD/MM/YYYY HH24:MI:SS");
+        } catch (const FunctionError &e) {
+            answer = e.what();
+        }
+        EXPECT_EQ(answer, c.oracle) << c.day;
+    }
+    EXPECT_EQ(formatDate(nextDay(at(1899, 12, 30), "dom"), "DD/MM/YYYY"), "31/12/1899");
+    EXPECT_EQ(formatDate(nextDay(at(1800, 1, 1), "qua"), "DD/MM/YYYY"), "08/01/1800");   // a Wednesday
+}
+
+// REMAINDER rounds the quotient (to even at .5), where MOD floors it;
+// BITAND truncates its arguments and ANDs their two's-complement bits.
+TEST(NumberFunctions, RemainderBitandAndNanvl)
+{
+    const struct {
+        double n2, n1, oracle;
+    } remainders[] = {
+        {18, 7, -3},     // Oracle's documented example
+        {5, 2, 1},       // 2.5 rounds to the even 2
+        {7, 2, -1},      // 3.5 rounds to the even 4
+        {-5, 2, -1},
+        {10, 3, 1},
+        {11, 3, -1},
+        {6, 3, 0},
+        {-6, 3, 0},      // no negative zero
+        {5.5, 2, -0.5},
+        {1.1, 0.5, 0.1},
+        {0.5, 0.1, 0},
+    };
+    for (const auto &c : remainders)
+        EXPECT_EQ(remainderOf(c.n2, c.n1), c.oracle) << c.n2 << ", " << c.n1;
+    EXPECT_FALSE(std::signbit(remainderOf(-6, 3)));
+    try {
+        remainderOf(1, 0);
+        ADD_FAILURE() << "REMAINDER(1, 0) gave an answer";
+    } catch (const FunctionError &e) {
+        EXPECT_STREQ(e.what(), "ORA-01476: divisor is equal to zero");
+    }
+
+    const struct {
+        double a, b, oracle;
+    } ands[] = {
+        {6, 3, 2}, {7, 29, 5}, {5, 1, 1}, {0, 255, 0}, {6.9, 3.9, 2}, {-1, 5, 5}, {-6, 7, 2}, {-7.5, -1, -7},
+        {4294967296.0 + 5, 4294967296.0 + 3, 4294967296.0 + 1},
+    };
+    for (const auto &c : ands)
+        EXPECT_EQ(bitAnd(c.a, c.b), c.oracle) << c.a << " & " << c.b;
+    try {
+        bitAnd(1e19, 1);
+        ADD_FAILURE() << "BITAND beyond 64 bits gave an answer";
+    } catch (const FunctionError &e) {
+        EXPECT_STREQ(e.what(), "ORA-03001: unimplemented feature: BITAND of values beyond 64 bits");
+    }
+
+    EXPECT_EQ(nanvl(4, 1), 4);
+    EXPECT_EQ(nanvl(std::nan(""), 1), 1);
 }
 
 TEST(DateArithmetic, RoundTruncMonthsAndExtract)

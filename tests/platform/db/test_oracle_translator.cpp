@@ -727,6 +727,104 @@ TEST_F(OracleTranslator, InvalidStatementsAreRefusedAsOracleRefusesThem)
         EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle;
 }
 
+// Statements beyond the system's own texts, each with Oracle's documented
+// answer or error.
+TEST_F(OracleTranslator, OraclesAnswersBeyondTheSystemsTexts)
+{
+    run("CREATE TABLE T4 (ID NUMBER, X VARCHAR2(5), DATA_X DATE)");
+    for (const char *row : {"1, 'a', 46371", "2, 'a', NULL", "3, 'b', 46372.5", "4, NULL, NULL"})
+        run(std::string("INSERT INTO T4 (ID, X, DATA_X) VALUES (") + row + ")");
+    const std::vector<RowsCase> cases = {
+        // the empty text is null: comparing it is unknown, even with itself
+        {"SELECT COUNT(*) FROM DUAL WHERE '' = ''", {}, {{"0"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE '' <> 'a' OR 'a' = ''", {}, {{"0"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'a' = 'a  ' AND ' ' = '  '", {}, {{"1"}}},
+        {"SELECT COUNT(*) FROM T4 WHERE X = ''", {}, {{"0"}}},
+        // DECODE: a null first result makes the result text (compared as text)
+        {"SELECT MAX(DECODE(ID, NULL, NULL, ID * 3)) FROM T4", {}, {{"9"}}},
+        {"SELECT MIN(DECODE(ID, 1, '', ID * 3)) FROM T4", {}, {{"12"}}},
+        {"SELECT MAX(DECODE(ID, 4, NULL, 1, 'x', 7)) FROM T4", {}, {{"x"}}},
+        {"SELECT DECODE(ID, NULL, NULL, DATA_X) FROM T4 WHERE ID = 1", {}, {{"15/12/2026"}}},
+        {"SELECT ID FROM T4 WHERE DECODE(ID, NULL, NULL, ID * 3) > '6' ORDER BY ID", {}, {{"3"}}},
+        // ... which SUM, AVG and COUNT read back as numbers
+        {"SELECT SUM(DECODE(ID, NULL, NULL, ID * 3)), SUM(DECODE(ID, 1, NULL, ID)),"
+         " COUNT(DECODE(ID, 2, NULL, ID)) FROM T4", {}, {{"30", "9", "3"}}},
+        // DECODE with a number first, and CASE, take the type of their first non-null result
+        {"SELECT MAX(DECODE(ID, 1, 0, NULL, NULL, ID * 3)) FROM T4", {}, {{"12"}}},
+        {"SELECT MAX(CASE WHEN ID IS NULL THEN NULL ELSE ID * 3 END) FROM T4", {}, {{"12"}}},
+        // a quoted name is exact; unquoted names are upper case
+        {"SELECT \"ID\", id, T4.\"X\" FROM T4 WHERE \"ID\" = 1", {}, {{"1", "1", "a"}}},
+        {"SELECT \"v\" FROM (SELECT ID \"v\" FROM T4) WHERE \"v\" = 2", {}, {{"2"}}},
+        // GROUP BY a number groups by that constant: one group of every row
+        {"SELECT COUNT(*) FROM T4 GROUP BY 1", {}, {{"4"}}},
+        {"SELECT 1, COUNT(*) FROM T4 GROUP BY 1, -1", {}, {{"1", "4"}}},
+        {"SELECT COUNT(*) FROM T4 WHERE ID > 9 GROUP BY 1", {}, {}},
+        {"SELECT X, COUNT(*) FROM T4 GROUP BY X, 2 ORDER BY 1", {}, {{"a", "2"}, {"b", "1"}, {"null", "1"}}},
+        // MI: a trailing minus or blank, no sign position in front
+        {"SELECT '[' || TO_CHAR(-12, '99MI') || '][' || TO_CHAR(12, '99MI') || '][' || TO_CHAR(-7, '9MI')"
+         " || '][' || TO_CHAR(-5, '999MI') || ']' FROM DUAL", {}, {{"[12-][12 ][7-][  5-]"}}},
+        // the built-ins of the same families
+        {"SELECT REMAINDER(18, 7), REMAINDER(ID, 2), MOD(ID, 2), BITAND(ID, 6), NANVL(ID, 0) FROM T4"
+         " WHERE ID = 3", {}, {{"-3", "-1", "1", "2", "3"}}},
+        {"SELECT REMAINDER(NULL, 2), BITAND(5, NULL), NANVL(NULL, 1), NEXT_DAY(NULL, 'sexta')"
+         " FROM DUAL", {}, {{"null", "null", "null", "null"}}},
+        {"SELECT REMAINDER('7', '2') + BITAND('12', 10) FROM DUAL", {}, {{"7"}}},
+        {"SELECT TO_CHAR(NEXT_DAY(TO_DATE('05/02/2026 10:30', 'DD/MM/YYYY HH24:MI'), 'SEXTA-FEIRA'),"
+         " 'DD/MM/YYYY HH24:MI'), TO_CHAR(NEXT_DAY(DATA_X, 'dom')) FROM T4 WHERE ID = 1", {},
+         {{"06/02/2026 10:30", "20/12/2026"}}},
+        {"SELECT COUNT(*) FROM T4 WHERE NEXT_DAY(DATA_X, 'seg') - DATA_X = 6", {}, {{"1"}}},
+        // LNNVL: true when its condition is false or unknown
+        {"SELECT ID FROM T4 WHERE LNNVL(X = 'a') ORDER BY ID", {}, {{"3"}, {"4"}}},
+        {"SELECT ID FROM T4 WHERE LNNVL(ID > 2) AND LNNVL(X IS NULL) ORDER BY ID", {}, {{"1"}, {"2"}}},
+        {"SELECT ID FROM T4 WHERE LNNVL(X IN ('b', NULL)) ORDER BY ID", {}, {{"1"}, {"2"}, {"4"}}},
+        {"SELECT ID FROM T4 WHERE LNNVL(X LIKE 'a%') ORDER BY ID", {}, {{"3"}, {"4"}}},
+        // an aggregate of aggregates: over the groups of the level, one row
+        {"SELECT MAX(COUNT(*)), MIN(COUNT(*)), SUM(MAX(ID)) + 1, COUNT(COUNT(*)), 'x' FROM T4 GROUP BY X", {},
+         {{"2", "1", "10", "3", "x"}}},
+        {"SELECT MAX(COUNT(*)) FROM T4 WHERE ID > 9 GROUP BY X", {}, {{"null"}}},
+        {"SELECT SUM(MAX(ID)) M FROM T4 WHERE ID < 4 GROUP BY X HAVING COUNT(*) > 1", {}, {{"2"}}},
+        {"SELECT MAX(X || COUNT(*)) FROM T4 GROUP BY X", {}, {{"b1"}}},
+        // TO_DATE: a padded month name before punctuation; both meridian forms
+        {"SELECT TO_CHAR(TO_DATE(TO_CHAR(DATA_X, 'Month') || ', 15 2026', 'Month, DD YYYY'), 'DD/MM/YYYY')"
+         " FROM T4 WHERE ID = 1", {}, {{"15/12/2026"}}},
+        {"SELECT TO_CHAR(TO_DATE('05/02/2026 03:04 PM', 'DD/MM/YYYY HH:MI A.M.'), 'HH24:MI'),"
+         " TO_CHAR(TO_DATE('05/02/2026 03:04 P.M.', 'DD/MM/YYYY HH:MI AM'), 'HH24:MI') FROM DUAL", {},
+         {{"15:04", "15:04"}}},
+    };
+    for (const RowsCase &c : cases)
+        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+
+    const std::vector<std::pair<std::string, const char *>> refused = {
+        {"SELECT \"id\" FROM T4", "ORA-00904: \"id\": invalid identifier"},
+        {"SELECT T4.\"x\" FROM T4", "ORA-00904: \"T4\".\"x\": invalid identifier"},
+        {"SELECT ID FROM T4 WHERE \"Id\" = 1", "ORA-00904: \"Id\": invalid identifier"},
+        {"SELECT ID FROM T4 ORDER BY \"id\"", "ORA-00904: \"id\": invalid identifier"},
+        {"SELECT V FROM (SELECT ID V FROM T4) WHERE \"v\" = 2", "ORA-00904: \"v\": invalid identifier"},
+        {"SELECT REMAINDER(ID, 0) FROM T4", "ORA-01476: divisor is equal to zero"},
+        {"SELECT REMAINDER(1) FROM DUAL", "ORA-00938: not enough arguments for function"},
+        {"SELECT BITAND(1, 2, 3) FROM DUAL", "ORA-00939: too many arguments for function"},
+        {"SELECT BITAND('x', 1) FROM DUAL", "ORA-01722: invalid number"},
+        {"SELECT NEXT_DAY(DATA_X, 'friday') FROM T4 WHERE ID = 1", "ORA-01846: not a valid day of the week"},
+        {"SELECT NEXT_DAY(DATA_X, 2) FROM T4 WHERE ID = 1",
+         "ORA-03001: unimplemented feature: NEXT_DAY with a day number"},
+        {"SELECT ID FROM T4 WHERE LNNVL(ID > 1 AND ID < 3)",
+         "ORA-03001: unimplemented feature: LNNVL of anything but one comparison"},
+        {"SELECT ID FROM T4 WHERE LNNVL(ID BETWEEN 1 AND 3)",
+         "ORA-03001: unimplemented feature: LNNVL of anything but one comparison"},
+        {"SELECT TO_DATE('05/02/2026 03:04 XM', 'DD/MM/YYYY HH:MI A.M.') FROM DUAL",
+         "ORA-01855: AM/A.M. or PM/P.M. required"},
+        {"SELECT MAX(COUNT(*)) FROM T4", "ORA-00978: nested group function without GROUP BY"},
+        {"SELECT X, MAX(COUNT(*)) FROM T4 GROUP BY X", "ORA-00937: not a single-group group function"},
+        {"SELECT COUNT(*), MAX(COUNT(*)) FROM T4 GROUP BY X", "ORA-00937: not a single-group group function"},
+        {"SELECT MAX(SUM(COUNT(*))) FROM T4 GROUP BY X", "ORA-00935: group function is nested too deeply"},
+        {"SELECT MAX(ID + COUNT(*)) FROM T4 GROUP BY X", "ORA-00979: not a GROUP BY expression"},
+        {"SELECT COUNT(*) FROM T4 GROUP BY X HAVING MAX(COUNT(*)) > 1",
+         "ORA-03001: unimplemented feature: nested aggregate functions"},
+    };
+    for (const auto &[oracle, expected] : refused)
+        EXPECT_EQ(errorOf(oracle), expected) << oracle;
+}
+
 // Long statements Oracle takes beyond SQLite's own limits.
 TEST_F(OracleTranslator, LongListsOfTermsAndBranches)
 {

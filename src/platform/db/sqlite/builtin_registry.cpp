@@ -17,6 +17,9 @@ constexpr Builtin registry[] = {
     {"SIGN", "ora_sign", 1, 1, true},
     {"POWER", "ora_power", 2, 2, true},
     {"ABS", "abs", 1, 1, true},
+    {"REMAINDER", "ora_remainder", 2, 2, true},
+    {"BITAND", "ora_bitand", 2, 2, true},
+    {"NANVL", "ora_nanvl", 2, 2, true},
     // texts
     {"LPAD", "ora_lpad", 2, 3, true},
     {"RPAD", "ora_rpad", 2, 3, true},
@@ -39,6 +42,7 @@ constexpr Builtin registry[] = {
     {"ADD_MONTHS", "ora_add_months", 2, 2, true},
     {"LAST_DAY", "ora_last_day", 1, 1, true},
     {"MONTHS_BETWEEN", "ora_months_between", 2, 2, true},
+    {"NEXT_DAY", "ora_next_day", 2, 2, true},
     // nulls
     {"NVL", "coalesce", 2, 2, true},
     {"COALESCE", "coalesce", 2, 255, true},

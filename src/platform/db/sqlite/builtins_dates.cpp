@@ -2,6 +2,7 @@
 #include "platform/db/sqlite/builtins_dates.h"
 
 #include "platform/db/sqlite/builtins_numbers.h"
+#include "platform/db/sqlite/builtins_texts.h"
 #include "platform/db/value.h"
 
 #include <cmath>
@@ -448,7 +449,9 @@ double parseDate(std::string_view text, std::string_view format, double now)
         case Element::Meridian:
         case Element::MeridianDots: {
             skipBlanks();
-            const bool dots = element == Element::MeridianDots;
+            // Either form stands for the other, but under FX.
+            const bool dots = exact ? element == Element::MeridianDots
+                                    : startsWithUpper(text, t, "A.M.") || startsWithUpper(text, t, "P.M.");
             if (startsWithUpper(text, t, dots ? "A.M." : "AM"))
                 afternoon = false;
             else if (startsWithUpper(text, t, dots ? "P.M." : "PM"))
@@ -465,11 +468,14 @@ double parseDate(std::string_view text, std::string_view format, double now)
                 = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
             if (alnum)
                 throw FunctionError(formatNotRecognized);
-            // Oracle lets any punctuation stand for any other, but FX.
+            // Oracle lets any punctuation stand for any other, but FX, and
+            // blanks before it (a name padded to its full width: "Maio     ,").
             if (exact) {
                 if (text[t] != c)
                     throw FunctionError("ORA-01861: literal does not match format string");
                 ++t;
+            } else if (c != ' ' && (skipBlanks(), t >= text.size())) {
+                break;
             } else if (text[t] == ' '
                        || !((text[t] >= '0' && text[t] <= '9') || (text[t] >= 'A' && text[t] <= 'Z')
                             || (text[t] >= 'a' && text[t] <= 'z'))) {
@@ -626,6 +632,21 @@ double addMonths(double serial, double months)
     const int last = daysInMonth(p.year, p.month);
     p.day = lastDayOfMonth || p.day > last ? last : p.day;
     return joinDate(p);
+}
+
+double nextDay(double serial, std::string_view dayName)
+{
+    const std::string upperName = upperText(dayName);
+    for (int day = 0; day < 7; ++day) {
+        if (upperName.rfind(dayAbbreviations[day], 0) != 0)
+            continue;
+        // Day numbers count from a Saturday (1899-12-30); 0 is Sunday here.
+        const long long whole = (long long)std::floor(serial);
+        const int today = int(((whole + 6) % 7 + 7) % 7);
+        const int ahead = (day - today + 6) % 7 + 1;
+        return serial + ahead;
+    }
+    throw FunctionError("ORA-01846: not a valid day of the week");
 }
 
 double lastDay(double serial)

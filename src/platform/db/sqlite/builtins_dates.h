@@ -32,6 +32,11 @@ double roundDate(double serial, std::string_view unit);
 double addMonths(double serial, double months);
 double lastDay(double serial);
 double monthsBetween(double later, double earlier);
+// NEXT_DAY(d, day): the first date after d on the named day of the week
+// (the session's name or its abbreviation, in any case; letters after the
+// abbreviation are ignored), at d's time. Throws "ORA-01846: not a valid
+// day of the week".
+double nextDay(double serial, std::string_view dayName);
 // EXTRACT(field FROM d) for YEAR, MONTH, DAY, HOUR, MINUTE, SECOND.
 double extractField(double serial, std::string_view upperField);
 

@@ -372,4 +372,29 @@ std::string formatNumber(double value, std::string_view format)
     return out;
 }
 
+double remainderOf(double n2, double n1)
+{
+    if (n1 == 0)
+        throw FunctionError("ORA-01476: divisor is equal to zero");
+    // The quotient as the decimal it shows, so that 0.5 / 0.1 counts as 5.
+    const double quotient = decimalValue(n2 / n1);
+    double nearest = std::round(quotient);
+    if (std::fabs(quotient - std::trunc(quotient)) == 0.5)
+        nearest = 2 * std::round(quotient / 2);   // x.5: the even neighbour
+    const double rest = decimalValue(n2 - n1 * nearest);
+    return rest == 0 ? 0 : rest;   // no signed zero for NUMBER
+}
+
+double bitAnd(double a, double b)
+{
+    constexpr double limit = 9223372036854775808.0;   // 2^63
+    const double x = std::trunc(a);
+    const double y = std::trunc(b);
+    if (!(x >= -limit && x < limit && y >= -limit && y < limit))
+        throw FunctionError("ORA-03001: unimplemented feature: BITAND of values beyond 64 bits");
+    return double(int64_t(x) & int64_t(y));
+}
+
+double nanvl(double n2, double n1) { return std::isnan(n2) ? n1 : n2; }
+
 } // namespace orven::db::sqlite

@@ -43,4 +43,15 @@ double truncDecimal(double value, int digits);
 // becomes 0.3, as Oracle's NUMBER arithmetic gives.
 double decimalValue(double value);
 
+// REMAINDER(n2, n1): n2 - n1 * N, N the integer nearest n2 / n1 (the even
+// one at .5). Throws "ORA-01476: divisor is equal to zero" for n1 = 0.
+double remainderOf(double n2, double n1);
+
+// BITAND(a, b): each argument truncated toward zero, then AND of their
+// two's-complement bits. Values beyond 64 bits are refused (ORA-03001).
+double bitAnd(double a, double b);
+
+// NANVL(n2, n1): n1 when n2 is not a number (NaN), else n2.
+double nanvl(double n2, double n1);
+
 } // namespace orven::db::sqlite

@@ -12,8 +12,6 @@
 
 namespace orven::db::sqlite {
 
-namespace {
-
 bool isAggregate(const Expr &e)
 {
     if (e.kind != ExprKind::Call || e.over)
@@ -22,6 +20,8 @@ bool isAggregate(const Expr &e)
     return f == "COUNT" || f == "ora_sum" || f == "AVG"
         || ((f == "MIN" || f == "MAX") && e.args.size() == 1);
 }
+
+namespace {
 
 struct Grouping {
     std::set<std::string> expressions;   // printed GROUP BY expressions
@@ -104,8 +104,29 @@ void checkNoAggregate(const Expr &e)
         throw DatabaseError("ORA-00934: group function is not allowed here");
 }
 
+bool nestsAggregates(const Expr &e)
+{
+    if (isAggregate(e)) {
+        for (const ExprPtr &arg : e.args)
+            if (arg && containsAggregate(*arg))
+                return true;
+        return false;
+    }
+    for (const ExprPtr &arg : e.args)
+        if (arg && nestsAggregates(*arg))
+            return true;
+    return false;
+}
+
 void checkGrouping(const Select &select)
 {
+    bool nested = select.having && nestsAggregates(*select.having);
+    for (const SelectItem &item : select.items)
+        nested = nested || nestsAggregates(*item.expr);
+    if (nested && select.groupBy.empty())
+        throw DatabaseError("ORA-00978: nested group function without GROUP BY");
+    if (nested)
+        throw DatabaseError("ORA-03001: unimplemented feature: nested aggregate functions");
     bool aggregates = select.having != nullptr;
     for (const SelectItem &item : select.items)
         aggregates = aggregates || containsAggregate(*item.expr);

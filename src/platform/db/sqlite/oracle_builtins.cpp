@@ -331,6 +331,27 @@ void powerFn(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultNumber(ctx, std::pow(a[0], a[1]));
 }
 
+void remainderFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double a[2];
+    if (numberArgs(ctx, argv, a))
+        guarded(ctx, [&] { resultNumber(ctx, remainderOf(a[0], a[1])); });
+}
+
+void bitAndFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double a[2];
+    if (numberArgs(ctx, argv, a))
+        guarded(ctx, [&] { resultNumber(ctx, bitAnd(a[0], a[1])); });
+}
+
+void nanvlFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double a[2];
+    if (numberArgs(ctx, argv, a))
+        resultNumber(ctx, nanvl(a[0], a[1]));
+}
+
 // The divisor of "/": Oracle refuses to divide by zero.
 void divisorFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -581,6 +602,28 @@ void lastDayFn(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultNumber(ctx, lastDay(a[0]));
 }
 
+void nextDayFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double a[1];
+    std::string buffer;
+    std::string_view day;
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(argv[1]) != SQLITE_TEXT) {   // a day number: no documented meaning
+        resultError(ctx, "ORA-03001: unimplemented feature: NEXT_DAY with a day number");
+        return;
+    }
+    if (!numberArgs(ctx, argv, a))
+        return;
+    if (!textArg(argv[1], buffer, day)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    guarded(ctx, [&] { resultNumber(ctx, nextDay(a[0], day)); });
+}
+
 void monthsBetweenFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     double a[2];
@@ -734,6 +777,9 @@ constexpr Implementation implementations[] = {
     {"ora_ceil", roundingFn<ceilOf>},
     {"ora_sign", signFn},
     {"ora_power", powerFn},
+    {"ora_remainder", remainderFn},
+    {"ora_bitand", bitAndFn},
+    {"ora_nanvl", nanvlFn},
     {"ora_divisor", divisorFn},
     {"ora_number", decimalFn},
     {"ora_date", wholeSecondsFn},
@@ -754,6 +800,7 @@ constexpr Implementation implementations[] = {
     {"ora_to_date", toDateFn},
     {"ora_add_months", addMonthsFn},
     {"ora_last_day", lastDayFn},
+    {"ora_next_day", nextDayFn},
     {"ora_months_between", monthsBetweenFn},
     {"ora_extract", extractFn},
     {"ora_sysdate", sysdateFn},

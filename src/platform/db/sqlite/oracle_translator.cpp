@@ -31,6 +31,7 @@
 #include "platform/db/sqlite/sql_printer.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <cmath>
@@ -138,6 +139,34 @@ bool isNumberText(std::string_view text)
     std::string copy(text);
     std::strtod(copy.c_str(), &end);
     return end && *end == '\0';
+}
+
+// Oracle's quoted names are exact: "id" is not the column ID. SQLite finds
+// a name in any case, so a quoted name that the FROM items of this level
+// hold only in another case is refused as Oracle refuses it.
+void checkQuotedName(const Expr &column, const Scope &scope)
+{
+    const Name &last = column.chain.back();
+    if (!last.quoted)
+        return;
+    const std::string qualifier
+        = column.chain.size() >= 2 ? nameKey(column.chain[column.chain.size() - 2]) : "";
+    bool exact = false;
+    bool otherCase = false;
+    for (const Source &source : scope) {
+        if (!qualifier.empty() && source.alias != qualifier)
+            continue;
+        for (const ColumnShape &shape : source.shape.columns) {
+            exact = exact || shape.name == last.text;
+            otherCase = otherCase || sameName(shape.name, last.text);
+        }
+    }
+    if (exact || !otherCase)
+        return;
+    std::string quoted;
+    for (const Name &part : column.chain)
+        quoted += (quoted.empty() ? "\"" : ".\"") + nameKey(part) + "\"";
+    throw DatabaseError("ORA-00904: " + quoted + ": invalid identifier");
 }
 
 // A one-row source standing in for DUAL next to other tables.
@@ -429,6 +458,64 @@ void groupOverLimitedRows(Select &s, std::vector<OrderItem> *orderBy, const std:
     s.from.push_back(std::move(from));
 }
 
+// An aggregate of aggregates over a grouped level is Oracle's aggregate
+// over the level's groups: "SELECT MAX(COUNT(*)) FROM T GROUP BY X" becomes
+// "SELECT MAX(ORA_N1) FROM (SELECT COUNT(*) ORA_N1 FROM T GROUP BY X)".
+// Each aggregate inside an outer one, and each column beside them there,
+// is a result of the inner level; every other item of the level must be an
+// aggregate of aggregates or a constant, as on Oracle. (One in HAVING is
+// refused by the grouping checks.)
+void groupsAsRows(Select &s)
+{
+    Select inner;
+    auto innerValue = [&](ExprPtr &e) {
+        const std::string name = "ORA_N" + std::to_string(inner.items.size() + 1);
+        inner.items.push_back(SelectItem{std::move(e), Name{name, true}});
+        e = Expr::make(ExprKind::Column);
+        e->chain = NameChain{Name{name, true}};
+    };
+    std::function<void(ExprPtr &, bool)> walk = [&](ExprPtr &e, bool insideOuter) {
+        if (isAggregate(*e)) {
+            if (insideOuter) {
+                if (nestsAggregates(*e))
+                    throw DatabaseError("ORA-00935: group function is nested too deeply");
+                innerValue(e);
+                return;
+            }
+            if (!nestsAggregates(*e))
+                throw DatabaseError("ORA-00937: not a single-group group function");
+            for (ExprPtr &arg : e->args)
+                if (arg && arg->kind != ExprKind::Star)
+                    walk(arg, true);
+            return;
+        }
+        if (insideOuter && e->kind == ExprKind::Column) {
+            innerValue(e);
+            return;
+        }
+        for (ExprPtr &arg : e->args)
+            if (arg)
+                walk(arg, insideOuter);
+    };
+    for (SelectItem &item : s.items)
+        walk(item.expr, false);
+    inner.from = std::move(s.from);
+    inner.where = std::move(s.where);
+    inner.groupBy = std::move(s.groupBy);
+    inner.having = std::move(s.having);
+    checkGrouping(inner);
+    auto groups = std::make_unique<Query>();
+    groups->selects.push_back(std::move(inner));
+    FromItem from;
+    from.subquery = std::move(groups);
+    from.alias = Name{"ORA_GROUPS", true};
+    s.from.clear();
+    s.from.push_back(std::move(from));
+    s.groupBy.clear();
+    s.where = nullptr;
+    s.having = nullptr;
+}
+
 } // namespace
 
 void Translator::extractRownum(Query &q)
@@ -580,8 +667,13 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
     if (s.where)
         rewrite(s.where, scope);
     m_foldDecodes = false;
-    for (ExprPtr &g : s.groupBy)
+    for (ExprPtr &g : s.groupBy) {
         rewrite(g, scope);
+        // Oracle groups by a number as by any constant; SQLite would read
+        // it as the position of a result column.
+        if (isNumberLiteral(*g))
+            g = numericLiteral(std::move(g));
+    }
     if (s.having)
         rewrite(s.having, scope);
     m_foldDecodes = foldOutside;
@@ -598,6 +690,13 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
         decimalArithmetic(g, scope, false);
     if (s.having)
         decimalArithmetic(s.having, scope, false);
+    if (!s.groupBy.empty()) {
+        bool nested = false;
+        for (const SelectItem &item : s.items)
+            nested = nested || nestsAggregates(*item.expr);
+        if (nested)
+            groupsAsRows(s);
+    }
     checkGrouping(s);
     if (s.where)
         checkNoAggregate(*s.where);
@@ -715,6 +814,7 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
             e = Expr::make(ExprKind::Null);   // Oracle: '' is NULL
         return;
     case ExprKind::Column:
+        checkQuotedName(*e, scope);
         rewriteColumn(e);
         return;
     case ExprKind::Star:
@@ -756,8 +856,11 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
         }
         if (isComparison(e->text) && e->args[0]->kind == ExprKind::String
             && e->args[1]->kind == ExprKind::String) {
-            // Two literals compare blank-padded on Oracle: 'a' = 'a '.
+            // Two literals compare blank-padded on Oracle: 'a' = 'a '. The
+            // empty text is null (below), so '' = '' is unknown.
             for (ExprPtr &side : e->args) {
+                if (side->text.empty())
+                    continue;
                 const size_t end = side->text.find_last_not_of(' ');
                 side->text.erase(end == std::string::npos ? 0 : end + 1);
                 if (side->text.empty())
@@ -1139,7 +1242,7 @@ void Translator::rewriteColumn(ExprPtr &e)
 // first, so x is rewritten once however often it is compared. When every
 // search value is a literal (never null), "CASE x WHEN s1 ..." names x once;
 // otherwise each test is "x IS s", so that null matches null as in DECODE.
-ExprPtr Translator::decodeToCase(Expr &decode, const Scope &scope)
+ExprPtr Translator::decodeToCase(Expr &decode, const Scope &scope, bool typeIgnored)
 {
     std::vector<ExprPtr> &args = decode.args;
     if (args.size() < 3)
@@ -1150,13 +1253,33 @@ ExprPtr Translator::decodeToCase(Expr &decode, const Scope &scope)
     const size_t pairs = (args.size() - 1) / 2;
     const bool hasDefault = (args.size() - 1) % 2 == 1;
 
-    // The result takes the type of the first result (Oracle converts the others).
+    // The result takes the type of the first result (Oracle converts the
+    // others); a null first result makes it text. typeIgnored: the caller
+    // reads the value as a number whatever its type (SUM, AVG, COUNT), so
+    // number results need no trip through text there.
     const Expr &first = *args[2];
     const bool textResult = first.kind == ExprKind::String && !first.text.empty();
+    const bool nullResult
+        = first.kind == ExprKind::Null || (first.kind == ExprKind::String && first.text.empty());
     const bool numberResult = first.kind == ExprKind::Number;
+    auto isNull = [](const Expr &result) {
+        return result.kind == ExprKind::Null || (result.kind == ExprKind::String && result.text.empty());
+    };
     auto coerce = [&](ExprPtr &result) {
         if (textResult && result->kind == ExprKind::Number)
             result->kind = ExprKind::String;
+        else if (nullResult && !typeIgnored && !isNull(*result)) {
+            const ValueType type = typeOf(*result, scope);
+            if (result->kind == ExprKind::Number) {
+                result->kind = ExprKind::String;
+            } else if (type != ValueType::Text) {
+                std::vector<ExprPtr> value;
+                value.push_back(std::move(result));
+                if (type == ValueType::Date)
+                    value.push_back(Expr::make(ExprKind::String, sessionDateFormat));
+                result = makeCall("ora_to_char", std::move(value));
+            }
+        }
         else if (numberResult && result->kind == ExprKind::String && isNumberText(result->text))
             result->kind = ExprKind::Number;
         else if (numberResult && !(result->kind == ExprKind::String && result->text.empty())
@@ -1352,6 +1475,23 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
         e = decodeToCase(*e, scope);
         return;
     }
+    if (upper == "LNNVL") {   // true when its condition is false or unknown
+        argCount(1, 1);
+        const Expr &condition = *e->args[0];
+        const bool simple = condition.kind == ExprKind::Like || condition.kind == ExprKind::IsNull
+            || condition.kind == ExprKind::In || condition.kind == ExprKind::Quantified
+            || (condition.kind == ExprKind::Binary && isComparison(condition.text));
+        if (!simple)
+            throw DatabaseError("ORA-03001: unimplemented feature: LNNVL of anything but one comparison");
+        auto node = Expr::make(ExprKind::Case);
+        node->args.push_back(std::move(e->args[0]));
+        node->args.push_back(Expr::make(ExprKind::Number, "0"));
+        node->hasElse = true;
+        node->args.push_back(Expr::make(ExprKind::Number, "1"));
+        e = std::move(node);
+        rewrite(e, scope);
+        return;
+    }
     if (upper == "NVL2") {
         argCount(3, 3);
         auto node = Expr::make(ExprKind::Case);
@@ -1367,9 +1507,18 @@ void Translator::rewriteCall(ExprPtr &e, const Scope &scope)
         return;
     }
 
-    for (ExprPtr &arg : e->args)
-        if (arg->kind != ExprKind::Star)
-            rewrite(arg, scope);
+    // SUM, AVG and COUNT read a DECODE of theirs as a number whatever its type.
+    const bool typeFree = !e->over && (upper == "SUM" || upper == "AVG" || upper == "COUNT");
+    for (ExprPtr &arg : e->args) {
+        if (arg->kind == ExprKind::Star)
+            continue;
+        if (typeFree && arg->kind == ExprKind::Call && arg->chain.size() == 1 && !arg->chain[0].quoted
+            && sameName(arg->chain[0].text, "DECODE")) {
+            arg = decodeToCase(*arg, scope, true);
+            continue;
+        }
+        rewrite(arg, scope);
+    }
     if (e->over) {
         for (ExprPtr &p : e->over->partitionBy)
             rewrite(p, scope);

@@ -47,7 +47,7 @@ private:
     void rewriteColumn(ExprPtr &e);
     void rewriteCall(ExprPtr &e, const Scope &scope);
     void rewriteConcat(ExprPtr &e, const Scope &scope);
-    ExprPtr decodeToCase(Expr &decode, const Scope &scope);
+    ExprPtr decodeToCase(Expr &decode, const Scope &scope, bool typeIgnored = false);
     void noteDecodedParam(const Expr &decode, bool &known, Value &value);
     void singleRow(Expr &subquery);
     void nestLongCompound(Query &q);

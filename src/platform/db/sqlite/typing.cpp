@@ -99,7 +99,7 @@ ValueType typeOf(const Expr &e, const Scope &scope)
     case ExprKind::Call: {
         const std::string &f = e.text;
         if (f == "ora_sysdate" || f == "ora_date" || f == "ora_to_date" || f == "ora_add_months"
-            || f == "ora_last_day")
+            || f == "ora_last_day" || f == "ora_next_day")
             return ValueType::Date;
         if (f == "ora_trunc" || f == "ora_round") {
             if (e.args.size() >= 2 && e.args[1]->kind == ExprKind::String)
@@ -122,6 +122,7 @@ ValueType typeOf(const Expr &e, const Scope &scope)
             || f == "ora_sum" || f == "ora_extract" || f == "COUNT" || f == "SUM" || f == "AVG"
             || f == "abs" || f == "ora_length" || f == "ora_instr" || f == "ora_mod"
             || f == "ora_floor" || f == "ora_ceil" || f == "ora_sign" || f == "ora_power"
+            || f == "ora_remainder" || f == "ora_bitand" || f == "ora_nanvl"
             || f == "unicode" || f == "row_number" || f == "rank" || f == "dense_rank")
             return ValueType::Number;
         if (f.rfind("ora_", 0) == 0 || f == "char")
