@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs, then configures and
-# builds it into build/ (binaries in build/bin/). Safe to run again.
+# builds it into build/ (binaries in build/bin/), or into the folder named
+# by ORVEN_BUILD_DIR (scripts/sanitize.sh builds into build-sanitize/).
+# Safe to run again.
 #
 #   bash scripts/setup.sh [CMAKE ARGUMENTS...]
 set -euo pipefail
@@ -35,5 +37,6 @@ LAUNCHER=()
 if command -v ccache >/dev/null 2>&1; then
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" "$@"
-cmake --build build -j"$(nproc)"
+BUILD_DIR="${ORVEN_BUILD_DIR:-build}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" "$@"
+cmake --build "$BUILD_DIR" -j"$(nproc)"

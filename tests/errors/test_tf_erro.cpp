@@ -301,6 +301,11 @@ TEST_F(ErrorDialog, PendingInconsistenciesAreListedPrintedAndCleared)
             QTest::mouseClick(dialog.B_Imprime, Qt::LeftButton);
             empresa = dialog.Relatorio.element("pplbEmpresa").text;
             periodo = dialog.Relatorio.element("pplbPeriodo").text;
+            // A slow run (a loaded machine, a sanitizer build) shows its
+            // progress window; when it closes, a window manager gives the
+            // activation back to the dialog, the offscreen platform does not.
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             EXPECT_FALSE(dialog.isVisible());
         });

@@ -1,10 +1,13 @@
 // Deep copies of statement trees; see ast_clone.h.
 #include "platform/db/sqlite/ast_clone.h"
 
+#include "platform/db/sqlite/stack_guard.h"
+
 namespace orven::db::sqlite {
 
 ExprPtr cloneExpr(const Expr &e)
 {
+    checkStackDepth();
     auto copy = Expr::make(e.kind, e.text);
     copy->chain = e.chain;
     copy->outerJoin = e.outerJoin;
@@ -41,6 +44,7 @@ ExprPtr cloneOptional(const ExprPtr &e) { return e ? cloneExpr(*e) : nullptr; }
 
 std::unique_ptr<Query> cloneQuery(const Query &query)
 {
+    checkStackDepth();
     auto copy = std::make_unique<Query>();
     for (const CommonTable &table : query.with)
         copy->with.push_back(CommonTable{table.name, table.columns, cloneQuery(*table.query)});

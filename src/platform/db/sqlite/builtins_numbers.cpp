@@ -253,9 +253,14 @@ std::string formatHex(double value, const NumberPicture &p)
     const double rounded = std::round(value);
     if (rounded < 0 || rounded >= 1.8e19)
         return std::string(width, '#');
+    // The table is chosen before it is indexed: GCC 12 turns "(c ? a : b)[i]"
+    // into "c ? a[i] : b[i]", and under -fsanitize=undefined the saved copy
+    // of "v" in i = v % 16 is then set in the first branch only, so the
+    // second (upper case) read an uninitialised index.
+    const char *digitTable = p.lowerHex ? "0123456789abcdef" : "0123456789ABCDEF";
     std::string hex;
     for (uint64_t v = uint64_t(rounded); v > 0; v /= 16)
-        hex.insert(hex.begin(), (p.lowerHex ? "0123456789abcdef" : "0123456789ABCDEF")[v % 16]);
+        hex.insert(hex.begin(), digitTable[v % 16]);
     if (hex.empty())
         hex = "0";
     if (hex.size() > p.digits.size())

@@ -2,6 +2,7 @@
 #include "platform/db/sqlite/hoisting.h"
 
 #include "platform/db/parameters.h"
+#include "platform/db/sqlite/stack_guard.h"
 
 namespace orven::db::sqlite {
 
@@ -41,6 +42,7 @@ void wrapChildren(Expr &e, const std::vector<Constness> &children)
 
 Constness analyze(ExprPtr &e)
 {
+    checkStackDepth();
     switch (e->kind) {
     case ExprKind::String:
     case ExprKind::Number:

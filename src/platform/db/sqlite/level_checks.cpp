@@ -5,6 +5,7 @@
 #include "platform/db/parameters.h"
 #include "platform/db/sqlite/ast_clone.h"
 #include "platform/db/sqlite/sql_printer.h"
+#include "platform/db/sqlite/stack_guard.h"
 
 #include <cstdlib>
 #include <set>
@@ -33,6 +34,7 @@ std::string columnName(const Expr &column) { return upperAscii(column.chain.back
 
 void dropQualifiers(Expr &e)
 {
+    checkStackDepth();
     if (e.kind == ExprKind::Column && e.chain.size() > 1)
         e.chain.erase(e.chain.begin(), e.chain.end() - 1);
     for (ExprPtr &arg : e.args)
@@ -52,6 +54,7 @@ std::string groupKey(const Expr &e)
 // True when e holds only grouped values, aggregates and constants.
 bool isGroupValue(const Expr &e, const Grouping &g)
 {
+    checkStackDepth();
     if (isAggregate(e))
         return true;
     switch (e.kind) {
@@ -86,6 +89,7 @@ bool isGroupValue(const Expr &e, const Grouping &g)
 
 bool containsAggregate(const Expr &e)
 {
+    checkStackDepth();
     if (isAggregate(e))
         return true;
     for (const ExprPtr &arg : e.args)

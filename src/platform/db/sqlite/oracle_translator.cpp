@@ -29,6 +29,7 @@
 #include "platform/db/sqlite/outer_joins.h"
 #include "platform/db/sqlite/sql_lexer.h"
 #include "platform/db/sqlite/sql_printer.h"
+#include "platform/db/sqlite/stack_guard.h"
 
 #include <algorithm>
 #include <functional>
@@ -111,6 +112,7 @@ bool isNumberLiteral(const Expr &e)
 // f(a1, ..., a99, f(a100, ...)).
 void nestArguments(Expr &call)
 {
+    checkStackDepth();
     constexpr size_t most = 100;
     if (call.args.size() <= most)
         return;
@@ -124,6 +126,7 @@ void nestArguments(Expr &call)
 
 size_t nodeCount(const Expr &e)
 {
+    checkStackDepth();
     size_t count = 1;
     for (const ExprPtr &arg : e.args)
         if (arg)
@@ -194,6 +197,7 @@ void oracleNullOrder(OrderItem &item)
 
 QueryShape Translator::query(Query &q, bool namesVisible)
 {
+    checkStackDepth();
     for (CommonTable &table : q.with)
         query(*table.query);
     extractRownum(q);
@@ -253,6 +257,7 @@ bool isRownum(const Expr &e)
 // ROWNUM anywhere in an expression of this level (subqueries have their own).
 bool mentionsRownum(const Expr &e)
 {
+    checkStackDepth();
     if (isRownum(e))
         return true;
     for (const ExprPtr &arg : e.args)
@@ -263,6 +268,7 @@ bool mentionsRownum(const Expr &e)
 
 bool hasAggregate(const Expr &e)
 {
+    checkStackDepth();
     if (e.kind == ExprKind::Call && !e.over && e.chain.size() == 1) {
         const std::string name = toUpper(e.chain[0].text);
         if (name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX")
@@ -357,6 +363,7 @@ std::string takeRownumLimit(Select &s)
 
 bool hasSubquery(const Expr &e)
 {
+    checkStackDepth();
     if (e.query)
         return true;
     for (const ExprPtr &arg : e.args)
@@ -385,6 +392,7 @@ std::string columnKey(const Expr &column)
 // select list of rows, under a name of its own, and reads it from there.
 void takeColumns(ExprPtr &e, Select &rows, std::map<std::string, std::string> &names)
 {
+    checkStackDepth();
     if (e->kind == ExprKind::Column) {
         const auto [it, added]
             = names.emplace(columnKey(*e), "ORA_C" + std::to_string(names.size() + 1));
@@ -808,6 +816,7 @@ std::string Translator::heading(const SelectItem &item) const
 
 void Translator::rewrite(ExprPtr &e, const Scope &scope)
 {
+    checkStackDepth();
     switch (e->kind) {
     case ExprKind::String:
         if (e->text.empty())
@@ -1040,6 +1049,7 @@ void Translator::numberOperand(ExprPtr &operand, const Scope &scope)
 // second (ora_date); days between dates are left as SQLite computes them.
 void Translator::decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic)
 {
+    checkStackDepth();
     const bool arithmetic = e->kind == ExprKind::Binary
         && (e->text == "+" || e->text == "-" || e->text == "*" || e->text == "/");
     const bool dates = arithmetic

@@ -3,6 +3,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/sql_lexer.h"
+#include "platform/db/sqlite/stack_guard.h"
 
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@ namespace {
 
 void splitInto(ExprPtr condition, std::vector<ExprPtr> &out)
 {
+    checkStackDepth();
     if (!condition)
         return;
     if (condition->kind == ExprKind::Binary && condition->text == "AND") {
@@ -30,6 +32,7 @@ void splitInto(ExprPtr condition, std::vector<ExprPtr> &out)
 template <typename Visit>
 void forEachColumn(Expr &expr, Visit &&visit)
 {
+    checkStackDepth();
     if (expr.kind == ExprKind::Column)
         visit(expr);
     for (ExprPtr &arg : expr.args)
@@ -49,6 +52,7 @@ std::string keyOf(const Name &name) { return name.quoted ? name.text : toUpper(n
 template <typename Visit>
 void forEachMarked(Expr &expr, bool underOrOrIn, Visit &&visit)
 {
+    checkStackDepth();
     if (expr.kind == ExprKind::Column && expr.outerJoin)
         visit(expr, underOrOrIn);
     const bool below = underOrOrIn || (expr.kind == ExprKind::Binary && expr.text == "OR")

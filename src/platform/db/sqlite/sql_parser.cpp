@@ -3,6 +3,7 @@
 #include "platform/db/sqlite/sql_parser.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/sqlite/stack_guard.h"
 
 #include <array>
 
@@ -51,6 +52,7 @@ void SqlParser::Nesting::add(size_t levels)
     m_levels += levels;
     if (m_parser.m_depth > maxNestingDepth)
         tooDeeplyNested();
+    checkStackDepth();
 }
 
 SqlParser::SqlParser(std::vector<Token> tokens) : m_tokens(std::move(tokens))

@@ -70,8 +70,9 @@ private:
 };
 
 // The deepest nesting of expressions, subqueries and operator chains taken:
-// far above any real statement, and below what the call stack and the
-// embedded engine (1,000 expression levels) can hold.
+// far above any real statement, and what the embedded engine (1,000
+// expression levels) can hold. The stack may end the parse sooner
+// (stack_guard.h).
 inline constexpr size_t maxNestingDepth = 1000;
 [[noreturn]] void tooDeeplyNested();
 

@@ -1,6 +1,8 @@
 // SQLite text from the statement tree; see sql_printer.h.
 #include "platform/db/sqlite/sql_printer.h"
 
+#include "platform/db/sqlite/stack_guard.h"
+
 #include <sqlite3.h>
 
 namespace orven::db::sqlite {
@@ -84,6 +86,7 @@ public:
 
     void expr(const Expr &e)
     {
+        checkStackDepth();
         const int p = precedence(e);
         switch (e.kind) {
         case ExprKind::String:
@@ -226,6 +229,7 @@ public:
 
     void query(const Query &query)
     {
+        checkStackDepth();
         if (!query.with.empty()) {
             out += "WITH ";
             for (size_t i = 0; i < query.with.size(); ++i) {

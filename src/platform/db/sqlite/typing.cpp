@@ -2,6 +2,7 @@
 #include "platform/db/sqlite/typing.h"
 
 #include "platform/db/sqlite/sql_lexer.h"
+#include "platform/db/sqlite/stack_guard.h"
 
 namespace orven::db::sqlite {
 
@@ -48,6 +49,7 @@ const ColumnShape *resolveColumn(const Expr &column, const Scope &scope)
 
 ValueType typeOf(const Expr &e, const Scope &scope)
 {
+    checkStackDepth();
     auto firstKnown = [&](size_t from, size_t step, size_t end) {
         for (size_t i = from; i < end && i < e.args.size(); i += step)
             if (ValueType t = typeOf(*e.args[i], scope); t != ValueType::Unknown)

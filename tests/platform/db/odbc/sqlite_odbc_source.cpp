@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <dlfcn.h>
+
 namespace fs = std::filesystem;
 
 namespace orven::test {
@@ -63,6 +65,11 @@ SqliteOdbcSource::SqliteOdbcSource()
     setenv("ODBCSYSINI", m_folder.c_str(), 1);
     setenv("ODBCINSTINI", "odbcinst.ini", 1);
     setenv("ODBCINI", (m_folder + "/odbc.ini").c_str(), 1);
+    // SQLite's driver loads the manager's installer library to read a data
+    // source and unloads it again, dropping the cache of ini files that
+    // library keeps: a leak to LeakSanitizer. Loaded here for good, the
+    // cache stays reachable, as it is in a program linked with the library.
+    dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
     // No credentials of the machine's settings reach the tests.
     setenv("ORVEN_SETTINGS", (m_folder + "/orven.ini").c_str(), 1);
     unsetenv("ORVEN_DATABASE_PASSWORD");
