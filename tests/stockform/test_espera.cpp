@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,10 @@ void preparaConsultaLonga()
 struct Cancela {
     QElapsedTimer relogio;
     int espera = 1100;   // after the window shows, until the clock reads a second
+    // Milliseconds each look sleeps until the window shows. The looks run
+    // inside the statement's wait, so a run that would end too soon on a
+    // fast machine still waits past the window's delay.
+    int freio = 0;
     qint64 mostrada = -1;
     QString texto;
     bool cursorOcupado = false;
@@ -61,8 +66,12 @@ struct Cancela {
         QTimer::singleShot(20, [this] {
             auto *janela = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
             if (!janela || janela->objectName() != "EsperaRelatorio" || !janela->isVisible()) {
-                if (relogio.elapsed() < 30000)
+                if (relogio.elapsed() < 30000) {
+                    QThread::msleep(freio);
                     vigia();
+                } else if (QWidget *outra = QApplication::activeModalWidget()) {
+                    outra->close();   // the run ended without the window: fail, not hang
+                }
                 return;
             }
             if (mostrada < 0)
@@ -194,6 +203,7 @@ TEST_F(PlantaGrande, CancelarStopsTheRunsQueryAndTheRunEndsQuietly)
     form->cmbQuebra->setCurrentIndex(8);
     Cancela cancela;
     cancela.espera = 0;
+    cancela.freio = 150;
     cancela.relogio.start();
     cancela.vigia();
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
