@@ -650,36 +650,16 @@ void PdfWriter::rect(double x, double y, double w, double h, const QColor &fill,
     m_content.append(filled && framed ? " re B\n" : filled ? " re f\n" : " re S\n");
 }
 
-void PdfWriter::line(double x1, double y1, double x2, double y2, const QColor &pen,
-                     double penWidth)
+void PdfWriter::line(std::span<const QPointF> points, const QColor &pen, double penWidth)
 {
     flushText();
     setStroke(pen);
-    setLineWidth(std::max(penWidth, 25.4 / 1200.0) * kPointsPerMm);
+    setLineWidth(std::max(penWidth, kThinnestLineMm) * kPointsPerMm);
     const double h = m_sizePt.height();
-    appendNumber(m_content, x1 * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, h - y1 * kPointsPerMm);
-    m_content.append(" m ");
-    appendNumber(m_content, x2 * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, h - y2 * kPointsPerMm);
-    m_content.append(" l S\n");
-}
-
-void PdfWriter::checkBox(double x, double y, double side, bool checked, const QColor &pen,
-                         double penWidth)
-{
-    rect(x, y, side, side, Qt::transparent, pen, std::max(penWidth, 25.4 / 1200.0));
-    if (!checked)
-        return;
-    setLineWidth(std::max(side * 0.12, 25.4 / 1200.0) * kPointsPerMm);
-    const double h = m_sizePt.height();
-    const double points[3][2] = {{0.2, 0.55}, {0.42, 0.78}, {0.82, 0.22}};
-    for (int i = 0; i < 3; ++i) {
-        appendNumber(m_content, (x + side * points[i][0]) * kPointsPerMm);
+    for (size_t i = 0; i < points.size(); ++i) {
+        appendNumber(m_content, points[i].x() * kPointsPerMm);
         m_content.append(' ');
-        appendNumber(m_content, h - (y + side * points[i][1]) * kPointsPerMm);
+        appendNumber(m_content, h - points[i].y() * kPointsPerMm);
         m_content.append(i == 0 ? " m " : " l ");
     }
     m_content.append("S\n");

@@ -14,12 +14,14 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace orven::report {
@@ -34,6 +36,9 @@ public:
     PdfWriter(const PdfWriter &) = delete;
     PdfWriter &operator=(const PdfWriter &) = delete;
 
+    // The thinnest line drawn: a printer's dot at 1200 dpi.
+    static constexpr double kThinnestLineMm = 25.4 / 1200.0;
+
     // Drawing, in millimetres from the page's top-left corner, into the
     // page being written (beginPage) or a deferred stream (beginDeferred).
     void beginPage();
@@ -47,9 +52,8 @@ public:
               double y, double width, Qt::Alignment alignment, QStringView text);
     void rect(double x, double y, double w, double h, const QColor &fill, const QColor &pen,
               double penWidth);
-    void line(double x1, double y1, double x2, double y2, const QColor &pen, double penWidth);
-    void checkBox(double x, double y, double side, bool checked, const QColor &pen,
-                  double penWidth);
+    // A line through points, never thinner than kThinnestLineMm.
+    void line(std::span<const QPointF> points, const QColor &pen, double penWidth);
     void image(double x, double y, double w, double h, const QImage &image);
     // Ends the page. With deferred, the page gets a second content stream,
     // returned as a ticket to fill later with beginDeferred/endDeferred.
