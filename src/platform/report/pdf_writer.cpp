@@ -1,17 +1,18 @@
 // The PDF writer. Text is written with Identity-H encoded CID fonts whose
 // glyph numbers are the TrueType font's own, so a page can be written the
-// moment it is drawn; the font programs (subsets of the glyphs used, other
-// glyphs left empty), their widths and ToUnicode maps are written at the end.
+// moment it is drawn; the font programs (subsets of the glyphs used, cut by
+// HarfBuzz with the other glyphs left empty), their widths and ToUnicode maps
+// are written at the end.
 #include "platform/report/pdf_writer.h"
 
 #include <QFontMetricsF>
 #include <QRawFont>
 
+#include <hb-subset.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <stdexcept>
 
 namespace orven::report {
@@ -26,32 +27,6 @@ quint16 be16(const QByteArray &b, int at)
     if (at + 2 > b.size())
         return 0;
     return quint16((uchar(b[at]) << 8) | uchar(b[at + 1]));
-}
-
-quint32 be32(const QByteArray &b, int at)
-{
-    if (at + 4 > b.size())
-        return 0;
-    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16)
-           | (quint32(uchar(b[at + 2])) << 8) | quint32(uchar(b[at + 3]));
-}
-
-void put16(QByteArray &b, quint16 v)
-{
-    b.append(char(v >> 8));
-    b.append(char(v & 0xff));
-}
-
-void put32(QByteArray &b, quint32 v)
-{
-    put16(b, quint16(v >> 16));
-    put16(b, quint16(v & 0xffff));
-}
-
-void set16(QByteArray &b, int at, quint16 v)
-{
-    b[at] = char(v >> 8);
-    b[at + 1] = char(v & 0xff);
 }
 
 // A number with at most two decimals, without trailing zeros: cheap, and
@@ -141,6 +116,15 @@ QString postScriptName(const QByteArray &table)
     return mac;
 }
 
+// HarfBuzz objects, released by their own functions.
+struct HbRelease {
+    void operator()(hb_blob_t *blob) const { hb_blob_destroy(blob); }
+    void operator()(hb_face_t *face) const { hb_face_destroy(face); }
+    void operator()(hb_subset_input_t *input) const { hb_subset_input_destroy(input); }
+};
+template <typename T>
+using Hb = std::unique_ptr<T, HbRelease>;
+
 } // namespace
 
 // One font of the document: the glyphs used so far and what the end of the
@@ -153,13 +137,11 @@ public:
         m_hhea = m_raw.fontTable("hhea");
         m_maxp = m_raw.fontTable("maxp");
         m_hmtx = m_raw.fontTable("hmtx");
-        m_loca = m_raw.fontTable("loca");
-        m_glyf = m_raw.fontTable("glyf");
-        if (m_head.size() < 54 || m_hhea.size() < 36 || m_maxp.size() < 6 || m_glyf.isEmpty())
+        if (m_head.size() < 54 || m_hhea.size() < 36 || m_maxp.size() < 6
+            || m_raw.fontTable("glyf").isEmpty())
             throw std::runtime_error("the font " + font.family().toStdString()
                                      + " has no TrueType outlines to embed in a PDF file");
         m_unitsPerEm = std::max<int>(1, be16(m_head, 18));
-        m_longLoca = be16(m_head, 50) != 0;
         m_hMetrics = std::max<int>(1, be16(m_hhea, 34));
         m_glyphs = be16(m_maxp, 4);
         m_byChar.assign(65536, 0xffff);
@@ -277,101 +259,40 @@ private:
         return tag;
     }
 
-    quint32 glyphOffset(int gid) const
+    // The font program with the glyphs used and the parts of composite ones,
+    // cut by HarfBuzz's subsetter from the tables a PDF font program needs;
+    // glyph numbers stay as they are, so the pages need no renumbering.
+    QByteArray subset() const
     {
-        return m_longLoca ? be32(m_loca, gid * 4) : quint32(be16(m_loca, gid * 2)) * 2;
-    }
-
-    // The font program with every glyph not used left empty; glyph numbers
-    // stay as they are, so the pages need no renumbering.
-    QByteArray subset()
-    {
-        // Composite glyphs (accented letters, often) need their parts.
-        std::vector<int> pending;
+        Hb<hb_face_t> builder(hb_face_builder_create());
+        for (const char *tag :
+             {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
+            const QByteArray table = m_raw.fontTable(tag);
+            if (table.isEmpty())
+                continue;
+            const Hb<hb_blob_t> blob(hb_blob_create(table.constData(), uint(table.size()),
+                                                    HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr));
+            hb_face_builder_add_table(builder.get(), HB_TAG(tag[0], tag[1], tag[2], tag[3]),
+                                      blob.get());
+        }
+        const Hb<hb_blob_t> whole(hb_face_reference_blob(builder.get()));
+        const Hb<hb_face_t> face(hb_face_create(whole.get(), 0));
+        const Hb<hb_subset_input_t> input(hb_subset_input_create_or_fail());
+        if (!input)
+            throw std::runtime_error("the PDF file's fonts could not be subset: out of memory");
+        hb_set_t *glyphs = hb_subset_input_glyph_set(input.get());
         for (int g = 0; g < m_glyphs; ++g)
             if (m_used[size_t(g)])
-                pending.push_back(g);
-        while (!pending.empty()) {
-            const int g = pending.back();
-            pending.pop_back();
-            const quint32 start = glyphOffset(g), end = glyphOffset(g + 1);
-            if (end <= start + 10 || qint16(be16(m_glyf, int(start))) >= 0)
-                continue;
-            int at = int(start) + 10;
-            for (;;) {
-                const quint16 flags = be16(m_glyf, at);
-                const quint16 part = be16(m_glyf, at + 2);
-                if (part < m_glyphs && !m_used[part]) {
-                    m_used[part] = true;
-                    pending.push_back(part);
-                }
-                at += 4 + ((flags & 0x1) ? 4 : 2);
-                if (flags & 0x8)
-                    at += 2;
-                else if (flags & 0x40)
-                    at += 4;
-                else if (flags & 0x80)
-                    at += 8;
-                if (!(flags & 0x20) || at >= int(end))
-                    break;
-            }
-        }
-
-        QByteArray glyf, loca;
-        for (int g = 0; g < m_glyphs; ++g) {
-            put32(loca, quint32(glyf.size()));
-            if (!m_used[size_t(g)])
-                continue;
-            const quint32 start = glyphOffset(g), end = glyphOffset(g + 1);
-            if (end > start && end <= quint32(m_glyf.size()))
-                glyf.append(m_glyf.mid(int(start), int(end - start)));
-            while (glyf.size() % 4)
-                glyf.append('\0');
-        }
-        put32(loca, quint32(glyf.size()));
-        QByteArray head = m_head;
-        set16(head, 8, 0);
-        set16(head, 10, 0);
-        set16(head, 50, 1);   // long offsets
-
-        std::vector<std::pair<QByteArray, QByteArray>> tables{
-            {"glyf", glyf}, {"head", head}, {"hhea", m_hhea}, {"hmtx", m_hmtx},
-            {"loca", loca}, {"maxp", m_maxp}};
-        for (const char *tag : {"cvt ", "fpgm", "prep"}) {
-            const QByteArray t = m_raw.fontTable(tag);
-            if (!t.isEmpty())
-                tables.emplace_back(tag, t);
-        }
-        std::sort(tables.begin(), tables.end());
-        const int count = int(tables.size());
-        int power = 1, log2 = 0;
-        while (power * 2 <= count) {
-            power *= 2;
-            ++log2;
-        }
-        QByteArray out;
-        put32(out, 0x00010000);
-        put16(out, quint16(count));
-        put16(out, quint16(power * 16));
-        put16(out, quint16(log2));
-        put16(out, quint16(count * 16 - power * 16));
-        quint32 offset = quint32(12 + 16 * count);
-        QByteArray data;
-        for (auto &[tag, table] : tables) {
-            QByteArray padded = table;
-            while (padded.size() % 4)
-                padded.append('\0');
-            quint32 sum = 0;
-            for (int i = 0; i < padded.size(); i += 4)
-                sum += be32(padded, i);
-            out.append(tag);
-            put32(out, sum);
-            put32(out, offset + quint32(data.size()));
-            put32(out, quint32(table.size()));
-            data.append(padded);
-        }
-        out.append(data);
-        return out;
+                hb_set_add(glyphs, hb_codepoint_t(g));
+        hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
+        const Hb<hb_face_t> subset(hb_subset_or_fail(face.get(), input.get()));
+        if (!subset)
+            throw std::runtime_error("the font " + m_raw.familyName().toStdString()
+                                     + " could not be subset for the PDF file");
+        const Hb<hb_blob_t> program(hb_face_reference_blob(subset.get()));
+        unsigned int length = 0;
+        const char *data = hb_blob_get_data(program.get(), &length);
+        return QByteArray(data, qsizetype(length));
     }
 
     QByteArray unicodeMap() const
@@ -401,9 +322,8 @@ private:
     int m_index;
     QByteArray m_resource;
     QByteArray m_baseName;
-    QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf;
+    QByteArray m_head, m_hhea, m_maxp, m_hmtx;
     int m_unitsPerEm = 1000;
-    bool m_longLoca = false;
     int m_hMetrics = 1;
     int m_glyphs = 0;
     std::vector<quint16> m_byChar;
