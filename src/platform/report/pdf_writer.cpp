@@ -5,6 +5,8 @@
 // are written at the end.
 #include "platform/report/pdf_writer.h"
 
+#include "platform/report/pdf_content.h"
+
 #include <QFontMetricsF>
 #include <QRawFont>
 
@@ -29,46 +31,7 @@ quint16 be16(const QByteArray &b, int at)
     return quint16((uchar(b[at]) << 8) | uchar(b[at + 1]));
 }
 
-// A number with at most two decimals, without trailing zeros: cheap, and
-// enough for a hundredth of a point.
-void appendNumber(QByteArray &out, double value)
-{
-    long long n = std::llround(value * 100.0);
-    if (n < 0) {
-        out.append('-');
-        n = -n;
-    }
-    char digits[24];
-    int len = 0;
-    long long whole = n / 100;
-    do {
-        digits[len++] = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    while (len > 0)
-        out.append(digits[--len]);
-    const int fraction = int(n % 100);
-    if (fraction != 0) {
-        out.append('.');
-        out.append(char('0' + fraction / 10));
-        if (fraction % 10 != 0)
-            out.append(char('0' + fraction % 10));
-    }
-}
-
 void appendInt(QByteArray &out, long long value) { out.append(QByteArray::number(value)); }
-
-void appendColor(QByteArray &out, const QColor &color, const char *op)
-{
-    appendNumber(out, color.redF());
-    out.append(' ');
-    appendNumber(out, color.greenF());
-    out.append(' ');
-    appendNumber(out, color.blueF());
-    out.append(' ');
-    out.append(op);
-    out.append('\n');
-}
 
 QByteArray deflate(const QByteArray &data, int level)
 {
@@ -217,7 +180,7 @@ public:
             if (m_used[size_t(g)]) {
                 appendInt(widths, g);
                 widths.append(" [");
-                appendNumber(widths, scaled(advance(quint16(g))));
+                appendPdfNumber(widths, scaled(advance(quint16(g))));
                 widths.append("] ");
             }
         widths.append(']');
@@ -229,17 +192,17 @@ public:
         const auto s16 = [&](int at) { return qint16(be16(m_head, at)); };
         QByteArray bbox = "[";
         for (int at : {36, 38, 40, 42}) {
-            appendNumber(bbox, scaled(s16(at)));
+            appendPdfNumber(bbox, scaled(s16(at)));
             bbox.append(' ');
         }
         bbox.append(']');
         QByteArray d = "<< /Type /FontDescriptor /FontName /" + name
                        + " /Flags 32 /FontBBox " + bbox + " /ItalicAngle 0 /Ascent ";
-        appendNumber(d, scaled(qint16(be16(m_hhea, 4))));
+        appendPdfNumber(d, scaled(qint16(be16(m_hhea, 4))));
         d.append(" /Descent ");
-        appendNumber(d, scaled(qint16(be16(m_hhea, 6))));
+        appendPdfNumber(d, scaled(qint16(be16(m_hhea, 6))));
         d.append(" /CapHeight ");
-        appendNumber(d, scaled(qint16(be16(m_hhea, 4))));
+        appendPdfNumber(d, scaled(qint16(be16(m_hhea, 4))));
         d.append(" /StemV 80 /FontFile2 " + ref(file) + " >>");
         writeObject(descriptor, d);
         const QByteArray program = subset();
@@ -409,55 +372,9 @@ PdfFont &PdfWriter::fontFor(const QFont &font)
     return *face->second;
 }
 
-void PdfWriter::resetState()
-{
-    m_content.clear();
-    m_inText = false;
-    m_font = nullptr;
-    m_fontSize = 0.0;
-    m_fillSet = m_strokeSet = false;
-    m_lineWidth = -1.0;
-}
-
 void PdfWriter::beginPage()
 {
-    resetState();
-    m_content.reserve(m_pageBytes);
-}
-
-void PdfWriter::flushText()
-{
-    if (m_inText) {
-        m_content.append("ET\n");
-        m_inText = false;
-    }
-}
-
-void PdfWriter::setFill(const QColor &color)
-{
-    if (m_fillSet && m_fill == color.rgb())
-        return;
-    appendColor(m_content, color, "rg");
-    m_fill = color.rgb();
-    m_fillSet = true;
-}
-
-void PdfWriter::setStroke(const QColor &color)
-{
-    if (m_strokeSet && m_stroke == color.rgb())
-        return;
-    appendColor(m_content, color, "RG");
-    m_stroke = color.rgb();
-    m_strokeSet = true;
-}
-
-void PdfWriter::setLineWidth(double points)
-{
-    if (std::abs(points - m_lineWidth) < 0.005)
-        return;
-    appendNumber(m_content, points);
-    m_content.append(" w\n");
-    m_lineWidth = points;
+    m_content.begin(m_pageBytes);
 }
 
 double PdfWriter::textWidth(const QFont &font, const QString &text)
@@ -492,104 +409,32 @@ void PdfWriter::text(int font, double size, double ascentMm, const QColor &color
         const double w = pdfFont.width(text) / 1000.0 * size / kPointsPerMm;
         left = (alignment & Qt::AlignRight) ? x + width - w : x + (width - w) / 2.0;
     }
-    const double px = left * kPointsPerMm;
-    const double py = m_sizePt.height() - (y + ascentMm) * kPointsPerMm;
-    if (!m_inText) {
-        m_content.append("BT\n");
-        m_inText = true;
-        m_textX = m_textY = 0.0;
-    }
-    if (m_font != &pdfFont || m_fontSize != size) {
-        m_content.append('/');
-        m_content.append(pdfFont.resource());
-        m_content.append(' ');
-        appendNumber(m_content, size);
-        m_content.append(" Tf\n");
-        m_font = &pdfFont;
-        m_fontSize = size;
-    }
-    setFill(color);
-    // The operator is put together in a local buffer and appended once.
-    thread_local QByteArray op;
-    op.clear();
-    appendNumber(op, px - m_textX);
-    op.append(' ');
-    appendNumber(op, py - m_textY);
-    op.append(" Td (", 5);
-    // Rounded the way the operands were, so the next move is exact.
-    m_textX += std::llround((px - m_textX) * 100.0) / 100.0;
-    m_textY += std::llround((py - m_textY) * 100.0) / 100.0;
-    const qsizetype start = op.size();
-    op.resize(start + text.size() * 4);
-    char *out = op.data() + start;
-    for (QChar c : text) {
-        const quint16 gid = pdfFont.glyph(c.unicode());
-        for (const char byte : {char(gid >> 8), char(gid & 0xff)}) {
-            switch (byte) {
-            case '(':
-            case ')':
-            case '\\':
-                *out++ = '\\';
-                *out++ = byte;
-                break;
-            case '\r':
-                *out++ = '\\';
-                *out++ = 'r';
-                break;
-            default:
-                *out++ = byte;
-            }
-        }
-    }
-    op.resize(out - op.data());
-    op.append(") Tj\n", 5);
-    m_content.append(op);
+    m_glyphs.resize(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        m_glyphs[size_t(i)] = pdfFont.glyph(text[i].unicode());
+    m_content.text(pdfFont.resource(), size, color, left * kPointsPerMm,
+                   m_sizePt.height() - (y + ascentMm) * kPointsPerMm, m_glyphs);
 }
 
 void PdfWriter::rect(double x, double y, double w, double h, const QColor &fill,
                      const QColor &pen, double penWidth)
 {
-    const bool filled = fill.alpha() > 0;
-    const bool framed = penWidth > 0;
-    if (!filled && !framed)
-        return;
-    flushText();
-    if (filled)
-        setFill(fill);
-    if (framed) {
-        setStroke(pen);
-        setLineWidth(penWidth * kPointsPerMm);
-    }
-    appendNumber(m_content, x * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, m_sizePt.height() - (y + h) * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, w * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, h * kPointsPerMm);
-    m_content.append(filled && framed ? " re B\n" : filled ? " re f\n" : " re S\n");
+    m_content.rect(x * kPointsPerMm, m_sizePt.height() - (y + h) * kPointsPerMm,
+                   w * kPointsPerMm, h * kPointsPerMm, fill, pen, penWidth * kPointsPerMm);
 }
 
 void PdfWriter::line(std::span<const QPointF> points, const QColor &pen, double penWidth)
 {
-    flushText();
-    setStroke(pen);
-    setLineWidth(std::max(penWidth, kThinnestLineMm) * kPointsPerMm);
-    const double h = m_sizePt.height();
-    for (size_t i = 0; i < points.size(); ++i) {
-        appendNumber(m_content, points[i].x() * kPointsPerMm);
-        m_content.append(' ');
-        appendNumber(m_content, h - points[i].y() * kPointsPerMm);
-        m_content.append(i == 0 ? " m " : " l ");
-    }
-    m_content.append("S\n");
+    m_points.clear();
+    for (const QPointF &p : points)
+        m_points.emplace_back(p.x() * kPointsPerMm, m_sizePt.height() - p.y() * kPointsPerMm);
+    m_content.polyline(m_points, pen, std::max(penWidth, kThinnestLineMm) * kPointsPerMm);
 }
 
 void PdfWriter::image(double x, double y, double w, double h, const QImage &picture)
 {
     if (picture.isNull())
         return;
-    flushText();
     auto found = m_images.find(picture.cacheKey());
     if (found == m_images.end()) {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
@@ -629,23 +474,16 @@ void PdfWriter::image(double x, double y, double w, double h, const QImage &pict
         write("\nendstream\nendobj\n");
         found = m_images.emplace(picture.cacheKey(), object).first;
     }
-    m_content.append("q ");
-    appendNumber(m_content, w * kPointsPerMm);
-    m_content.append(" 0 0 ");
-    appendNumber(m_content, h * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, x * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, m_sizePt.height() - (y + h) * kPointsPerMm);
-    m_content.append(" cm /" + found->second.name.toLatin1() + " Do Q\n");
+    m_content.image(x * kPointsPerMm, m_sizePt.height() - (y + h) * kPointsPerMm,
+                    w * kPointsPerMm, h * kPointsPerMm, found->second.name.toLatin1());
 }
 
 int PdfWriter::endPage(bool deferred)
 {
-    flushText();
+    const QByteArray &bytes = m_content.finish();
     const int content = newObject();
-    m_pageBytes = std::max(m_pageBytes, m_content.size());
-    writeStream(content, m_content, true);
+    m_pageBytes = std::max(m_pageBytes, bytes.size());
+    writeStream(content, bytes, true);
     int ticket = 0;
     QByteArray contents = QByteArray::number(content) + " 0 R";
     if (deferred) {
@@ -657,14 +495,13 @@ int PdfWriter::endPage(bool deferred)
     beginObject(page);
     QByteArray body = "<< /Type /Page /Parent " + QByteArray::number(m_pagesObject)
                       + " 0 R /MediaBox [0 0 ";
-    appendNumber(body, m_sizePt.width());
+    appendPdfNumber(body, m_sizePt.width());
     body.append(' ');
-    appendNumber(body, m_sizePt.height());
+    appendPdfNumber(body, m_sizePt.height());
     body.append("] /Resources " + QByteArray::number(m_resourcesObject) + " 0 R /Contents ["
                 + contents + "] >>\nendobj\n");
     write(body);
     m_pageObjects.push_back(page);
-    m_content.clear();
     return ticket;
 }
 
@@ -672,19 +509,14 @@ void PdfWriter::beginDeferred(int ticket)
 {
     if (!m_deferredStreams.count(ticket))
         throw std::logic_error("no deferred stream for this ticket");
-    resetState();
-    m_content.append(QByteArray::number(ticket));   // remembered in the buffer's head
-    m_content.append('\n');
+    m_content.begin();
+    m_deferredTicket = ticket;
 }
 
 void PdfWriter::endDeferred()
 {
-    flushText();
-    const int newline = int(m_content.indexOf('\n'));
-    const int ticket = m_content.left(newline).toInt();
-    writeStream(ticket, m_content.mid(newline + 1), false);
-    m_deferredStreams.erase(ticket);
-    m_content.clear();
+    writeStream(m_deferredTicket, m_content.finish(), false);
+    m_deferredStreams.erase(m_deferredTicket);
 }
 
 void PdfWriter::finish()

@@ -1,5 +1,6 @@
-// A PDF file written page by page. The report's pages are drawn as content
-// streams of our own (text, rectangles, lines, images), with each font the
+// A PDF file written page by page: its objects and cross-reference table,
+// the fonts and images, and the pages, whose content streams PdfContent
+// puts together (text, rectangles, lines, images). Each font the
 // layout uses embedded as a TrueType subset taken from the very font Qt
 // measures with, so the file matches the screen and its text can be
 // selected and extracted (a ToUnicode map goes with every font). A page is
@@ -8,6 +9,8 @@
 // page that is written when it is known. Nothing else of a page is kept, so
 // the memory of a run does not grow with its page count.
 #pragma once
+
+#include "platform/report/pdf_content.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -75,11 +78,6 @@ private:
     void write(const QByteArray &bytes);
     void writeStream(int number, const QByteArray &content, bool compress);
     PdfFont &fontFor(const QFont &font);
-    void flushText();
-    void setFill(const QColor &color);
-    void setStroke(const QColor &color);
-    void setLineWidth(double points);
-    void resetState();
 
     QFile m_file;
     QString m_path;
@@ -101,15 +99,11 @@ private:
     };
     std::map<qint64, ImageObject> m_images;
 
-    QByteArray m_content;                  // the stream being drawn
+    PdfContent m_content;                  // the stream being drawn
     qsizetype m_pageBytes = 4096;          // the largest page so far, to reserve for the next
-    bool m_inText = false;
-    PdfFont *m_font = nullptr;
-    double m_fontSize = 0.0;
-    double m_textX = 0.0, m_textY = 0.0;   // start of the current text line, points
-    QRgb m_fill = 0, m_stroke = 0;
-    bool m_fillSet = false, m_strokeSet = false;
-    double m_lineWidth = -1.0;
+    int m_deferredTicket = 0;              // the deferred stream being drawn
+    std::vector<quint16> m_glyphs;         // a text's glyphs, reused
+    std::vector<QPointF> m_points;         // a line's points, reused
 };
 
 } // namespace orven::report
