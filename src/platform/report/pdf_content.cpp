@@ -53,7 +53,8 @@ void PdfContent::begin(qsizetype reserve)
     m_inText = false;
     m_font = nullptr;
     m_fontSize = 0.0;
-    m_fillSet = m_strokeSet = false;
+    m_fill.reset();
+    m_stroke.reset();
     m_lineWidth = -1.0;
 }
 
@@ -71,22 +72,16 @@ void PdfContent::endText()
     }
 }
 
-void PdfContent::setFill(const QColor &color)
-{
-    if (m_fillSet && m_fill == color.rgb())
-        return;
-    appendColor(m_bytes, color, "rg");
-    m_fill = color.rgb();
-    m_fillSet = true;
-}
+void PdfContent::setFill(const QColor &color) { setColor(color, m_fill, "rg"); }
 
-void PdfContent::setStroke(const QColor &color)
+void PdfContent::setStroke(const QColor &color) { setColor(color, m_stroke, "RG"); }
+
+void PdfContent::setColor(const QColor &color, std::optional<QRgb> &current, const char *op)
 {
-    if (m_strokeSet && m_stroke == color.rgb())
+    if (current == color.rgb())
         return;
-    appendColor(m_bytes, color, "RG");
-    m_stroke = color.rgb();
-    m_strokeSet = true;
+    appendColor(m_bytes, color, op);
+    current = color.rgb();
 }
 
 void PdfContent::setLineWidth(double points)

@@ -11,6 +11,7 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace orven::report {
@@ -42,6 +43,7 @@ private:
     void endText();
     void setFill(const QColor &color);
     void setStroke(const QColor &color);
+    void setColor(const QColor &color, std::optional<QRgb> &current, const char *op);
     void setLineWidth(double points);
 
     QByteArray m_bytes;
@@ -49,8 +51,7 @@ private:
     const QByteArray *m_font = nullptr;
     double m_fontSize = 0.0;
     double m_textX = 0.0, m_textY = 0.0;   // start of the current text line
-    QRgb m_fill = 0, m_stroke = 0;
-    bool m_fillSet = false, m_strokeSet = false;
+    std::optional<QRgb> m_fill, m_stroke;   // none until set in this stream
     double m_lineWidth = -1.0;
 };
 
