@@ -18,7 +18,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxlsxwriter-dev unixodbc unixodbc-dev libsqliteodbc postgresql odbc-postgresql
   xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core unzip
-  zlib1g-dev python3-reportlab ccache xdotool imagemagick
+  zlib1g-dev libharfbuzz-dev python3-reportlab ccache xdotool imagemagick
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

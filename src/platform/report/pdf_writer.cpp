@@ -1,17 +1,20 @@
 // The PDF writer. Text is written with Identity-H encoded CID fonts whose
 // glyph numbers are the TrueType font's own, so a page can be written the
-// moment it is drawn; the font programs (subsets of the glyphs used, other
-// glyphs left empty), their widths and ToUnicode maps are written at the end.
+// moment it is drawn; the font programs (subsets of the glyphs used, cut by
+// HarfBuzz with the other glyphs left empty), their widths and ToUnicode maps
+// are written at the end.
 #include "platform/report/pdf_writer.h"
+
+#include "platform/report/pdf_content.h"
 
 #include <QFontMetricsF>
 #include <QRawFont>
 
+#include <hb-subset.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <stdexcept>
 
 namespace orven::report {
@@ -28,72 +31,7 @@ quint16 be16(const QByteArray &b, int at)
     return quint16((uchar(b[at]) << 8) | uchar(b[at + 1]));
 }
 
-quint32 be32(const QByteArray &b, int at)
-{
-    if (at + 4 > b.size())
-        return 0;
-    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16)
-           | (quint32(uchar(b[at + 2])) << 8) | quint32(uchar(b[at + 3]));
-}
-
-void put16(QByteArray &b, quint16 v)
-{
-    b.append(char(v >> 8));
-    b.append(char(v & 0xff));
-}
-
-void put32(QByteArray &b, quint32 v)
-{
-    put16(b, quint16(v >> 16));
-    put16(b, quint16(v & 0xffff));
-}
-
-void set16(QByteArray &b, int at, quint16 v)
-{
-    b[at] = char(v >> 8);
-    b[at + 1] = char(v & 0xff);
-}
-
-// A number with at most two decimals, without trailing zeros: cheap, and
-// enough for a hundredth of a point.
-void appendNumber(QByteArray &out, double value)
-{
-    long long n = std::llround(value * 100.0);
-    if (n < 0) {
-        out.append('-');
-        n = -n;
-    }
-    char digits[24];
-    int len = 0;
-    long long whole = n / 100;
-    do {
-        digits[len++] = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    while (len > 0)
-        out.append(digits[--len]);
-    const int fraction = int(n % 100);
-    if (fraction != 0) {
-        out.append('.');
-        out.append(char('0' + fraction / 10));
-        if (fraction % 10 != 0)
-            out.append(char('0' + fraction % 10));
-    }
-}
-
 void appendInt(QByteArray &out, long long value) { out.append(QByteArray::number(value)); }
-
-void appendColor(QByteArray &out, const QColor &color, const char *op)
-{
-    appendNumber(out, color.redF());
-    out.append(' ');
-    appendNumber(out, color.greenF());
-    out.append(' ');
-    appendNumber(out, color.blueF());
-    out.append(' ');
-    out.append(op);
-    out.append('\n');
-}
 
 QByteArray deflate(const QByteArray &data, int level)
 {
@@ -141,6 +79,15 @@ QString postScriptName(const QByteArray &table)
     return mac;
 }
 
+// HarfBuzz objects, released by their own functions.
+struct HbRelease {
+    void operator()(hb_blob_t *blob) const { hb_blob_destroy(blob); }
+    void operator()(hb_face_t *face) const { hb_face_destroy(face); }
+    void operator()(hb_subset_input_t *input) const { hb_subset_input_destroy(input); }
+};
+template <typename T>
+using Hb = std::unique_ptr<T, HbRelease>;
+
 } // namespace
 
 // One font of the document: the glyphs used so far and what the end of the
@@ -153,13 +100,11 @@ public:
         m_hhea = m_raw.fontTable("hhea");
         m_maxp = m_raw.fontTable("maxp");
         m_hmtx = m_raw.fontTable("hmtx");
-        m_loca = m_raw.fontTable("loca");
-        m_glyf = m_raw.fontTable("glyf");
-        if (m_head.size() < 54 || m_hhea.size() < 36 || m_maxp.size() < 6 || m_glyf.isEmpty())
+        if (m_head.size() < 54 || m_hhea.size() < 36 || m_maxp.size() < 6
+            || m_raw.fontTable("glyf").isEmpty())
             throw std::runtime_error("the font " + font.family().toStdString()
                                      + " has no TrueType outlines to embed in a PDF file");
         m_unitsPerEm = std::max<int>(1, be16(m_head, 18));
-        m_longLoca = be16(m_head, 50) != 0;
         m_hMetrics = std::max<int>(1, be16(m_hhea, 34));
         m_glyphs = be16(m_maxp, 4);
         m_byChar.assign(65536, 0xffff);
@@ -235,7 +180,7 @@ public:
             if (m_used[size_t(g)]) {
                 appendInt(widths, g);
                 widths.append(" [");
-                appendNumber(widths, scaled(advance(quint16(g))));
+                appendPdfNumber(widths, scaled(advance(quint16(g))));
                 widths.append("] ");
             }
         widths.append(']');
@@ -247,17 +192,17 @@ public:
         const auto s16 = [&](int at) { return qint16(be16(m_head, at)); };
         QByteArray bbox = "[";
         for (int at : {36, 38, 40, 42}) {
-            appendNumber(bbox, scaled(s16(at)));
+            appendPdfNumber(bbox, scaled(s16(at)));
             bbox.append(' ');
         }
         bbox.append(']');
         QByteArray d = "<< /Type /FontDescriptor /FontName /" + name
                        + " /Flags 32 /FontBBox " + bbox + " /ItalicAngle 0 /Ascent ";
-        appendNumber(d, scaled(qint16(be16(m_hhea, 4))));
+        appendPdfNumber(d, scaled(qint16(be16(m_hhea, 4))));
         d.append(" /Descent ");
-        appendNumber(d, scaled(qint16(be16(m_hhea, 6))));
+        appendPdfNumber(d, scaled(qint16(be16(m_hhea, 6))));
         d.append(" /CapHeight ");
-        appendNumber(d, scaled(qint16(be16(m_hhea, 4))));
+        appendPdfNumber(d, scaled(qint16(be16(m_hhea, 4))));
         d.append(" /StemV 80 /FontFile2 " + ref(file) + " >>");
         writeObject(descriptor, d);
         const QByteArray program = subset();
@@ -277,101 +222,40 @@ private:
         return tag;
     }
 
-    quint32 glyphOffset(int gid) const
+    // The font program with the glyphs used and the parts of composite ones,
+    // cut by HarfBuzz's subsetter from the tables a PDF font program needs;
+    // glyph numbers stay as they are, so the pages need no renumbering.
+    QByteArray subset() const
     {
-        return m_longLoca ? be32(m_loca, gid * 4) : quint32(be16(m_loca, gid * 2)) * 2;
-    }
-
-    // The font program with every glyph not used left empty; glyph numbers
-    // stay as they are, so the pages need no renumbering.
-    QByteArray subset()
-    {
-        // Composite glyphs (accented letters, often) need their parts.
-        std::vector<int> pending;
+        Hb<hb_face_t> builder(hb_face_builder_create());
+        for (const char *tag :
+             {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
+            const QByteArray table = m_raw.fontTable(tag);
+            if (table.isEmpty())
+                continue;
+            const Hb<hb_blob_t> blob(hb_blob_create(table.constData(), uint(table.size()),
+                                                    HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr));
+            hb_face_builder_add_table(builder.get(), HB_TAG(tag[0], tag[1], tag[2], tag[3]),
+                                      blob.get());
+        }
+        const Hb<hb_blob_t> whole(hb_face_reference_blob(builder.get()));
+        const Hb<hb_face_t> face(hb_face_create(whole.get(), 0));
+        const Hb<hb_subset_input_t> input(hb_subset_input_create_or_fail());
+        if (!input)
+            throw std::runtime_error("the PDF file's fonts could not be subset: out of memory");
+        hb_set_t *glyphs = hb_subset_input_glyph_set(input.get());
         for (int g = 0; g < m_glyphs; ++g)
             if (m_used[size_t(g)])
-                pending.push_back(g);
-        while (!pending.empty()) {
-            const int g = pending.back();
-            pending.pop_back();
-            const quint32 start = glyphOffset(g), end = glyphOffset(g + 1);
-            if (end <= start + 10 || qint16(be16(m_glyf, int(start))) >= 0)
-                continue;
-            int at = int(start) + 10;
-            for (;;) {
-                const quint16 flags = be16(m_glyf, at);
-                const quint16 part = be16(m_glyf, at + 2);
-                if (part < m_glyphs && !m_used[part]) {
-                    m_used[part] = true;
-                    pending.push_back(part);
-                }
-                at += 4 + ((flags & 0x1) ? 4 : 2);
-                if (flags & 0x8)
-                    at += 2;
-                else if (flags & 0x40)
-                    at += 4;
-                else if (flags & 0x80)
-                    at += 8;
-                if (!(flags & 0x20) || at >= int(end))
-                    break;
-            }
-        }
-
-        QByteArray glyf, loca;
-        for (int g = 0; g < m_glyphs; ++g) {
-            put32(loca, quint32(glyf.size()));
-            if (!m_used[size_t(g)])
-                continue;
-            const quint32 start = glyphOffset(g), end = glyphOffset(g + 1);
-            if (end > start && end <= quint32(m_glyf.size()))
-                glyf.append(m_glyf.mid(int(start), int(end - start)));
-            while (glyf.size() % 4)
-                glyf.append('\0');
-        }
-        put32(loca, quint32(glyf.size()));
-        QByteArray head = m_head;
-        set16(head, 8, 0);
-        set16(head, 10, 0);
-        set16(head, 50, 1);   // long offsets
-
-        std::vector<std::pair<QByteArray, QByteArray>> tables{
-            {"glyf", glyf}, {"head", head}, {"hhea", m_hhea}, {"hmtx", m_hmtx},
-            {"loca", loca}, {"maxp", m_maxp}};
-        for (const char *tag : {"cvt ", "fpgm", "prep"}) {
-            const QByteArray t = m_raw.fontTable(tag);
-            if (!t.isEmpty())
-                tables.emplace_back(tag, t);
-        }
-        std::sort(tables.begin(), tables.end());
-        const int count = int(tables.size());
-        int power = 1, log2 = 0;
-        while (power * 2 <= count) {
-            power *= 2;
-            ++log2;
-        }
-        QByteArray out;
-        put32(out, 0x00010000);
-        put16(out, quint16(count));
-        put16(out, quint16(power * 16));
-        put16(out, quint16(log2));
-        put16(out, quint16(count * 16 - power * 16));
-        quint32 offset = quint32(12 + 16 * count);
-        QByteArray data;
-        for (auto &[tag, table] : tables) {
-            QByteArray padded = table;
-            while (padded.size() % 4)
-                padded.append('\0');
-            quint32 sum = 0;
-            for (int i = 0; i < padded.size(); i += 4)
-                sum += be32(padded, i);
-            out.append(tag);
-            put32(out, sum);
-            put32(out, offset + quint32(data.size()));
-            put32(out, quint32(table.size()));
-            data.append(padded);
-        }
-        out.append(data);
-        return out;
+                hb_set_add(glyphs, hb_codepoint_t(g));
+        hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
+        const Hb<hb_face_t> subset(hb_subset_or_fail(face.get(), input.get()));
+        if (!subset)
+            throw std::runtime_error("the font " + m_raw.familyName().toStdString()
+                                     + " could not be subset for the PDF file");
+        const Hb<hb_blob_t> program(hb_face_reference_blob(subset.get()));
+        unsigned int length = 0;
+        const char *data = hb_blob_get_data(program.get(), &length);
+        return QByteArray(data, qsizetype(length));
     }
 
     QByteArray unicodeMap() const
@@ -401,9 +285,8 @@ private:
     int m_index;
     QByteArray m_resource;
     QByteArray m_baseName;
-    QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf;
+    QByteArray m_head, m_hhea, m_maxp, m_hmtx;
     int m_unitsPerEm = 1000;
-    bool m_longLoca = false;
     int m_hMetrics = 1;
     int m_glyphs = 0;
     std::vector<quint16> m_byChar;
@@ -489,55 +372,9 @@ PdfFont &PdfWriter::fontFor(const QFont &font)
     return *face->second;
 }
 
-void PdfWriter::resetState()
-{
-    m_content.clear();
-    m_inText = false;
-    m_font = nullptr;
-    m_fontSize = 0.0;
-    m_fillSet = m_strokeSet = false;
-    m_lineWidth = -1.0;
-}
-
 void PdfWriter::beginPage()
 {
-    resetState();
-    m_content.reserve(m_pageBytes);
-}
-
-void PdfWriter::flushText()
-{
-    if (m_inText) {
-        m_content.append("ET\n");
-        m_inText = false;
-    }
-}
-
-void PdfWriter::setFill(const QColor &color)
-{
-    if (m_fillSet && m_fill == color.rgb())
-        return;
-    appendColor(m_content, color, "rg");
-    m_fill = color.rgb();
-    m_fillSet = true;
-}
-
-void PdfWriter::setStroke(const QColor &color)
-{
-    if (m_strokeSet && m_stroke == color.rgb())
-        return;
-    appendColor(m_content, color, "RG");
-    m_stroke = color.rgb();
-    m_strokeSet = true;
-}
-
-void PdfWriter::setLineWidth(double points)
-{
-    if (std::abs(points - m_lineWidth) < 0.005)
-        return;
-    appendNumber(m_content, points);
-    m_content.append(" w\n");
-    m_lineWidth = points;
+    m_content.begin(m_pageBytes);
 }
 
 double PdfWriter::textWidth(const QFont &font, const QString &text)
@@ -572,124 +409,32 @@ void PdfWriter::text(int font, double size, double ascentMm, const QColor &color
         const double w = pdfFont.width(text) / 1000.0 * size / kPointsPerMm;
         left = (alignment & Qt::AlignRight) ? x + width - w : x + (width - w) / 2.0;
     }
-    const double px = left * kPointsPerMm;
-    const double py = m_sizePt.height() - (y + ascentMm) * kPointsPerMm;
-    if (!m_inText) {
-        m_content.append("BT\n");
-        m_inText = true;
-        m_textX = m_textY = 0.0;
-    }
-    if (m_font != &pdfFont || m_fontSize != size) {
-        m_content.append('/');
-        m_content.append(pdfFont.resource());
-        m_content.append(' ');
-        appendNumber(m_content, size);
-        m_content.append(" Tf\n");
-        m_font = &pdfFont;
-        m_fontSize = size;
-    }
-    setFill(color);
-    // The operator is put together in a local buffer and appended once.
-    thread_local QByteArray op;
-    op.clear();
-    appendNumber(op, px - m_textX);
-    op.append(' ');
-    appendNumber(op, py - m_textY);
-    op.append(" Td (", 5);
-    // Rounded the way the operands were, so the next move is exact.
-    m_textX += std::llround((px - m_textX) * 100.0) / 100.0;
-    m_textY += std::llround((py - m_textY) * 100.0) / 100.0;
-    const qsizetype start = op.size();
-    op.resize(start + text.size() * 4);
-    char *out = op.data() + start;
-    for (QChar c : text) {
-        const quint16 gid = pdfFont.glyph(c.unicode());
-        for (const char byte : {char(gid >> 8), char(gid & 0xff)}) {
-            switch (byte) {
-            case '(':
-            case ')':
-            case '\\':
-                *out++ = '\\';
-                *out++ = byte;
-                break;
-            case '\r':
-                *out++ = '\\';
-                *out++ = 'r';
-                break;
-            default:
-                *out++ = byte;
-            }
-        }
-    }
-    op.resize(out - op.data());
-    op.append(") Tj\n", 5);
-    m_content.append(op);
+    m_glyphs.resize(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        m_glyphs[size_t(i)] = pdfFont.glyph(text[i].unicode());
+    m_content.text(pdfFont.resource(), size, color, left * kPointsPerMm,
+                   m_sizePt.height() - (y + ascentMm) * kPointsPerMm, m_glyphs);
 }
 
 void PdfWriter::rect(double x, double y, double w, double h, const QColor &fill,
                      const QColor &pen, double penWidth)
 {
-    const bool filled = fill.alpha() > 0;
-    const bool framed = penWidth > 0;
-    if (!filled && !framed)
-        return;
-    flushText();
-    if (filled)
-        setFill(fill);
-    if (framed) {
-        setStroke(pen);
-        setLineWidth(penWidth * kPointsPerMm);
-    }
-    appendNumber(m_content, x * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, m_sizePt.height() - (y + h) * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, w * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, h * kPointsPerMm);
-    m_content.append(filled && framed ? " re B\n" : filled ? " re f\n" : " re S\n");
+    m_content.rect(x * kPointsPerMm, m_sizePt.height() - (y + h) * kPointsPerMm,
+                   w * kPointsPerMm, h * kPointsPerMm, fill, pen, penWidth * kPointsPerMm);
 }
 
-void PdfWriter::line(double x1, double y1, double x2, double y2, const QColor &pen,
-                     double penWidth)
+void PdfWriter::line(std::span<const QPointF> points, const QColor &pen, double penWidth)
 {
-    flushText();
-    setStroke(pen);
-    setLineWidth(std::max(penWidth, 25.4 / 1200.0) * kPointsPerMm);
-    const double h = m_sizePt.height();
-    appendNumber(m_content, x1 * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, h - y1 * kPointsPerMm);
-    m_content.append(" m ");
-    appendNumber(m_content, x2 * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, h - y2 * kPointsPerMm);
-    m_content.append(" l S\n");
-}
-
-void PdfWriter::checkBox(double x, double y, double side, bool checked, const QColor &pen,
-                         double penWidth)
-{
-    rect(x, y, side, side, Qt::transparent, pen, std::max(penWidth, 25.4 / 1200.0));
-    if (!checked)
-        return;
-    setLineWidth(std::max(side * 0.12, 25.4 / 1200.0) * kPointsPerMm);
-    const double h = m_sizePt.height();
-    const double points[3][2] = {{0.2, 0.55}, {0.42, 0.78}, {0.82, 0.22}};
-    for (int i = 0; i < 3; ++i) {
-        appendNumber(m_content, (x + side * points[i][0]) * kPointsPerMm);
-        m_content.append(' ');
-        appendNumber(m_content, h - (y + side * points[i][1]) * kPointsPerMm);
-        m_content.append(i == 0 ? " m " : " l ");
-    }
-    m_content.append("S\n");
+    m_points.clear();
+    for (const QPointF &p : points)
+        m_points.emplace_back(p.x() * kPointsPerMm, m_sizePt.height() - p.y() * kPointsPerMm);
+    m_content.polyline(m_points, pen, std::max(penWidth, kThinnestLineMm) * kPointsPerMm);
 }
 
 void PdfWriter::image(double x, double y, double w, double h, const QImage &picture)
 {
     if (picture.isNull())
         return;
-    flushText();
     auto found = m_images.find(picture.cacheKey());
     if (found == m_images.end()) {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
@@ -729,23 +474,16 @@ void PdfWriter::image(double x, double y, double w, double h, const QImage &pict
         write("\nendstream\nendobj\n");
         found = m_images.emplace(picture.cacheKey(), object).first;
     }
-    m_content.append("q ");
-    appendNumber(m_content, w * kPointsPerMm);
-    m_content.append(" 0 0 ");
-    appendNumber(m_content, h * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, x * kPointsPerMm);
-    m_content.append(' ');
-    appendNumber(m_content, m_sizePt.height() - (y + h) * kPointsPerMm);
-    m_content.append(" cm /" + found->second.name.toLatin1() + " Do Q\n");
+    m_content.image(x * kPointsPerMm, m_sizePt.height() - (y + h) * kPointsPerMm,
+                    w * kPointsPerMm, h * kPointsPerMm, found->second.name.toLatin1());
 }
 
 int PdfWriter::endPage(bool deferred)
 {
-    flushText();
+    const QByteArray &bytes = m_content.finish();
     const int content = newObject();
-    m_pageBytes = std::max(m_pageBytes, m_content.size());
-    writeStream(content, m_content, true);
+    m_pageBytes = std::max(m_pageBytes, bytes.size());
+    writeStream(content, bytes, true);
     int ticket = 0;
     QByteArray contents = QByteArray::number(content) + " 0 R";
     if (deferred) {
@@ -757,14 +495,13 @@ int PdfWriter::endPage(bool deferred)
     beginObject(page);
     QByteArray body = "<< /Type /Page /Parent " + QByteArray::number(m_pagesObject)
                       + " 0 R /MediaBox [0 0 ";
-    appendNumber(body, m_sizePt.width());
+    appendPdfNumber(body, m_sizePt.width());
     body.append(' ');
-    appendNumber(body, m_sizePt.height());
+    appendPdfNumber(body, m_sizePt.height());
     body.append("] /Resources " + QByteArray::number(m_resourcesObject) + " 0 R /Contents ["
                 + contents + "] >>\nendobj\n");
     write(body);
     m_pageObjects.push_back(page);
-    m_content.clear();
     return ticket;
 }
 
@@ -772,19 +509,14 @@ void PdfWriter::beginDeferred(int ticket)
 {
     if (!m_deferredStreams.count(ticket))
         throw std::logic_error("no deferred stream for this ticket");
-    resetState();
-    m_content.append(QByteArray::number(ticket));   // remembered in the buffer's head
-    m_content.append('\n');
+    m_content.begin();
+    m_deferredTicket = ticket;
 }
 
 void PdfWriter::endDeferred()
 {
-    flushText();
-    const int newline = int(m_content.indexOf('\n'));
-    const int ticket = m_content.left(newline).toInt();
-    writeStream(ticket, m_content.mid(newline + 1), false);
-    m_deferredStreams.erase(ticket);
-    m_content.clear();
+    writeStream(m_deferredTicket, m_content.finish(), false);
+    m_deferredStreams.erase(m_deferredTicket);
 }
 
 void PdfWriter::finish()

@@ -1,5 +1,6 @@
-// A PDF file written page by page. The report's pages are drawn as content
-// streams of our own (text, rectangles, lines, images), with each font the
+// A PDF file written page by page: its objects and cross-reference table,
+// the fonts and images, and the pages, whose content streams PdfContent
+// puts together (text, rectangles, lines, images). Each font the
 // layout uses embedded as a TrueType subset taken from the very font Qt
 // measures with, so the file matches the screen and its text can be
 // selected and extracted (a ToUnicode map goes with every font). A page is
@@ -9,17 +10,21 @@
 // the memory of a run does not grow with its page count.
 #pragma once
 
+#include "platform/report/pdf_content.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace orven::report {
@@ -34,6 +39,9 @@ public:
     PdfWriter(const PdfWriter &) = delete;
     PdfWriter &operator=(const PdfWriter &) = delete;
 
+    // The thinnest line drawn: a printer's dot at 1200 dpi.
+    static constexpr double kThinnestLineMm = 25.4 / 1200.0;
+
     // Drawing, in millimetres from the page's top-left corner, into the
     // page being written (beginPage) or a deferred stream (beginDeferred).
     void beginPage();
@@ -47,9 +55,8 @@ public:
               double y, double width, Qt::Alignment alignment, QStringView text);
     void rect(double x, double y, double w, double h, const QColor &fill, const QColor &pen,
               double penWidth);
-    void line(double x1, double y1, double x2, double y2, const QColor &pen, double penWidth);
-    void checkBox(double x, double y, double side, bool checked, const QColor &pen,
-                  double penWidth);
+    // A line through points, never thinner than kThinnestLineMm.
+    void line(std::span<const QPointF> points, const QColor &pen, double penWidth);
     void image(double x, double y, double w, double h, const QImage &image);
     // Ends the page. With deferred, the page gets a second content stream,
     // returned as a ticket to fill later with beginDeferred/endDeferred.
@@ -71,11 +78,6 @@ private:
     void write(const QByteArray &bytes);
     void writeStream(int number, const QByteArray &content, bool compress);
     PdfFont &fontFor(const QFont &font);
-    void flushText();
-    void setFill(const QColor &color);
-    void setStroke(const QColor &color);
-    void setLineWidth(double points);
-    void resetState();
 
     QFile m_file;
     QString m_path;
@@ -97,15 +99,11 @@ private:
     };
     std::map<qint64, ImageObject> m_images;
 
-    QByteArray m_content;                  // the stream being drawn
+    PdfContent m_content;                  // the stream being drawn
     qsizetype m_pageBytes = 4096;          // the largest page so far, to reserve for the next
-    bool m_inText = false;
-    PdfFont *m_font = nullptr;
-    double m_fontSize = 0.0;
-    double m_textX = 0.0, m_textY = 0.0;   // start of the current text line, points
-    QRgb m_fill = 0, m_stroke = 0;
-    bool m_fillSet = false, m_strokeSet = false;
-    double m_lineWidth = -1.0;
+    int m_deferredTicket = 0;              // the deferred stream being drawn
+    std::vector<quint16> m_glyphs;         // a text's glyphs, reused
+    std::vector<QPointF> m_points;         // a line's points, reused
 };
 
 } // namespace orven::report

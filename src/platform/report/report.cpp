@@ -27,6 +27,8 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <memory>
 #include <stdexcept>
@@ -121,8 +123,6 @@ private:
     std::vector<CompactPage> &m_pages;
 };
 
-// Draws a compact page on a PDF writer. Page variables go to deferred when
-// given (their count comes later), else they are drawn now.
 // The writer's font of each style, looked up once per run.
 class PdfFonts {
 public:
@@ -140,49 +140,69 @@ private:
     std::vector<int> m_handles;
 };
 
+// Pages drawn on a PDF writer. Page variables go to deferred when given
+// (their count comes later), else they are drawn now.
+class PdfDevice : public PageDevice {
+public:
+    PdfDevice(PdfWriter &writer, PdfFonts &fonts, const PageResources &resources,
+              std::vector<PageItem> *deferred)
+        : m_writer(writer), m_fonts(fonts), m_resources(resources), m_deferred(deferred)
+    {
+    }
+
+    bool defers(const PageItem &item) override
+    {
+        if (m_deferred)
+            m_deferred->push_back(item);
+        return m_deferred != nullptr;
+    }
+
+    void text(const QRectF &box, const PageStyle &style, quint32 styleIndex,
+              Qt::Alignment alignment, QStringView text) override
+    {
+        m_writer.text(m_fonts.of(m_writer, m_resources, styleIndex), style.font.pointSizeF(),
+                      style.ascent, style.color, box.x(), box.y(), box.width(), alignment, text);
+    }
+
+    void rect(const QRectF &box, const PageStyle &style) override
+    {
+        m_writer.rect(box.x(), box.y(), box.width(), box.height(), style.fill, style.color,
+                      style.penWidth);
+    }
+
+    void line(QPointF from, QPointF to, const PageStyle &style) override
+    {
+        const std::array<QPointF, 2> ends{from, to};
+        m_writer.line(ends, style.color, style.penWidth);
+    }
+
+    void image(const QRectF &box, const QImage &image) override
+    {
+        m_writer.image(box.x(), box.y(), box.width(), box.height(), image);
+    }
+
+    void checkBox(const CheckMark &mark, const PageStyle &style) override
+    {
+        const QRectF &square = mark.square;
+        m_writer.rect(square.x(), square.y(), square.width(), square.height(), Qt::transparent,
+                      style.color, std::max(style.penWidth, PdfWriter::kThinnestLineMm));
+        if (mark.checked)
+            m_writer.line(mark.tick, style.color, mark.tickWidth);
+    }
+
+private:
+    PdfWriter &m_writer;
+    PdfFonts &m_fonts;
+    const PageResources &m_resources;
+    std::vector<PageItem> *m_deferred;
+};
+
 void drawPdfPage(PdfWriter &writer, PdfFonts &fonts, const CompactPage &page,
                  const PageResources &resources, const QString &description,
                  std::vector<PageItem> *deferred)
 {
-    for (const PageItem &item : page.items) {
-        const PageStyle &style = resources.style(item.style);
-        switch (Primitive::Kind(item.kind)) {
-        case Primitive::Kind::Text: {
-            if (item.variable() && deferred) {
-                deferred->push_back(item);
-                break;
-            }
-            const Qt::Alignment align = (item.flags & PageItem::AlignRightFlag) ? Qt::AlignRight
-                                        : (item.flags & PageItem::AlignCenterFlag)
-                                            ? Qt::AlignHCenter
-                                            : Qt::AlignLeft;
-            const QString variable =
-                item.variable()
-                    ? pageVariableText(item.variable() - 1, page.number, page.count, description)
-                    : QString();
-            const QStringView text = item.variable()
-                                         ? QStringView(variable)
-                                         : QStringView(page.texts).mid(item.text, item.length);
-            writer.text(fonts.of(writer, resources, item.style), style.font.pointSizeF(),
-                        style.ascent, style.color, item.x, item.y, item.w, align, text);
-            break;
-        }
-        case Primitive::Kind::Rect:
-            writer.rect(item.x, item.y, item.w, item.h, style.fill, style.color, style.penWidth);
-            break;
-        case Primitive::Kind::Line:
-            writer.line(item.x, item.y, item.x + item.w, item.y + item.h, style.color,
-                        style.penWidth);
-            break;
-        case Primitive::Kind::Image:
-            writer.image(item.x, item.y, item.w, item.h, resources.image(item.text));
-            break;
-        case Primitive::Kind::CheckBox:
-            writer.checkBox(item.x, item.y, std::min(item.w, item.h),
-                            item.flags & PageItem::CheckedFlag, style.color, style.penWidth);
-            break;
-        }
-    }
+    PdfDevice device(writer, fonts, resources, deferred);
+    paintPage(page, resources, description, device);
 }
 
 // Pages written to a PDF file as they come; "page N of M" texts follow in a

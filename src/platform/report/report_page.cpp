@@ -67,74 +67,80 @@ QFont reportFont(const QString &family, double pointSize, bool bold, bool italic
 
 namespace {
 
-struct PaintScale {
-    double k;
-    double ky;
-    QRectF px(double x, double y, double w, double h) const
+// The screen and the printer: one millimetre is the device's resolution
+// / 25.4 pixels, and no line is drawn thinner than a pixel.
+class PainterDevice : public PageDevice {
+public:
+    explicit PainterDevice(QPainter &painter) : m_painter(painter)
     {
-        return QRectF(x * k, y * ky, w * k, h * ky);
+        const QPaintDevice *device = painter.device();
+        m_k = device ? device->logicalDpiX() / 25.4 : 96.0 / 25.4;
+        m_ky = device ? device->logicalDpiY() / 25.4 : m_k;
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, true);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     }
-};
+    ~PainterDevice() override { m_painter.restore(); }
 
-PaintScale scaleOf(QPainter &painter)
-{
-    const QPaintDevice *device = painter.device();
-    const double k = device ? device->logicalDpiX() / 25.4 : 96.0 / 25.4;
-    const double ky = device ? device->logicalDpiY() / 25.4 : k;
-    return {k, ky};
-}
+    void text(const QRectF &box, const PageStyle &style, quint32, Qt::Alignment alignment,
+              QStringView text) override
+    {
+        m_painter.setFont(style.font);
+        m_painter.setPen(style.color);
+        m_painter.drawText(px(box),
+                           int(alignment) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                           text.toString());
+    }
 
-void beginPaint(QPainter &painter)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-}
+    void rect(const QRectF &box, const PageStyle &style) override
+    {
+        if (style.penWidth > 0)
+            m_painter.setPen(QPen(style.color, style.penWidth * m_k));
+        else
+            m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(style.fill.alpha() > 0 ? QBrush(style.fill) : QBrush(Qt::NoBrush));
+        m_painter.drawRect(px(box));
+    }
 
-void paintText(QPainter &painter, const QRectF &r, const QFont &font, const QColor &color,
-               Qt::Alignment alignment, const QString &text)
-{
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(r, int(alignment) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                     text);
-}
+    void line(QPointF from, QPointF to, const PageStyle &style) override
+    {
+        m_painter.setPen(QPen(style.color, thinnest(style.penWidth), Qt::SolidLine, Qt::FlatCap));
+        m_painter.drawLine(px(from), px(to));
+    }
 
-void paintRect(QPainter &painter, const QRectF &r, const QColor &pen, const QColor &fill,
-               double penWidth, double k)
-{
-    if (penWidth > 0)
-        painter.setPen(QPen(pen, penWidth * k));
-    else
-        painter.setPen(Qt::NoPen);
-    painter.setBrush(fill.alpha() > 0 ? QBrush(fill) : QBrush(Qt::NoBrush));
-    painter.drawRect(r);
-}
+    void image(const QRectF &box, const QImage &image) override
+    {
+        m_painter.drawImage(px(box), image);
+    }
 
-void paintLine(QPainter &painter, const QRectF &r, const QColor &pen, double penWidth, double k)
-{
-    painter.setPen(QPen(pen, std::max(penWidth * k, 1.0), Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(r.topLeft(), r.bottomRight());
-}
-
-void paintCheckBox(QPainter &painter, const QRectF &r, const QColor &pen, double penWidth,
-                   bool checked, double k)
-{
-    const double side = std::min(r.width(), r.height());
-    const QRectF box(r.x(), r.y(), side, side);
-    painter.setPen(QPen(pen, std::max(penWidth * k, 1.0)));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box);
-    if (checked) {
+    void checkBox(const CheckMark &mark, const PageStyle &style) override
+    {
+        m_painter.setPen(QPen(style.color, thinnest(style.penWidth)));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(px(mark.square));
+        if (!mark.checked)
+            return;
         QPainterPath tick;
-        tick.moveTo(box.left() + side * 0.2, box.top() + side * 0.55);
-        tick.lineTo(box.left() + side * 0.42, box.top() + side * 0.78);
-        tick.lineTo(box.left() + side * 0.82, box.top() + side * 0.22);
-        painter.setPen(QPen(pen, std::max(side * 0.12, 1.0)));
-        painter.drawPath(tick);
+        tick.moveTo(px(mark.tick[0]));
+        for (size_t i = 1; i < mark.tick.size(); ++i)
+            tick.lineTo(px(mark.tick[i]));
+        m_painter.setPen(QPen(style.color, thinnest(mark.tickWidth)));
+        m_painter.drawPath(tick);
     }
-}
+
+private:
+    QPointF px(QPointF mm) const { return QPointF(mm.x() * m_k, mm.y() * m_ky); }
+    QRectF px(const QRectF &mm) const
+    {
+        return QRectF(mm.x() * m_k, mm.y() * m_ky, mm.width() * m_k, mm.height() * m_ky);
+    }
+    double thinnest(double mm) const { return std::max(mm * m_k, 1.0); }
+
+    QPainter &m_painter;
+    double m_k = 1.0;
+    double m_ky = 1.0;
+};
 
 Qt::Alignment alignmentOf(const PageItem &item)
 {
@@ -145,11 +151,15 @@ Qt::Alignment alignmentOf(const PageItem &item)
     return Qt::AlignLeft;
 }
 
-QString itemText(const CompactPage &page, const PageItem &item, const QString &pageDescription)
+// A text item's text: its own, or its page variable's (made in scratch).
+QStringView itemText(const CompactPage &page, const PageItem &item,
+                     const QString &pageDescription, QString &scratch)
 {
-    if (item.variable())
-        return pageVariableText(item.variable() - 1, page.number, page.count, pageDescription);
-    return page.texts.mid(int(item.text), item.length);
+    if (item.variable()) {
+        scratch = pageVariableText(item.variable() - 1, page.number, page.count, pageDescription);
+        return scratch;
+    }
+    return QStringView(page.texts).mid(item.text, item.length);
 }
 
 } // namespace
@@ -221,6 +231,7 @@ Page expandPage(const CompactPage &page, const PageResources &resources, QSizeF 
     out.number = page.number;
     out.count = page.count;
     out.items.reserve(page.items.size());
+    QString variable;
     for (const PageItem &item : page.items) {
         const PageStyle &style = resources.style(item.style);
         Primitive p;
@@ -232,7 +243,7 @@ Page expandPage(const CompactPage &page, const PageResources &resources, QSizeF 
         p.element = resources.name(item.element);
         switch (p.kind) {
         case Primitive::Kind::Text:
-            p.text = itemText(page, item, pageDescription);
+            p.text = itemText(page, item, pageDescription, variable).toString();
             p.font = style.font;
             p.alignment = alignmentOf(item);
             break;
@@ -250,35 +261,55 @@ Page expandPage(const CompactPage &page, const PageResources &resources, QSizeF 
     return out;
 }
 
-void paintPage(const CompactPage &page, const PageResources &resources, QPainter &painter,
-               const QString &pageDescription)
+CheckMark checkMarkIn(const QRectF &box, bool checked)
 {
-    const PaintScale s = scaleOf(painter);
-    beginPaint(painter);
+    const double side = std::min(box.width(), box.height());
+    CheckMark mark;
+    mark.square = QRectF(box.x(), box.y(), side, side);
+    mark.checked = checked;
+    const auto at = [&](double fx, double fy) {
+        return QPointF(box.x() + side * fx, box.y() + side * fy);
+    };
+    mark.tick = {at(0.2, 0.55), at(0.42, 0.78), at(0.82, 0.22)};
+    mark.tickWidth = side * 0.12;
+    return mark;
+}
+
+void paintPage(const CompactPage &page, const PageResources &resources,
+               const QString &pageDescription, PageDevice &device)
+{
+    QString variable;
     for (const PageItem &item : page.items) {
         const PageStyle &style = resources.style(item.style);
-        const QRectF r = s.px(item.x, item.y, item.w, item.h);
+        const QRectF box(item.x, item.y, item.w, item.h);
         switch (Primitive::Kind(item.kind)) {
         case Primitive::Kind::Text:
-            paintText(painter, r, style.font, style.color, alignmentOf(item),
-                      itemText(page, item, pageDescription));
+            if (item.variable() && device.defers(item))
+                break;
+            device.text(box, style, item.style, alignmentOf(item),
+                        itemText(page, item, pageDescription, variable));
             break;
         case Primitive::Kind::Rect:
-            paintRect(painter, r, style.color, style.fill, style.penWidth, s.k);
+            device.rect(box, style);
             break;
         case Primitive::Kind::Line:
-            paintLine(painter, r, style.color, style.penWidth, s.k);
+            device.line(box.topLeft(), box.bottomRight(), style);
             break;
         case Primitive::Kind::Image:
-            painter.drawImage(r, resources.image(item.text));
+            device.image(box, resources.image(item.text));
             break;
         case Primitive::Kind::CheckBox:
-            paintCheckBox(painter, r, style.color, style.penWidth,
-                          item.flags & PageItem::CheckedFlag, s.k);
+            device.checkBox(checkMarkIn(box, item.flags & PageItem::CheckedFlag), style);
             break;
         }
     }
-    painter.restore();
+}
+
+void paintPage(const CompactPage &page, const PageResources &resources, QPainter &painter,
+               const QString &pageDescription)
+{
+    PainterDevice device(painter);
+    paintPage(page, resources, pageDescription, device);
 }
 
 } // namespace orven::report

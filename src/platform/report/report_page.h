@@ -1,7 +1,7 @@
 // A generated page: drawing primitives in millimetres from the paper's
 // top-left corner. One paint routine draws them on any device (the viewer's
-// widget, a printer, an image); fonts are in points and are scaled by the
-// device's resolution, so what is printed matches the screen.
+// widget, a printer, an image, the PDF writer); fonts are in points and are
+// scaled by the device's resolution, so what is printed matches the screen.
 //
 // Pages are kept compact (CompactPage): an item is a few numbers, its font,
 // colours and pen shared by index in the generation's PageResources, its
@@ -18,7 +18,10 @@
 #include <QString>
 
 #include <QHash>
+#include <QPointF>
+#include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -113,6 +116,40 @@ QString pageVariableText(int variableKind, int number, int count,
 // The readable form of a compact page.
 Page expandPage(const CompactPage &page, const PageResources &resources, QSizeF size,
                 const QString &pageDescription);
+
+// A check box drawn in a box of its element: the square at the box's
+// top-left corner and, when checked, a tick of three points, all in mm.
+struct CheckMark {
+    QRectF square;
+    bool checked = false;
+    std::array<QPointF, 3> tick;
+    double tickWidth = 0.0;
+};
+CheckMark checkMarkIn(const QRectF &box, bool checked);
+
+// What a page is drawn on: the screen and printer (through QPainter) and
+// the PDF writer. Positions in millimetres from the paper's top-left corner;
+// each device turns them into its own units and keeps its own thinnest line.
+class PageDevice {
+public:
+    virtual ~PageDevice() = default;
+    // A page variable the device draws later itself (a PDF page whose
+    // count is not known yet); it is then left out of this drawing.
+    virtual bool defers(const PageItem &) { return false; }
+    // One line of text with its top at box's top, aligned in its width.
+    // styleIndex names style in the generation's resources.
+    virtual void text(const QRectF &box, const PageStyle &style, quint32 styleIndex,
+                      Qt::Alignment alignment, QStringView text) = 0;
+    virtual void rect(const QRectF &box, const PageStyle &style) = 0;
+    virtual void line(QPointF from, QPointF to, const PageStyle &style) = 0;
+    virtual void image(const QRectF &box, const QImage &image) = 0;
+    virtual void checkBox(const CheckMark &mark, const PageStyle &style) = 0;
+};
+
+// Draws each item of a page on a device, page variables with the page's
+// number and count.
+void paintPage(const CompactPage &page, const PageResources &resources,
+               const QString &pageDescription, PageDevice &device);
 
 // Draws a page with its top-left corner at the painter's origin, one
 // millimetre being the device's resolution / 25.4 pixels before any world
