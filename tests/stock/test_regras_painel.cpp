@@ -322,7 +322,7 @@ TEST_F(RegrasPainel, CompletingRefusesWhatThePanelRefuses)
         try {
             completaFiltro(f);
             ADD_FAILURE() << c.mensagem;
-        } catch (const std::invalid_argument &e) {
+        } catch (const RecusaPainel &e) {
             EXPECT_STREQ(e.what(), c.mensagem);
         }
     }

@@ -307,7 +307,7 @@ int roda(int argc, char **argv)
     // address panel of breakdown 14, the grouping rule.
     try {
         completaFiltro(f);
-    } catch (const std::invalid_argument &e) {
+    } catch (const RecusaPainel &e) {
         std::cerr << e.what() << '\n';
         return 2;
     }

@@ -373,18 +373,18 @@ void completaFiltro(FiltroEstoque &f)
     if (apara(f.Edt_Almoxarifado) != "0") {
         auto a = buscaAlmoxarifado(strToInt(f.edt_empresa), f.Edt_Almoxarifado);
         if (!a)
-            throw std::invalid_argument("Almoxarifado não localizado!");
+            throw RecusaPainel("Almoxarifado não localizado!");
         f.Edt_Almoxarifado = a->codigo;
     } else {
         f.Edt_Almoxarifado = "0";
     }
     if (f.EdtProduto != "0" && !descricaoProduto(f.EdtProduto, f.edLinha, f.edtConservacao))
-        throw std::invalid_argument(
+        throw RecusaPainel(
             "Produto não encontrado para esta linha ou não cadastrado no sistema!");
     if (f.ckbMixProduto && !f.edtMixProduto.empty()) {
         auto mix = descricaoMix(f.edtMixProduto);
         if (!mix)
-            throw std::invalid_argument(
+            throw RecusaPainel(
                 "Mix de Produto não encontrado ou não cadastrado no sistema!");
         f.txtMixProduto = *mix;
     }
@@ -405,7 +405,7 @@ void completaFiltro(FiltroEstoque &f)
     if (inteiroOuZero(f.Edt_Endereco) != 0) {
         auto e = buscaEndereco(f.edCamara, f.Edt_Almoxarifado, f.Edt_Endereco);
         if (!e)
-            throw std::invalid_argument("Endereço inválido ou não cadastrado.");
+            throw RecusaPainel("Endereço inválido ou não cadastrado.");
         f.V_Id_EnderecoAlmoxarifado = e->id;
     } else {
         f.Edt_Endereco = "0";

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,12 +147,20 @@ struct CabecalhoFiltros {
 };
 CabecalhoFiltros cabecalhoFiltros(const FiltroEstoque &f, const LegendasPainel &l);
 
+// A code the panel refuses, with the panel's own message. A type of its
+// own, so that a caller reports exactly these as the user's input refused
+// and no other error by mistake.
+class RecusaPainel : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A filter given as codes (as a command line gives it) completed the way
 // the panel's exit handling leaves it: codes normalised, the mix
 // description, the address panel of breakdown 14 with the accepted
 // address's key, the grouping rule. A code the panel would refuse (unknown
-// warehouse, product, mix or address) raises std::invalid_argument with
-// the panel's message.
+// warehouse, product, mix or address) raises RecusaPainel with the panel's
+// message.
 void completaFiltro(FiltroEstoque &f);
 
 } // namespace orven::stock
