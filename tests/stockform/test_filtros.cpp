@@ -184,11 +184,11 @@ TEST_F(FiltrosEst03, FiltersSavedByNameComeBackThroughTheExitHandling)
     reabre();
     QTimer::singleShot(0, [] {
         QMenu *menu = nullptr;
-        QTest::qWaitFor([&] {
+        const bool aberto = QTest::qWaitFor([&] {
             menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             return menu && menu->isVisible();
         }, 3000);
-        ASSERT_TRUE(menu);
+        ASSERT_TRUE(aberto && menu);
         for (QAction *a : menu->actions())
             if (a->menu() && a->text() == "&Excluir")
                 for (QAction *b : a->menu()->actions())

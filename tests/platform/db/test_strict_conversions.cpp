@@ -73,10 +73,12 @@ TEST(StrictConversions, NumbersPrintWithoutAnExponent)
     for (const Case &c : cases) {
         EXPECT_EQ(c.value.toText(), c.text);
         std::string expected = c.text;
-        for (char &ch : expected)
+        for (char &ch : expected) {
             if (ch == '.')
                 ch = format::settings().decimalSeparator;
-        if (c.value.type() == db::ValueType::Number)
+        }
+        if (c.value.type() == db::ValueType::Number) {
             EXPECT_EQ(format::floatToStr(c.value.toNumber()), expected) << "floatToStr";
+        }
     }
 }

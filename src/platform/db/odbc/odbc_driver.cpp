@@ -91,7 +91,7 @@ std::optional<Failure> withheldIfItShowsThePassword(const std::vector<Diagnostic
             if (d.message.find(*password) != std::string::npos)
                 return Failure{"the driver's message was withheld because it contains the "
                                "password (SQLSTATE " + records.front().state + ")",
-                               records.front().native, false, {}};
+                               records.front().native, false, {}, records.front().state};
     }
     return std::nullopt;
 }
@@ -659,12 +659,12 @@ private:
         const SQLRETURN rc = SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
         if (SQL_SUCCEEDED(rc)) {
             if (dead == SQL_CD_TRUE)
-                lose({"the server ended the session", kNotConnectedCode, true, "08S01"});
+                lose({"the server ended the session", kNotConnectedCode, true, "08S01", "08S01"});
             return;
         }
         if (rc == SQL_INVALID_HANDLE) {
             m_statementsGone = true;
-            lose({"the connection was closed", kNotConnectedCode, true, {}});
+            lose({"the connection was closed", kNotConnectedCode, true, {}, {}});
         }
         const Failure failure = describeFailure(diagnostics(SQL_HANDLE_DBC, m_dbc));
         if (!failure.connectionLost)
