@@ -81,12 +81,10 @@ void TF_REstoqueGeral::connectHandlers()
     rgTipoRelatorio->onClick = [this] { app::runGuarded([this] { rgTipoRelatorioClick(); }); };
     grpbxProducaoBloqueada->onClick = rgTipoRelatorio->onClick;
 
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             edt_empresa, Edt_Almoxarifado, edLinha, edCamara, edContrato, edtConservacao,
-             EdtProduto, edtMixProduto, Edt_Endereco, EdtDiasEstoqueIni, EdtDiasEstoqueFim,
-             edtEspecieMovimento, memoLoteAbate, edtDataBase, DT_Inicial, DT_Final,
-             DT_EmbalagemInicio, DT_EmbalagemFim})
-        w->installEventFilter(this);
+    // The fields with an exit check: their own handler, or a date box's.
+    for (const CampoPainel &c : camposDoPainel())
+        if (c.saida || dynamic_cast<DataEdit *>(c.campo))
+            c.campo->installEventFilter(this);
 }
 
 // The panel's fields in the order a person fills them (the tab order),
@@ -614,10 +612,11 @@ void TF_REstoqueGeral::dataExit(DataEdit *campo)
 
 bool TF_REstoqueGeral::dataRecusada() const
 {
-    for (const DataEdit *d : {edtDataBase, DT_Inicial, DT_Final, DT_EmbalagemInicio,
-                              DT_EmbalagemFim})
-        if (d->isEnabled() && d->invalida())
+    for (const CampoPainel &c : camposDoPainel()) {
+        const auto *d = dynamic_cast<const DataEdit *>(c.campo);
+        if (d && d->isEnabled() && d->invalida())
             return true;
+    }
     return false;
 }
 

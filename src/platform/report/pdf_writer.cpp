@@ -377,11 +377,6 @@ void PdfWriter::beginPage()
     m_content.begin(m_pageBytes);
 }
 
-double PdfWriter::textWidth(const QFont &font, const QString &text)
-{
-    return fontFor(font).width(text) / 1000.0 * font.pointSizeF() / kPointsPerMm;
-}
-
 int PdfWriter::fontHandle(const QFont &font)
 {
     PdfFont *wanted = &fontFor(font);
@@ -389,13 +384,6 @@ int PdfWriter::fontHandle(const QFont &font)
         if (m_fonts[i].get() == wanted)
             return int(i);
     return 0;
-}
-
-void PdfWriter::text(const QFont &font, double ascentMm, const QColor &color, double x, double y,
-                     double width, Qt::Alignment alignment, const QString &text)
-{
-    this->text(fontHandle(font), font.pointSizeF(), ascentMm, color, x, y, width, alignment,
-               text);
 }
 
 void PdfWriter::text(int font, double size, double ascentMm, const QColor &color, double x,

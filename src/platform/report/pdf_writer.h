@@ -45,11 +45,8 @@ public:
     // Drawing, in millimetres from the page's top-left corner, into the
     // page being written (beginPage) or a deferred stream (beginDeferred).
     void beginPage();
-    // Text on one line with its top at y, aligned in [x, x + width].
-    void text(const QFont &font, double ascentMm, const QColor &color, double x, double y,
-              double width, Qt::Alignment alignment, const QString &text);
-    // The same with a font looked up once (fontHandle), for callers that
-    // draw many texts in few fonts.
+    // Text on one line with its top at y, aligned in [x, x + width], in a
+    // font looked up once (fontHandle).
     int fontHandle(const QFont &font);
     void text(int font, double pointSize, double ascentMm, const QColor &color, double x,
               double y, double width, Qt::Alignment alignment, QStringView text);
@@ -63,10 +60,6 @@ public:
     int endPage(bool deferred);
     void beginDeferred(int ticket);
     void endDeferred();
-
-    // Text width in millimetres as this writer places it (the font's own
-    // advances, no hinting, no kerning: the report's measurement).
-    double textWidth(const QFont &font, const QString &text);
 
     // Writes fonts, page tree and trailer; the file is complete after this.
     void finish();
