@@ -2,6 +2,7 @@
 #include "platform/db/sqlite/sql_printer.h"
 
 #include "platform/db/sqlite/stack_guard.h"
+#include "platform/text/text.h"
 
 #include <sqlite3.h>
 
@@ -111,12 +112,17 @@ public:
             out += '*';
             break;
         case ExprKind::Call:
-            out += e.text;
+            if (e.text.empty())   // as parsed, before the call rewriting
+                chain(e.chain);
+            else
+                out += e.text;
             out += '(';
             if (e.text == "CAST") {
                 expr(*e.args[0]);
                 out += " AS " + e.chain.back().text;
             } else {
+                if (!e.keyword.empty())
+                    out += e.keyword + ' ';
                 if (e.distinct)
                     out += "DISTINCT ";
                 list(e.args);
@@ -333,17 +339,7 @@ public:
 
 } // namespace
 
-std::string quoteString(std::string_view value)
-{
-    std::string out = "'";
-    for (char c : value) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    out += '\'';
-    return out;
-}
+std::string quoteString(std::string_view value) { return text::quoted(value, '\''); }
 
 std::string printName(const Name &n)
 {
@@ -355,16 +351,7 @@ std::string printName(const Name &n)
                   || c == '_' || c >= 0x80))
                 plain = false;
     }
-    if (plain)
-        return n.text;
-    std::string out = "\"";
-    for (char c : n.text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
+    return plain ? n.text : text::quoted(n.text, '"');
 }
 
 std::string printExpr(const Expr &expr)
