@@ -18,7 +18,10 @@ bool isAggregate(const Expr &e)
 {
     if (e.kind != ExprKind::Call || e.over)
         return false;
-    const Builtin *builtin = emittedBuiltin(e.text);
+    // Before the call rewriting a call has only its written name.
+    const Builtin *builtin = !e.text.empty() ? emittedBuiltin(e.text)
+        : e.chain.size() == 1             ? findBuiltin(upperAscii(e.chain[0].text))
+                                          : nullptr;
     return builtin && builtin->kind == Kind::Aggregate;
 }
 

@@ -3,12 +3,13 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
-#include "platform/db/sqlite/builtin_registry.h"
 #include "platform/db/sqlite/clause_walk.h"
+#include "platform/db/sqlite/level_checks.h"
 #include "platform/db/sqlite/names.h"
 #include "platform/db/sqlite/outer_joins.h"
 #include "platform/db/sqlite/sql_printer.h"
 #include "platform/db/sqlite/stack_guard.h"
+#include "platform/text/text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -33,21 +34,6 @@ bool mentionsRownum(const Expr &e)
         return true;
     for (const ExprPtr &arg : e.args)
         if (arg && mentionsRownum(*arg))
-            return true;
-    return false;
-}
-
-// An aggregate call as written, before the translator renames it.
-bool hasAggregate(const Expr &e)
-{
-    checkStackDepth();
-    if (e.kind == ExprKind::Call && !e.over && e.chain.size() == 1) {
-        const Builtin *builtin = findBuiltin(text::upperAscii(e.chain[0].text));
-        if (builtin && builtin->kind == Kind::Aggregate)
-            return true;
-    }
-    for (const ExprPtr &arg : e.args)
-        if (arg && hasAggregate(*arg))
             return true;
     return false;
 }
@@ -247,7 +233,7 @@ void extractRownum(Query &q)
         bool grouped = !s.groupBy.empty() || s.having;
         bool numbered = false;
         for (const SelectItem &item : s.items) {
-            grouped = grouped || hasAggregate(*item.expr);
+            grouped = grouped || containsAggregate(*item.expr);
             numbered = numbered || mentionsRownum(*item.expr);
         }
         if (grouped && numbered)

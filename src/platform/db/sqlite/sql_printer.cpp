@@ -43,6 +43,17 @@ public:
 
     void name(const Name &n) { out += printName(n); }
 
+    void names(const std::vector<Name> &list)   // (a, b, c)
+    {
+        out += '(';
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i)
+                out += ", ";
+            name(list[i]);
+        }
+        out += ')';
+    }
+
     void chain(const NameChain &c)
     {
         for (size_t i = 0; i < c.size(); ++i) {
@@ -243,15 +254,8 @@ public:
                 if (i)
                     out += ", ";
                 name(table.name);
-                if (!table.columns.empty()) {
-                    out += '(';
-                    for (size_t c = 0; c < table.columns.size(); ++c) {
-                        if (c)
-                            out += ", ";
-                        name(table.columns[c]);
-                    }
-                    out += ')';
-                }
+                if (!table.columns.empty())
+                    names(table.columns);
                 out += " AS (";
                 this->query(*table.query);
                 out += ')';
@@ -313,13 +317,8 @@ public:
                 expr(*item.on);
             }
             if (!item.usingColumns.empty()) {
-                out += " USING (";
-                for (size_t c = 0; c < item.usingColumns.size(); ++c) {
-                    if (c)
-                        out += ", ";
-                    name(item.usingColumns[c]);
-                }
-                out += ')';
+                out += " USING ";
+                names(item.usingColumns);
             }
         }
         if (s.where) {
@@ -383,13 +382,8 @@ std::string printDml(const DmlStatement &dml)
         out += "INSERT INTO ";
         printer.chain(dml.table);
         if (!dml.columns.empty()) {
-            out += " (";
-            for (size_t i = 0; i < dml.columns.size(); ++i) {
-                if (i)
-                    out += ", ";
-                printer.name(dml.columns[i]);
-            }
-            out += ')';
+            out += ' ';
+            printer.names(dml.columns);
         }
         if (dml.query) {
             out += ' ';

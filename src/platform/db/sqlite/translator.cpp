@@ -17,7 +17,6 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
-#include "platform/db/sqlite/builtin_registry.h"
 #include "platform/db/sqlite/clause_walk.h"
 #include "platform/db/sqlite/hoisting.h"
 #include "platform/db/sqlite/level_checks.h"
