@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/value.h"
+#include "platform/text/text.h"
 
 #include <string>
 #include <string_view>
@@ -32,7 +33,9 @@ ParsedText parseParameters(std::string_view sql);
 // reads as a close and a reopen, so it stays inside.
 size_t endOfQuoted(std::string_view sql, size_t start);
 
-bool sameName(std::string_view a, std::string_view b);   // ASCII case-insensitive
-std::string upperAscii(std::string_view s);
+// Names of parameters, fields, drivers and databases compare without
+// regard to ASCII case.
+inline bool sameName(std::string_view a, std::string_view b) { return text::equalsIgnoringCase(a, b); }
+using text::upperAscii;
 
 } // namespace orven::db

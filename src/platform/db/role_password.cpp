@@ -1,6 +1,8 @@
 // Quoting an application role's password (see role_password.h).
 #include "platform/db/role_password.h"
 
+#include "platform/text/text.h"
+
 #include <stdexcept>
 
 namespace orven::db {
@@ -20,10 +22,7 @@ std::string setRoleStatement(std::string_view setRoleText, std::string_view pass
 {
     if (const std::string problem = rolePasswordProblem(password); !problem.empty())
         throw std::invalid_argument(problem);
-    std::string text(setRoleText);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == ';'))
-        text.pop_back();
-    return text + " \"" + std::string(password) + "\"";
+    return std::string(text::trimmedEnd(setRoleText, "\n ;")) + " \"" + std::string(password) + "\"";
 }
 
 } // namespace orven::db

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 using namespace orven::db;
 using namespace orven::db::sqlite;
@@ -352,6 +353,43 @@ TEST(BuiltinRegistry, NamesAreUniqueAndCountsOrdered)
         }
     }
     EXPECT_EQ(findBuiltin("DECODE"), nullptr);   // the translator rewrites it
+}
+
+// What the translator, the typing and the level checks read from a row.
+TEST(BuiltinRegistry, KindsAndResultsOfRows)
+{
+    struct Case {
+        std::string_view oracleName, emitted;
+        Kind kind;
+        Result result;
+    };
+    const Case cases[] = {
+        {"SUM", "ora_sum", Kind::Aggregate, Result::Number},
+        {"COUNT", "COUNT", Kind::Aggregate, Result::Number},
+        {"MAX", "MAX", Kind::Aggregate, Result::FirstKnown},
+        {"GREATEST", "max", Kind::Scalar, Result::FirstKnown},
+        {"ROW_NUMBER", "row_number", Kind::Window, Result::Number},
+        {"TRUNC", "ora_trunc", Kind::Scalar, Result::DateOrNumber},
+        {"NVL", "coalesce", Kind::Scalar, Result::FirstKnown},
+        {"NULLIF", "nullif", Kind::Scalar, Result::FirstArgument},
+        {"TO_CHAR", "ora_to_char", Kind::Scalar, Result::Text},
+        {"ADD_MONTHS", "ora_add_months", Kind::Scalar, Result::Date},
+        {"EXTRACT", "ora_extract", Kind::Scalar, Result::Number},
+    };
+    for (const Case &c : cases) {
+        const Builtin *b = findBuiltin(c.oracleName);
+        ASSERT_NE(b, nullptr) << c.oracleName;
+        EXPECT_EQ(b->sqliteName, c.emitted) << c.oracleName;
+        EXPECT_EQ(b->kind, c.kind) << c.oracleName;
+        EXPECT_EQ(b->result, c.result) << c.oracleName;
+        ASSERT_NE(emittedBuiltin(c.emitted), nullptr) << c.emitted;
+        EXPECT_EQ(emittedBuiltin(c.emitted)->kind, c.kind) << c.emitted;
+    }
+    EXPECT_EQ(emittedBuiltin("ora_sysdate")->purity, Purity::ReadsSession);
+    EXPECT_EQ(emittedBuiltin("ora_user")->purity, Purity::ReadsSession);
+    EXPECT_EQ(emittedBuiltin("ora_set_role")->purity, Purity::ChangesSession);
+    EXPECT_EQ(emittedBuiltin("PKG_ORVEN__GET_EMPRESA"), nullptr);   // routines are not built-ins
+    EXPECT_EQ(emittedBuiltin("sum"), nullptr);                      // printed names match exactly
 }
 
 } // namespace

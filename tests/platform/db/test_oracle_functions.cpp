@@ -1,6 +1,8 @@
 // Oracle's built-in functions on the embedded engine: each function's
 // Oracle semantics as a table of SQLite expressions and their results, on an
 // in-memory database with a fixed clock and session user.
+#include "platform/db/sqlite/builtin_registry.h"
+#include "platform/db/sqlite/oracle_builtins.h"
 #include "platform/db/sqlite/oracle_functions.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 
@@ -251,6 +253,33 @@ TEST_F(OracleFunctions, OnlyPureFunctionsAreDeterministic)
               SQLITE_OK);
     EXPECT_NE(sqlite3_exec(db, "CREATE INDEX who ON t(ora_concat(x, ora_user()))", nullptr, nullptr, nullptr),
               SQLITE_OK);
+}
+
+// The registration creates each function of ours in the registry with the
+// fewest and the most arguments its row allows.
+TEST(OracleBuiltinsRegistration, EveryFunctionOfOursIsCreatedWithItsArgumentCounts)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(addOracleBuiltins(db, SessionHooks{}), SQLITE_OK);
+    int created = 0;
+    for (const Builtin &b : builtinFunctions()) {
+        if (!b.callbacks.scalar)
+            continue;   // one of SQLite's own
+        for (int count : {b.minArgs, b.maxArgs < 0 ? b.minArgs + 10 : b.maxArgs}) {
+            std::string sql = "SELECT " + std::string(b.sqliteName) + "(";
+            for (int i = 0; i < count; ++i)
+                sql += i ? ", 1" : "1";
+            sql += ")";
+            sqlite3_stmt *stmt = nullptr;
+            EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+                << sql << ": " << sqlite3_errmsg(db);
+            sqlite3_finalize(stmt);
+        }
+        ++created;
+    }
+    EXPECT_GT(created, 40);
+    sqlite3_close(db);
 }
 
 } // namespace

@@ -682,6 +682,46 @@ TEST_F(OracleTranslator, FunctionsAndFormsOfOracle)
     EXPECT_EQ(errorOf("SELECT q'[x' FROM DUAL"), "ORA-01756: quoted string not properly terminated");
 }
 
+// Calls written with keywords are read as they stand and take their plain
+// form in the call rewriting.
+TEST_F(OracleTranslator, CallsWrittenWithKeywordsTakeTheirPlainForm)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"SELECT TRIM(LEADING '0' FROM CODIGO_PRODUTO), TRIM(TRAILING FROM CODIGO_PRODUTO),"
+         " TRIM(BOTH 'x' FROM CODIGO_PRODUTO), TRIM('x' FROM CODIGO_PRODUTO), trim(CODIGO_PRODUTO)"
+         " FROM ORVEN.V_POSICAO_ETIQUETA",
+         "SELECT ora_ltrim(CODIGO_PRODUTO, '0') \"TRIM(LEADING'0'FROMCODIGO_PRODUTO)\","
+         " ora_rtrim(CODIGO_PRODUTO, ' ') \"TRIM(TRAILINGFROMCODIGO_PRODUTO)\","
+         " ora_trim(CODIGO_PRODUTO, 'x') \"TRIM(BOTH'x'FROMCODIGO_PRODUTO)\","
+         " ora_trim(CODIGO_PRODUTO, 'x') \"TRIM('x'FROMCODIGO_PRODUTO)\","
+         " ora_trim(CODIGO_PRODUTO) \"TRIM(CODIGO_PRODUTO)\""
+         " FROM \"ORVEN.V_POSICAO_ETIQUETA\" V_POSICAO_ETIQUETA"},
+        {"SELECT EXTRACT(month FROM DATA_PRODUCAO), CAST(PESO AS NUMBER(10, 2)), CAST(ID AS DATE),"
+         " DATE '2026-12-15' FROM ORVEN.V_POSICAO_ETIQUETA",
+         "SELECT ora_extract('MONTH', DATA_PRODUCAO) \"EXTRACT(MONTHFROMDATA_PRODUCAO)\","
+         " CAST(PESO AS NUMERIC) \"CAST(PESOASNUMBER(10,2))\", CAST(ID AS REAL) \"CAST(IDASDATE)\","
+         " ora_to_date('2026-12-15', 'YYYY-MM-DD') \"DATE'2026-12-15'\""
+         " FROM \"ORVEN.V_POSICAO_ETIQUETA\" V_POSICAO_ETIQUETA"},
+    };
+    for (const auto &[oracle, sqlite] : cases)
+        EXPECT_EQ(translate(oracle).statements[0], sqlite) << oracle;
+    EXPECT_EQ(run("SELECT TRIM(LEADING '0' FROM '007'), EXTRACT(DAY FROM DATE '2026-12-15') FROM DUAL"),
+              (Rows{{"7", "15"}}));
+}
+
+// Every built-in takes the argument counts of its registry row, aggregates
+// and analytic functions as well.
+TEST_F(OracleTranslator, BuiltinsTakeTheArgumentCountsOfTheirRow)
+{
+    EXPECT_EQ(errorOf("SELECT COUNT() FROM DUAL"), "ORA-00938: not enough arguments for function");
+    EXPECT_EQ(errorOf("SELECT MAX(1, 2) FROM DUAL"), "ORA-00939: too many arguments for function");
+    EXPECT_EQ(errorOf("SELECT SUM(ID, ID) FROM ORVEN.V_POSICAO_ETIQUETA"),
+              "ORA-00939: too many arguments for function");
+    EXPECT_EQ(errorOf("SELECT ROW_NUMBER(ID) OVER (ORDER BY ID) FROM ORVEN.V_POSICAO_ETIQUETA"),
+              "ORA-00939: too many arguments for function");
+    EXPECT_EQ(errorOf("SELECT LPAD('x') FROM DUAL"), "ORA-00938: not enough arguments for function");
+}
+
 // Statements Oracle refuses are refused with its error, not answered.
 TEST_F(OracleTranslator, InvalidStatementsAreRefusedAsOracleRefusesThem)
 {

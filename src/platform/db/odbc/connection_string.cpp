@@ -5,19 +5,11 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
+#include "platform/text/text.h"
 
 namespace orven::db::odbc {
 
 namespace {
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
 
 bool needsBraces(std::string_view value)
 {
@@ -57,7 +49,7 @@ std::vector<Attribute> parseConnectionString(std::string_view text)
             continue;
         }
         Attribute a;
-        a.key = std::string(trimmed(text.substr(i, eq - i)));
+        a.key = std::string(text::trimmed(text.substr(i, eq - i)));
         i = eq + 1;
         while (i < n && text[i] == ' ')
             ++i;
@@ -84,7 +76,7 @@ std::vector<Attribute> parseConnectionString(std::string_view text)
             i = next == std::string_view::npos ? n : next + 1;
         } else {
             const size_t end = text.find(';', i);
-            a.value = std::string(trimmed(text.substr(i, end == std::string_view::npos
+            a.value = std::string(text::trimmed(text.substr(i, end == std::string_view::npos
                                                               ? std::string_view::npos
                                                               : end - i)));
             i = end == std::string_view::npos ? n : end + 1;

@@ -1,6 +1,8 @@
 // Reading ODBC diagnostic records (see diagnostics.h).
 #include "platform/db/odbc/diagnostics.h"
 
+#include "platform/text/text.h"
+
 #include <cctype>
 
 namespace orven::db::odbc {
@@ -17,10 +19,7 @@ std::string withoutVendorPrefix(const std::string &message)
             break;
         start = close + 1;
     }
-    std::string text = message.substr(start);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    return text;
+    return std::string(text::trimmedEnd(std::string_view(message).substr(start), "\n\r "));
 }
 
 // Where the first "ORA-nnnnn" of text starts, and its number.

@@ -2,6 +2,7 @@
 #include "platform/db/odbc/number_text.h"
 
 #include "platform/db/errors.h"
+#include "platform/text/text.h"
 
 #include <charconv>
 #include <string>
@@ -10,13 +11,8 @@ namespace orven::db::odbc {
 
 Value numberFromText(std::string_view text)
 {
-    std::string s(text);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
-        s.pop_back();
-    size_t start = 0;
-    while (start < s.size() && s[start] == ' ')
-        ++start;
-    s.erase(0, start);
+    using namespace std::string_view_literals;
+    std::string s(text::trimmedStart(text::trimmedEnd(text, " \0"sv), " "));
     if (!s.empty() && s[0] == '+')
         s.erase(0, 1);
     if (s.empty())

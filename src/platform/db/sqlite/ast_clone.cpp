@@ -16,6 +16,7 @@ ExprPtr cloneExpr(const Expr &e)
     copy->hasOperand = e.hasOperand;
     copy->hasElse = e.hasElse;
     copy->valueType = e.valueType;
+    copy->keyword = e.keyword;
     for (const ExprPtr &arg : e.args)
         copy->args.push_back(arg ? cloneExpr(*arg) : nullptr);
     if (e.query)

@@ -1,7 +1,8 @@
 // Hoisting of session values; see hoisting.h.
 #include "platform/db/sqlite/hoisting.h"
 
-#include "platform/db/parameters.h"
+#include "platform/db/sqlite/builtin_registry.h"
+#include "platform/db/sqlite/level_checks.h"
 #include "platform/db/sqlite/stack_guard.h"
 
 namespace orven::db::sqlite {
@@ -15,13 +16,6 @@ ExprPtr scalarSubquery(ExprPtr inner)
     auto node = Expr::make(ExprKind::Subquery);
     node->query = std::move(query);
     return node;
-}
-
-bool isAggregateName(std::string_view name, size_t argCount)
-{
-    return sameName(name, "count") || sameName(name, "sum") || sameName(name, "ora_sum")
-        || sameName(name, "avg") || sameName(name, "total") || sameName(name, "group_concat")
-        || ((sameName(name, "min") || sameName(name, "max")) && argCount == 1);
 }
 
 namespace {
@@ -69,11 +63,11 @@ Constness analyze(ExprPtr &e)
     }
     Constness self{allConstant, session};
     if (e->kind == ExprKind::Call) {
-        if (e->text == "ora_sysdate" || e->text == "ora_user")
+        if (const Builtin *builtin = emittedBuiltin(e->text);
+            builtin && builtin->purity == Purity::ReadsSession)
             return {true, true};
         // Aggregates and windows vary per row; ERP routines may have effects.
-        if (e->over || isAggregateName(e->text, e->args.size())
-            || e->text.find("__") != std::string::npos)
+        if (e->over || isAggregate(*e) || e->text.find("__") != std::string::npos)
             self.constant = false;
         if (e->over) {
             for (ExprPtr &p : e->over->partitionBy) {

@@ -6,13 +6,10 @@
 
 #include "platform/db/sqlite/sql_ast.h"
 
-#include <string_view>
-
 namespace orven::db::sqlite {
 
 void hoistSessionValues(ExprPtr &e);
 
 ExprPtr scalarSubquery(ExprPtr inner);   // (SELECT inner)
-bool isAggregateName(std::string_view name, size_t argCount);
 
 } // namespace orven::db::sqlite

@@ -4,6 +4,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
 #include "platform/db/sqlite/ast_clone.h"
+#include "platform/db/sqlite/builtin_registry.h"
 #include "platform/db/sqlite/sql_printer.h"
 #include "platform/db/sqlite/stack_guard.h"
 
@@ -17,9 +18,11 @@ bool isAggregate(const Expr &e)
 {
     if (e.kind != ExprKind::Call || e.over)
         return false;
-    const std::string &f = e.text;
-    return f == "COUNT" || f == "ora_sum" || f == "AVG"
-        || ((f == "MIN" || f == "MAX") && e.args.size() == 1);
+    // Before the call rewriting a call has only its written name.
+    const Builtin *builtin = !e.text.empty() ? emittedBuiltin(e.text)
+        : e.chain.size() == 1             ? findBuiltin(upperAscii(e.chain[0].text))
+                                          : nullptr;
+    return builtin && builtin->kind == Kind::Aggregate;
 }
 
 namespace {

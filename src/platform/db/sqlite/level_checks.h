@@ -15,8 +15,8 @@
 
 namespace orven::db::sqlite {
 
-// Aggregates of this level (not of its subqueries), by the names the
-// translator emits.
+// Aggregates of this level (not of its subqueries), before or after the
+// call rewriting.
 bool isAggregate(const Expr &e);
 bool containsAggregate(const Expr &e);
 // An aggregate of aggregates, MAX(COUNT(*)): Oracle's aggregate over the

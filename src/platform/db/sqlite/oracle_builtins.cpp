@@ -2,7 +2,8 @@
 //
 // Each function here only converts SQLite values and calls the plain rule of
 // its family (builtins_numbers, builtins_texts, builtins_dates); which
-// functions exist, and with how many arguments, comes from builtin_registry.
+// functions exist, and with how many arguments, comes from builtin_registry,
+// whose rows name these callbacks.
 //
 // Conventions shared by all of them: a date is a REAL day number since
 // 1899-12-30 (local time, the day's time as fraction, whole seconds); a text
@@ -25,6 +26,7 @@ SQLITE_EXTENSION_INIT3
 #include "platform/db/sqlite/builtins_numbers.h"
 #include "platform/db/sqlite/builtins_texts.h"
 #include "platform/db/value.h"
+#include "platform/text/text.h"
 
 #include <cmath>
 #include <cstdint>
@@ -164,6 +166,126 @@ bool isDateUnit(sqlite3_value *v)
     return parseNumber(textOf(v), i, d, isInteger) != Parsed::Ok;
 }
 
+// ----- session hooks -------------------------------------------------------
+
+struct Hooks {
+    SessionHooks session;
+};
+
+double sessionNow(sqlite3_context *ctx)
+{
+    const auto *hooks = static_cast<const Hooks *>(sqlite3_user_data(ctx));
+    return hooks && hooks->session.now ? hooks->session.now() : db::localNow();
+}
+
+void destroyHooks(void *p) { delete static_cast<Hooks *>(p); }
+
+template <double (*Round)(double)>
+void roundingFn(sqlite3_context *ctx, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+        return;
+    }
+    double a[1];
+    if (numberArgs(ctx, argv, a))
+        resultNumber(ctx, Round(decimalValue(a[0])));
+}
+
+double floorOf(double v) { return std::floor(v); }
+double ceilOf(double v) { return std::ceil(v); }
+
+template <std::string (*Map)(std::string_view)>
+void textMapFn(sqlite3_context *ctx, sqlite3_value **argv)
+{
+    std::string buffer;
+    std::string_view s;
+    if (!textArg(argv[0], buffer, s))
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, Map(s));
+}
+
+void padFn(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left)
+{
+    std::string textBuffer, padBuffer;
+    std::string_view text, padding = " ";
+    double length = 0;
+    bool isNull = false;
+    if (!textArg(argv[0], textBuffer, text)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (!numberArg(ctx, argv[1], length, isNull))
+        return;
+    if (isNull || (argc > 2 && !textArg(argv[2], padBuffer, padding)) || length < 1) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, padText(text, size_t(length), padding, left));
+}
+
+void trimSidesFn(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool leading, bool trailing)
+{
+    std::string buffer, setBuffer;
+    std::string_view text, set = " ";
+    if (!textArg(argv[0], buffer, text) || (argc > 1 && !textArg(argv[1], setBuffer, set))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, trimText(text, set, leading, trailing));
+}
+
+// ora_sum's running total (see decimalSumAdd).
+struct DecimalSum {
+    sqlite3_int64 count = 0;
+    sqlite3_int64 integer = 0;
+    bool exact = true;     // every value so far whole, and no overflow
+    double sum = 0;
+    double compensation = 0;
+};
+
+void addTo(DecimalSum &s, double value)
+{
+    const double t = s.sum + value;
+    if (std::fabs(s.sum) >= std::fabs(value))
+        s.compensation += (s.sum - t) + value;
+    else
+        s.compensation += (value - t) + s.sum;
+    s.sum = t;
+}
+
+void decimalSumStep(sqlite3_context *ctx, sqlite3_value *v, int sign)
+{
+    auto *s = static_cast<DecimalSum *>(sqlite3_aggregate_context(ctx, sizeof(DecimalSum)));
+    if (!s || sqlite3_value_type(v) == SQLITE_NULL)
+        return;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        if (s->exact && __builtin_add_overflow(s->integer, sign * i, &s->integer))
+            s->exact = false;
+        addTo(*s, double(sign * i));
+    } else {
+        double value = 0;
+        bool isNull = false;
+        if (!numberArg(ctx, v, value, isNull) || isNull)
+            return;
+        if (value != std::trunc(value) || std::fabs(value) >= 9.2e18)
+            s->exact = false;
+        else if (s->exact && __builtin_add_overflow(s->integer, sign * sqlite3_int64(value), &s->integer))
+            s->exact = false;
+        addTo(*s, sign * value);
+    }
+    s->count += sign;
+}
+
+struct SingleValue {
+    sqlite3_value *value = nullptr;
+    bool seen = false;
+};
+
+} // namespace
+
 // ----- numbers and number formats ------------------------------------------
 
 void toNumberFn(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -302,20 +424,8 @@ void modFn(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultNumber(ctx, a[1] == 0 ? a[0] : decimalValue(std::fmod(a[0], a[1])));
 }
 
-template <double (*Round)(double)>
-void roundingFn(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-        return;
-    }
-    double a[1];
-    if (numberArgs(ctx, argv, a))
-        resultNumber(ctx, Round(decimalValue(a[0])));
-}
-
-double floorOf(double v) { return std::floor(v); }
-double ceilOf(double v) { return std::ceil(v); }
+void floorFn(sqlite3_context *ctx, int, sqlite3_value **argv) { roundingFn<floorOf>(ctx, argv); }
+void ceilFn(sqlite3_context *ctx, int, sqlite3_value **argv) { roundingFn<ceilOf>(ctx, argv); }
 
 void signFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -398,36 +508,11 @@ void wholeSecondsFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // ----- texts -------------------------------------------------------------
 
-template <std::string (*Map)(std::string_view)>
-void textMapFn(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    std::string buffer;
-    std::string_view s;
-    if (!textArg(argv[0], buffer, s))
-        sqlite3_result_null(ctx);
-    else
-        resultText(ctx, Map(s));
-}
-
-template <bool Left>
-void padFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    std::string textBuffer, padBuffer;
-    std::string_view text, padding = " ";
-    double length = 0;
-    bool isNull = false;
-    if (!textArg(argv[0], textBuffer, text)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    if (!numberArg(ctx, argv[1], length, isNull))
-        return;
-    if (isNull || (argc > 2 && !textArg(argv[2], padBuffer, padding)) || length < 1) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    resultText(ctx, padText(text, size_t(length), padding, Left));
-}
+void upperFn(sqlite3_context *ctx, int, sqlite3_value **argv) { textMapFn<upperText>(ctx, argv); }
+void lowerFn(sqlite3_context *ctx, int, sqlite3_value **argv) { textMapFn<lowerText>(ctx, argv); }
+void initcapFn(sqlite3_context *ctx, int, sqlite3_value **argv) { textMapFn<initcapText>(ctx, argv); }
+void lpadFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) { padFn(ctx, argc, argv, true); }
+void rpadFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) { padFn(ctx, argc, argv, false); }
 
 void substrFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -458,17 +543,9 @@ void substrFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, substrText(text, start, limit));
 }
 
-template <bool Leading, bool Trailing>
-void trimFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    std::string buffer, setBuffer;
-    std::string_view text, set = " ";
-    if (!textArg(argv[0], buffer, text) || (argc > 1 && !textArg(argv[1], setBuffer, set))) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    resultText(ctx, trimText(text, set, Leading, Trailing));
-}
+void trimFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) { trimSidesFn(ctx, argc, argv, true, true); }
+void ltrimFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) { trimSidesFn(ctx, argc, argv, true, false); }
+void rtrimFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) { trimSidesFn(ctx, argc, argv, false, true); }
 
 void instrFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -554,16 +631,6 @@ void concatFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 // ----- dates and date formats ----------------------------------------------
 
-struct Hooks {
-    SessionHooks session;
-};
-
-double sessionNow(sqlite3_context *ctx)
-{
-    const auto *hooks = static_cast<const Hooks *>(sqlite3_user_data(ctx));
-    return hooks && hooks->session.now ? hooks->session.now() : db::localNow();
-}
-
 void toDateFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     sqlite3_value *v = argv[0];
@@ -581,7 +648,7 @@ void toDateFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (argc > 1)
         textArg(argv[1], formatBuffer, format);
     const std::string_view input = textOf(v);
-    if (input.find_first_not_of(' ') == std::string_view::npos) {
+    if (text::trimmed(input, " ").empty()) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -659,62 +726,16 @@ void userFn(sqlite3_context *ctx, int, sqlite3_value **)
 void setRoleFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const char *role = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    std::string message = "ORA-01924: role '";
-    for (const char *c = role ? role : ""; *c; ++c)
-        message += (*c >= 'a' && *c <= 'z') ? char(*c - 32) : *c;
-    message += "' not granted or does not exist";
+    const std::string message
+        = "ORA-01924: role '" + text::upperAscii(role ? role : "") + "' not granted or does not exist";
     sqlite3_result_error(ctx, message.c_str(), -1);
 }
-
-void destroyHooks(void *p) { delete static_cast<Hooks *>(p); }
 
 // ora_sum(x): SUM with Oracle's decimal result. Whole numbers add up exactly
 // in 64 bits; others in a compensated double sum (Neumaier), rounded at the
 // end to the 15 digits it stands for, so a million weights of 3 decimals add
 // up to the exact decimal. Text that is not a number raises ORA-01722 as on
 // Oracle. Also a window function (SUM ... OVER).
-struct DecimalSum {
-    sqlite3_int64 count = 0;
-    sqlite3_int64 integer = 0;
-    bool exact = true;     // every value so far whole, and no overflow
-    double sum = 0;
-    double compensation = 0;
-};
-
-void addTo(DecimalSum &s, double value)
-{
-    const double t = s.sum + value;
-    if (std::fabs(s.sum) >= std::fabs(value))
-        s.compensation += (s.sum - t) + value;
-    else
-        s.compensation += (value - t) + s.sum;
-    s.sum = t;
-}
-
-void decimalSumStep(sqlite3_context *ctx, sqlite3_value *v, int sign)
-{
-    auto *s = static_cast<DecimalSum *>(sqlite3_aggregate_context(ctx, sizeof(DecimalSum)));
-    if (!s || sqlite3_value_type(v) == SQLITE_NULL)
-        return;
-    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
-        const sqlite3_int64 i = sqlite3_value_int64(v);
-        if (s->exact && __builtin_add_overflow(s->integer, sign * i, &s->integer))
-            s->exact = false;
-        addTo(*s, double(sign * i));
-    } else {
-        double value = 0;
-        bool isNull = false;
-        if (!numberArg(ctx, v, value, isNull) || isNull)
-            return;
-        if (value != std::trunc(value) || std::fabs(value) >= 9.2e18)
-            s->exact = false;
-        else if (s->exact && __builtin_add_overflow(s->integer, sign * sqlite3_int64(value), &s->integer))
-            s->exact = false;
-        addTo(*s, sign * value);
-    }
-    s->count += sign;
-}
-
 void decimalSumAdd(sqlite3_context *ctx, int, sqlite3_value **argv) { decimalSumStep(ctx, argv[0], 1); }
 void decimalSumRemove(sqlite3_context *ctx, int, sqlite3_value **argv) { decimalSumStep(ctx, argv[0], -1); }
 
@@ -731,11 +752,6 @@ void decimalSumValue(sqlite3_context *ctx)
 
 // ora_single_value(x): the one value of a scalar subquery; a second row is
 // Oracle's ORA-01427.
-struct SingleValue {
-    sqlite3_value *value = nullptr;
-    bool seen = false;
-};
-
 void singleValueStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     auto *state = static_cast<SingleValue *>(sqlite3_aggregate_context(ctx, sizeof(SingleValue)));
@@ -760,95 +776,34 @@ void singleValueFinal(sqlite3_context *ctx)
     }
 }
 
-using Fn = void (*)(sqlite3_context *, int, sqlite3_value **);
-
-struct Implementation {
-    std::string_view sqliteName;
-    Fn fn;
-};
-
-constexpr Implementation implementations[] = {
-    {"ora_to_number", toNumberFn},
-    {"ora_to_char", toCharFn},
-    {"ora_trunc", truncFn},
-    {"ora_round", roundFn},
-    {"ora_mod", modFn},
-    {"ora_floor", roundingFn<floorOf>},
-    {"ora_ceil", roundingFn<ceilOf>},
-    {"ora_sign", signFn},
-    {"ora_power", powerFn},
-    {"ora_remainder", remainderFn},
-    {"ora_bitand", bitAndFn},
-    {"ora_nanvl", nanvlFn},
-    {"ora_divisor", divisorFn},
-    {"ora_number", decimalFn},
-    {"ora_date", wholeSecondsFn},
-    {"ora_lpad", padFn<true>},
-    {"ora_rpad", padFn<false>},
-    {"ora_substr", substrFn},
-    {"ora_trim", trimFn<true, true>},
-    {"ora_ltrim", trimFn<true, false>},
-    {"ora_rtrim", trimFn<false, true>},
-    {"ora_upper", textMapFn<upperText>},
-    {"ora_lower", textMapFn<lowerText>},
-    {"ora_initcap", textMapFn<initcapText>},
-    {"ora_instr", instrFn},
-    {"ora_length", lengthFn},
-    {"ora_replace", replaceFn},
-    {"ora_translate", translateFn},
-    {"ora_concat", concatFn},
-    {"ora_to_date", toDateFn},
-    {"ora_add_months", addMonthsFn},
-    {"ora_last_day", lastDayFn},
-    {"ora_next_day", nextDayFn},
-    {"ora_months_between", monthsBetweenFn},
-    {"ora_extract", extractFn},
-    {"ora_sysdate", sysdateFn},
-    {"ora_user", userFn},
-};
-
-Fn implementationOf(std::string_view sqliteName)
-{
-    for (const Implementation &i : implementations)
-        if (i.sqliteName == sqliteName)
-            return i.fn;
-    return nullptr;
-}
-
-} // namespace
-
 int addOracleBuiltins(sqlite3 *db, SessionHooks hooks)
 {
     for (const Builtin &b : builtinFunctions()) {
-        const Fn fn = implementationOf(b.sqliteName);
-        if (!fn)
+        const Callbacks &c = b.callbacks;
+        if (!c.scalar)
             continue;   // one of SQLite's own
         // Session values are never deterministic (see the translator's hoisting).
-        const int flags = SQLITE_UTF8 | (b.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
+        const int flags = SQLITE_UTF8
+            | (b.purity == Purity::Deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0)
+            | (b.purity == Purity::ChangesSession ? SQLITE_DIRECTONLY : 0);
         const std::string name(b.sqliteName);
         const int low = b.maxArgs < 0 ? -1 : b.minArgs;
         const int high = b.maxArgs < 0 ? -1 : b.maxArgs;
         for (int n = low; n <= high; ++n) {
-            const int rc = sqlite3_create_function_v2(db, name.c_str(), n, flags, new Hooks{hooks}, fn,
-                                                      nullptr, nullptr, destroyHooks);
+            int rc = SQLITE_OK;
+            if (b.kind == Kind::Scalar)
+                rc = sqlite3_create_function_v2(db, name.c_str(), n, flags, new Hooks{hooks}, c.scalar,
+                                                nullptr, nullptr, destroyHooks);
+            else if (c.value)
+                rc = sqlite3_create_window_function(db, name.c_str(), n, flags, nullptr, c.scalar,
+                                                    c.final, c.value, c.inverse, nullptr);
+            else
+                rc = sqlite3_create_function_v2(db, name.c_str(), n, flags, nullptr, nullptr, c.scalar,
+                                                c.final, nullptr);
             if (rc != SQLITE_OK)
                 return rc;
         }
     }
-    int rc = sqlite3_create_window_function(db, "ora_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                            nullptr, decimalSumAdd, decimalSumValue, decimalSumValue,
-                                            decimalSumRemove, nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
-    rc = sqlite3_create_function_v2(db, "ora_single_value", 1,
-                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, nullptr,
-                                        singleValueStep, singleValueFinal, nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
-    rc = sqlite3_create_function_v2(db, "ora_set_role", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
-                                        setRoleFn, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
     // Oracle's LIKE tells capitals apart; SQLite's ignores ASCII case by default.
     return sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
 }

@@ -7,6 +7,7 @@ SQLITE_EXTENSION_INIT1
 
 #include "platform/db/sqlite/oracle_builtins.h"
 #include "platform/db/value.h"
+#include "platform/text/text.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,11 +18,7 @@ const std::string &shellUser()
 {
     static const std::string user = [] {
         const char *fromEnvironment = std::getenv("ORVEN_USER");
-        std::string name = fromEnvironment && *fromEnvironment ? fromEnvironment : "ORVEN";
-        for (char &c : name)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 32);
-        return name;
+        return orven::text::upperAscii(fromEnvironment && *fromEnvironment ? fromEnvironment : "ORVEN");
     }();
     return user;
 }

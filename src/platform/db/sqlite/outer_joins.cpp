@@ -2,6 +2,7 @@
 #include "platform/db/sqlite/outer_joins.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/sqlite/names.h"
 #include "platform/db/sqlite/sql_lexer.h"
 #include "platform/db/sqlite/stack_guard.h"
 
@@ -46,8 +47,6 @@ void forEachColumn(Expr &expr, Visit &&visit)
     }
 }
 
-std::string keyOf(const Name &name) { return name.quoted ? name.text : toUpper(name.text); }
-
 // Calls visit(column, underOrOrIn) for each "(+)" column of a condition.
 template <typename Visit>
 void forEachMarked(Expr &expr, bool underOrOrIn, Visit &&visit)
@@ -60,14 +59,6 @@ void forEachMarked(Expr &expr, bool underOrOrIn, Visit &&visit)
     for (ExprPtr &arg : expr.args)
         if (arg)
             forEachMarked(*arg, below, visit);
-}
-
-[[noreturn]] void invalidIdentifier(const Expr &column)
-{
-    std::string quoted;
-    for (const Name &part : column.chain)
-        quoted += (quoted.empty() ? "\"" : ".\"") + keyOf(part) + "\"";
-    throw DatabaseError("ORA-00904: " + quoted + ": invalid identifier");
 }
 
 } // namespace
@@ -108,20 +99,20 @@ void rewriteOuterJoins(Select &select, const std::function<int(std::string_view 
     for (size_t i = 0; i < count; ++i) {
         const FromItem &item = select.from[i];
         if (!item.alias.text.empty())
-            keys[i] = keyOf(item.alias);
+            keys[i] = nameKey(item.alias);
         else if (!item.table.empty())
-            keys[i] = keyOf(item.table.back());
+            keys[i] = nameKey(item.table.back());
     }
     // The FROM item of a column: -1 when it belongs to none (an outer query's).
     auto indexOf = [&](const Expr &column) -> int {
         if (column.chain.size() >= 2) {
-            const std::string qualifier = keyOf(column.chain[column.chain.size() - 2]);
+            const std::string qualifier = nameKey(column.chain[column.chain.size() - 2]);
             for (size_t i = 0; i < count; ++i)
                 if (keys[i] == qualifier)
                     return int(i);
             return -1;
         }
-        const int owner = ownerOf(keyOf(column.chain.back()));
+        const int owner = ownerOf(nameKey(column.chain.back()));
         if (owner == -2)
             throw DatabaseError("ORA-00918: column ambiguously defined");
         return owner;
@@ -142,7 +133,7 @@ void rewriteOuterJoins(Select &select, const std::function<int(std::string_view 
             column.outerJoin = false;
             const int index = indexOf(column);
             if (index < 0)
-                invalidIdentifier(column);
+                invalidIdentifier(column.chain);
             if (target >= 0 && index != target)
                 throw DatabaseError("ORA-01468: a predicate may reference only one outer-joined table");
             target = index;

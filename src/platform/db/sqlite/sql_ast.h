@@ -27,7 +27,8 @@ enum class ExprKind {
     Param,      // text = "?N"
     Column,     // chain; outerJoin when followed by (+)
     Star,       // chain = qualifier (may be empty)
-    Call,       // text = function name to print; chain = name as written; args; over
+    Call,       // text = function name to print (set by the translator); chain = name as
+                // written; args; over; keyword
     Unary,      // text = "-", "+", "NOT"
     Binary,     // text = operator ("AND", "OR", "=", "||", "+", ...)
     Between,    // args: value, low, high
@@ -67,6 +68,10 @@ struct Expr {
     bool hasOperand = false;   // CASE x WHEN ...
     bool hasElse = false;
     int valueType = 0;         // the translator's type of a rewritten scalar subquery
+    // A call written with keywords instead of commas, upper case as read:
+    // CAST's type ("NUMBER"), EXTRACT's field ("YEAR"), TRIM's side and
+    // FROM ("LEADING FROM", "FROM", "BOTH"), "LITERAL" for DATE '2024-01-31'.
+    std::string keyword;
 
     static ExprPtr make(ExprKind kind, std::string text = {})
     {
@@ -76,6 +81,19 @@ struct Expr {
         return e;
     }
 };
+
+// A call of a function the translator emits: makeCall("ora_to_number", {x}).
+inline ExprPtr makeCall(std::string name, std::vector<ExprPtr> args = {})
+{
+    auto call = Expr::make(ExprKind::Call, std::move(name));
+    call->args = std::move(args);
+    return call;
+}
+
+inline bool isComparison(const std::string &op)
+{
+    return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+}
 
 struct SelectItem {
     ExprPtr expr;

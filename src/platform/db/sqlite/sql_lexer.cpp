@@ -25,19 +25,8 @@ bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool Token::isWord(std::string_view upperWord) const
 {
-    if (kind != TokenKind::Identifier || text.size() != upperWord.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (c != upperWord[i])
-            return false;
-    }
-    return true;
+    return kind == TokenKind::Identifier && text::equalsIgnoringCase(text, upperWord);
 }
-
-std::string toUpper(std::string_view text) { return upperAscii(text); }
 
 std::vector<Token> tokenize(std::string_view text)
 {

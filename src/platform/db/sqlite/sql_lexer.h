@@ -4,6 +4,8 @@
 // tokens so that they come out of any rewrite unchanged.
 #pragma once
 
+#include "platform/text/text.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,5 @@ struct Token {
 // Throws DatabaseError ("ORA-01756: quoted string not properly terminated",
 // "ORA-00911: invalid character") for what Oracle would refuse as well.
 std::vector<Token> tokenize(std::string_view text);
-
-std::string toUpper(std::string_view text);   // ASCII letters only
 
 } // namespace orven::db::sqlite

@@ -619,12 +619,10 @@ ExprPtr SqlParser::parsePrimary()
             return node;
         }
         if (token.isWord("DATE") && peek(1).kind == TokenKind::String) {   // ANSI literal DATE 'YYYY-MM-DD'
-            next();
-            NameChain name{{"TO_DATE", false}};
-            auto node = Expr::make(ExprKind::Call, "TO_DATE");
-            node->chain = name;
+            auto node = Expr::make(ExprKind::Call);
+            node->chain = NameChain{parseName()};
+            node->keyword = "LITERAL";
             node->args.push_back(Expr::make(ExprKind::String, next().text));
-            node->args.push_back(Expr::make(ExprKind::String, "YYYY-MM-DD"));
             return node;
         }
         if (isReservedWord(token))
@@ -685,55 +683,48 @@ ExprPtr SqlParser::parseCall(NameChain name)
 {
     auto node = Expr::make(ExprKind::Call);
     node->chain = std::move(name);
-    const std::string upper = node->chain.size() == 1 ? toUpper(node->chain[0].text) : std::string();
+    const std::string upper = node->chain.size() == 1 ? text::upperAscii(node->chain[0].text) : std::string();
     expectSymbol("(", missingExpression);
 
-    if (upper == "TRIM") {
-        // TRIM([LEADING | TRAILING | BOTH] [set] FROM x) becomes LTRIM / RTRIM / TRIM (x, set)
-        std::string side;
-        if (acceptWord("LEADING"))
-            side = "LTRIM";
-        else if (acceptWord("TRAILING"))
-            side = "RTRIM";
-        else if (acceptWord("BOTH"))
-            side = "TRIM";
-        ExprPtr first;
-        if (!peek().isWord("FROM"))
-            first = parseExpression();
-        if (acceptWord("FROM")) {
-            node->args.push_back(parseExpression());
-            node->args.push_back(first ? std::move(first) : Expr::make(ExprKind::String, " "));
-        } else {
-            node->args.push_back(std::move(first));
+    // Calls written with keywords keep them in node->keyword; the
+    // translator's call rewriting gives them their plain form.
+    if (upper == "TRIM") {   // TRIM([LEADING | TRAILING | BOTH] [set] FROM x): args set, x
+        for (const char *side : {"LEADING", "TRAILING", "BOTH"}) {
+            if (acceptWord(side)) {
+                node->keyword = side;
+                break;
+            }
         }
-        node->chain = {{side.empty() ? "TRIM" : side, false}};
+        if (!peek().isWord("FROM"))
+            node->args.push_back(parseExpression());
+        if (acceptWord("FROM")) {
+            node->keyword += node->keyword.empty() ? "FROM" : " FROM";
+            node->args.push_back(parseExpression());
+        }
         expectSymbol(")", missingParen);
         return node;
     }
-    if (upper == "EXTRACT") {   // EXTRACT(YEAR FROM d) -> ora_extract('YEAR', d)
+    if (upper == "EXTRACT") {   // EXTRACT(YEAR FROM d)
         const Token &field = next();
-        const std::string name = toUpper(field.text);
+        node->keyword = text::upperAscii(field.text);
+        const std::string &name = node->keyword;
         if (field.kind != TokenKind::Identifier
             || (name != "YEAR" && name != "MONTH" && name != "DAY" && name != "HOUR" && name != "MINUTE"
                 && name != "SECOND"))
             throw DatabaseError("ORA-00907: missing right parenthesis");
         expectWord("FROM", missingParen);
-        node->chain.clear();
-        node->text = "ora_extract";
-        node->args.push_back(Expr::make(ExprKind::String, name));
         node->args.push_back(parseExpression());
         expectSymbol(")", missingParen);
         return node;
     }
-    if (upper == "CAST") {
+    if (upper == "CAST") {   // CAST(x AS type[(precision)])
         node->args.push_back(parseExpression());
         expectWord("AS", missingExpression);
-        std::string type = toUpper(parseName().text);
+        node->keyword = text::upperAscii(parseName().text);
         if (acceptSymbol("(")) {
             while (!atEnd() && !acceptSymbol(")"))
                 next();
         }
-        node->text = type;   // kept for the translator
         expectSymbol(")", missingParen);
         return node;
     }

@@ -2,6 +2,7 @@
 #include "platform/db/sqlite/sql_printer.h"
 
 #include "platform/db/sqlite/stack_guard.h"
+#include "platform/text/text.h"
 
 #include <sqlite3.h>
 
@@ -41,6 +42,17 @@ public:
     std::string out;
 
     void name(const Name &n) { out += printName(n); }
+
+    void names(const std::vector<Name> &list)   // (a, b, c)
+    {
+        out += '(';
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i)
+                out += ", ";
+            name(list[i]);
+        }
+        out += ')';
+    }
 
     void chain(const NameChain &c)
     {
@@ -111,12 +123,17 @@ public:
             out += '*';
             break;
         case ExprKind::Call:
-            out += e.text;
+            if (e.text.empty())   // as parsed, before the call rewriting
+                chain(e.chain);
+            else
+                out += e.text;
             out += '(';
             if (e.text == "CAST") {
                 expr(*e.args[0]);
                 out += " AS " + e.chain.back().text;
             } else {
+                if (!e.keyword.empty())
+                    out += e.keyword + ' ';
                 if (e.distinct)
                     out += "DISTINCT ";
                 list(e.args);
@@ -237,15 +254,8 @@ public:
                 if (i)
                     out += ", ";
                 name(table.name);
-                if (!table.columns.empty()) {
-                    out += '(';
-                    for (size_t c = 0; c < table.columns.size(); ++c) {
-                        if (c)
-                            out += ", ";
-                        name(table.columns[c]);
-                    }
-                    out += ')';
-                }
+                if (!table.columns.empty())
+                    names(table.columns);
                 out += " AS (";
                 this->query(*table.query);
                 out += ')';
@@ -307,13 +317,8 @@ public:
                 expr(*item.on);
             }
             if (!item.usingColumns.empty()) {
-                out += " USING (";
-                for (size_t c = 0; c < item.usingColumns.size(); ++c) {
-                    if (c)
-                        out += ", ";
-                    name(item.usingColumns[c]);
-                }
-                out += ')';
+                out += " USING ";
+                names(item.usingColumns);
             }
         }
         if (s.where) {
@@ -333,17 +338,7 @@ public:
 
 } // namespace
 
-std::string quoteString(std::string_view value)
-{
-    std::string out = "'";
-    for (char c : value) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    out += '\'';
-    return out;
-}
+std::string quoteString(std::string_view value) { return text::quoted(value, '\''); }
 
 std::string printName(const Name &n)
 {
@@ -355,16 +350,7 @@ std::string printName(const Name &n)
                   || c == '_' || c >= 0x80))
                 plain = false;
     }
-    if (plain)
-        return n.text;
-    std::string out = "\"";
-    for (char c : n.text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
+    return plain ? n.text : text::quoted(n.text, '"');
 }
 
 std::string printExpr(const Expr &expr)
@@ -396,13 +382,8 @@ std::string printDml(const DmlStatement &dml)
         out += "INSERT INTO ";
         printer.chain(dml.table);
         if (!dml.columns.empty()) {
-            out += " (";
-            for (size_t i = 0; i < dml.columns.size(); ++i) {
-                if (i)
-                    out += ", ";
-                printer.name(dml.columns[i]);
-            }
-            out += ')';
+            out += ' ';
+            printer.names(dml.columns);
         }
         if (dml.query) {
             out += ' ';

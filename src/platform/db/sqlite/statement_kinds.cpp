@@ -2,10 +2,11 @@
 // first words: queries, DELETE/INSERT/UPDATE, CALL and anonymous blocks of
 // routine calls, schema DDL and transaction control (passed through with
 // quoted names), and SET ROLE (read from the raw text).
-#include "platform/db/sqlite/oracle_translator.h"
+#include "platform/db/sqlite/statement_kinds.h"
 
 #include "platform/db/errors.h"
-#include "platform/db/sqlite/query_translator.h"
+#include "platform/db/sqlite/names.h"
+#include "platform/db/sqlite/translator.h"
 #include "platform/db/sqlite/sql_lexer.h"
 #include "platform/db/sqlite/sql_parser.h"
 #include "platform/db/sqlite/sql_printer.h"
@@ -14,17 +15,19 @@
 
 namespace orven::db::sqlite {
 
+void invalidStatement()
+{
+    throw DatabaseError("ORA-00900: invalid SQL statement");
+}
+
 namespace {
 
 bool matchesWordAt(std::string_view text, size_t &pos, std::string_view upperWord)
 {
     while (pos < text.size() && std::isspace((unsigned char)text[pos]))
         ++pos;
-    if (text.size() - pos < upperWord.size())
+    if (!text::equalsIgnoringCase(text.substr(pos, upperWord.size()), upperWord))
         return false;
-    for (size_t i = 0; i < upperWord.size(); ++i)
-        if (std::toupper((unsigned char)text[pos + i]) != upperWord[i])
-            return false;
     const size_t end = pos + upperWord.size();
     if (end < text.size() && !std::isspace((unsigned char)text[end]))
         return false;
@@ -53,7 +56,7 @@ std::string unquoteOrUpper(const std::string &word)
 {
     if (word.size() >= 2 && word.front() == '"')
         return word.substr(1, word.size() - 2);
-    return toUpper(word);
+    return text::upperAscii(word);
 }
 
 // SET ROLE r IDENTIFIED BY p -> SELECT ora_set_role('R', 'p'). Read from the
@@ -223,8 +226,6 @@ bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Tran
 
 } // namespace
 
-namespace {
-
 Translation translateStatement(std::string_view oracleText, Translator &translator)
 {
     Translation out;
@@ -260,19 +261,6 @@ Translation translateStatement(std::string_view oracleText, Translator &translat
         return out;
     }
     invalidStatement();
-}
-
-} // namespace
-
-Translation translateOracle(std::string_view oracleText, const RoutineCatalog &catalog,
-                            const ColumnsOf &columnsOf, const std::vector<int> &numericParams,
-                            const std::map<int, Value> &knownParams)
-{
-    Translator translator(catalog, oracleText, columnsOf, numericParams, knownParams);
-    Translation out = translateStatement(oracleText, translator);
-    out.textComparedParams = translator.textComparedParams();
-    out.decodedParams = translator.decodedParams();
-    return out;
 }
 
 } // namespace orven::db::sqlite

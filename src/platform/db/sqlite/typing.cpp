@@ -1,16 +1,15 @@
 // Types of expressions and result columns; see typing.h.
 #include "platform/db/sqlite/typing.h"
 
+#include "platform/db/sqlite/builtin_registry.h"
 #include "platform/db/sqlite/sql_lexer.h"
 #include "platform/db/sqlite/stack_guard.h"
 
 namespace orven::db::sqlite {
 
-std::string nameKey(const Name &name) { return name.quoted ? name.text : toUpper(name.text); }
-
 ValueType declaredValueType(std::string_view declared)
 {
-    const std::string type = toUpper(declared);
+    const std::string type = text::upperAscii(declared);
     auto has = [&](const char *part) { return type.find(part) != std::string::npos; };
     if (has("DATE") || has("TIME"))
         return ValueType::Date;
@@ -64,7 +63,7 @@ ValueType typeOf(const Expr &e, const Scope &scope)
     case ExprKind::Column: {
         if (const ColumnShape *inner = resolveColumn(e, scope))
             return inner->type;
-        return looksLikeDateColumn(toUpper(e.chain.back().text)) ? ValueType::Date
+        return looksLikeDateColumn(text::upperAscii(e.chain.back().text)) ? ValueType::Date
                                                                  : ValueType::Unknown;
     }
     case ExprKind::Paren:
@@ -99,36 +98,31 @@ ValueType typeOf(const Expr &e, const Scope &scope)
         return ValueType::Unknown;
     }
     case ExprKind::Call: {
-        const std::string &f = e.text;
-        if (f == "ora_sysdate" || f == "ora_date" || f == "ora_to_date" || f == "ora_add_months"
-            || f == "ora_last_day" || f == "ora_next_day")
+        if (e.text == "CAST")   // CAST(x AS REAL) holds a date (see the call rewriting)
+            return e.chain.back().text == "REAL" ? ValueType::Date : ValueType::Unknown;
+        const Builtin *builtin = emittedBuiltin(e.text);
+        if (!builtin)
+            return ValueType::Unknown;
+        switch (builtin->result) {
+        case Result::Number:
+            return ValueType::Number;
+        case Result::Text:
+            return ValueType::Text;
+        case Result::Date:
             return ValueType::Date;
-        if (f == "ora_trunc" || f == "ora_round") {
+        case Result::FirstKnown:
+            return firstKnown(0, 1, e.args.size());
+        case Result::FirstArgument:
+            return e.args.empty() ? ValueType::Unknown : typeOf(*e.args[0], scope);
+        case Result::DateOrNumber: {
             if (e.args.size() >= 2 && e.args[1]->kind == ExprKind::String)
                 return ValueType::Date;
-            const ValueType t = typeOf(*e.args[0], scope);
+            const ValueType t = e.args.empty() ? ValueType::Unknown : typeOf(*e.args[0], scope);
             return e.args.size() == 1 && (t == ValueType::Date || t == ValueType::Unknown)
                 ? t
                 : ValueType::Number;
         }
-        if (f == "coalesce" || f == "min" || f == "max" || f == "MIN" || f == "MAX" || f == "lag"
-            || f == "lead" || f == "first_value" || f == "last_value")
-            return firstKnown(0, 1, e.args.size());
-        if (f == "nullif" || f == "CAST")
-            return f == "CAST"
-                ? (e.chain.back().text == "REAL" ? ValueType::Date : ValueType::Unknown)
-                : typeOf(*e.args[0], scope);
-        if (f == "ora_single_value" || f == "ora_number")
-            return firstKnown(0, 1, e.args.size());
-        if (f == "ora_to_number" || f == "ora_divisor" || f == "ora_months_between"
-            || f == "ora_sum" || f == "ora_extract" || f == "COUNT" || f == "SUM" || f == "AVG"
-            || f == "abs" || f == "ora_length" || f == "ora_instr" || f == "ora_mod"
-            || f == "ora_floor" || f == "ora_ceil" || f == "ora_sign" || f == "ora_power"
-            || f == "ora_remainder" || f == "ora_bitand" || f == "ora_nanvl"
-            || f == "unicode" || f == "row_number" || f == "rank" || f == "dense_rank")
-            return ValueType::Number;
-        if (f.rfind("ora_", 0) == 0 || f == "char")
-            return ValueType::Text;
+        }
         return ValueType::Unknown;
     }
     default:

@@ -8,6 +8,7 @@
 // its expression there.
 #pragma once
 
+#include "platform/db/sqlite/names.h"
 #include "platform/db/sqlite/sql_ast.h"
 
 #include <string>
@@ -39,7 +40,6 @@ struct Source {
 };
 using Scope = std::vector<Source>;
 
-std::string nameKey(const Name &name);   // upper case unless quoted
 ValueType declaredValueType(std::string_view declaredType);   // "VARCHAR2(10)" -> Text
 bool looksLikeDateColumn(std::string_view upperName);
 const ColumnShape *resolveColumn(const Expr &column, const Scope &scope);
