@@ -5,6 +5,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/format/format_settings.h"
+#include "platform/text/text.h"
 
 #include <cmath>
 #include <limits>
@@ -16,18 +17,6 @@ using db::Query;
 using db::Value;
 using db::ValueType;
 
-namespace {
-
-std::string upperAsciiLetters(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-} // namespace
-
 std::string NomeEmpresa(double codigoEmpresa)
 {
     if (codigoEmpresa <= 0)
@@ -36,7 +25,7 @@ std::string NomeEmpresa(double codigoEmpresa)
     q.setSql(sqlText("empresa_nome"));
     q.setParam("empresa", Value::number(codigoEmpresa));
     q.open();
-    return upperAsciiLetters(q.fieldByName("NOME").asString());
+    return text::upperAscii(q.fieldByName("NOME").asString());
 }
 
 std::optional<QImage> LogotipoEmpresa()

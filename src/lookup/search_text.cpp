@@ -1,6 +1,7 @@
 // Search conditions and sort clauses of the lookup dialogs.
 #include "lookup/search_text.h"
 
+#include "platform/text/text.h"
 #include "platform/db/parameters.h"
 
 #include <stdexcept>
@@ -65,16 +66,7 @@ SearchCondition searchCondition(const std::string &column, CaseRule rule,
     return {"WHERE " + expression + " " + p.comparison, db::Value::text(p.value)};
 }
 
-std::string quotedIdentifier(std::string_view name)
-{
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted.push_back(c);
-        if (c == '"')
-            quoted.push_back('"');
-    }
-    return quoted + "\"";
-}
+std::string quotedIdentifier(std::string_view name) { return text::quoted(name, '"'); }
 
 std::string orderByLine(std::string_view field) { return "ORDER BY " + quotedIdentifier(field); }
 

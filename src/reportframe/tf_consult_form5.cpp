@@ -5,6 +5,7 @@
 
 #include "platform/app/application.h"
 #include "platform/db/query.h"
+#include "platform/text/text.h"
 #include "platform/ui/wait_cursor.h"
 #include "reportframe/query_model.h"
 
@@ -20,17 +21,6 @@ namespace {
 const std::string whereMarker = "/* Clausula WHERE */";
 const std::string orderByMarker = "/* Clausula ORDER BY */";
 
-// The SQL-wait cursor for the life of a sort, restored also on failure.
-std::string quotedIdentifier(const std::string &name)
-{
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted.push_back(c);
-        if (c == '"')
-            quoted.push_back('"');
-    }
-    return quoted + "\"";
-}
 
 } // namespace
 
@@ -97,7 +87,7 @@ void TF_Consult_Form5::CliqueTitulo(db::Query &Q, const std::string &F)
     else
         lines.push_back(whereMarker);
     lines.push_back(orderByMarker);
-    lines.push_back("ORDER BY " + quotedIdentifier(F));
+    lines.push_back("ORDER BY " + text::quoted(F, '"'));
     Q.setSqlLines(std::move(lines));   // closes the query
     Q.open();
 }

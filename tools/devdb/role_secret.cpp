@@ -2,6 +2,7 @@
 #include "devdb/role_secret.h"
 
 #include "devdb/sqlite_util.h"
+#include "platform/text/text.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -13,14 +14,6 @@
 #include <string>
 
 namespace orven::devdb {
-
-static std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // PBKDF2 with HMAC-SHA256 (RFC 8018): slow on purpose, so a stolen file
 // does not give the password away to a list of guesses.
@@ -85,13 +78,13 @@ void storeRolePassword(sqlite3 *db, std::string_view role, std::string_view pass
                                           salt.size() / 4);
     const std::string saltHex = salt.toHex().toStdString();
     Statement s(db, R"(INSERT OR REPLACE INTO "ORVEN.ROLE_SECRET" (ROLE, SALT, HASH) VALUES (?, ?, ?))");
-    s.bind(1, upper(role)).bind(2, saltHex).bind(3, hashOf(saltHex, password, kIterations)).run();
+    s.bind(1, text::upperAscii(role)).bind(2, saltHex).bind(3, hashOf(saltHex, password, kIterations)).run();
 }
 
 RoleCheck checkRolePassword(sqlite3 *db, std::string_view role, std::string_view password)
 {
     Statement s(db, R"(SELECT SALT, HASH FROM "ORVEN.ROLE_SECRET" WHERE ROLE = ?)");
-    s.bind(1, upper(role));
+    s.bind(1, text::upperAscii(role));
     if (!s.step())
         return RoleCheck::NoSuchRole;
     const std::string expected = s.text(1);

@@ -5,6 +5,7 @@
 #include "devdb/routines.h"
 
 #include "platform/db/value.h"
+#include "platform/text/text.h"
 
 #include "devdb/day_number.h"
 #include "devdb/role_secret.h"
@@ -325,9 +326,7 @@ void oraSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const std::string role = textArg(argv[0]).value_or("");
     const std::string password = textArg(argv[1]).value_or("");
-    std::string upperRole = role;
-    for (char &c : upperRole)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upperRole = text::upperAscii(role);
     try {
         switch (checkRolePassword(sqlite3_context_db_handle(ctx), role, password)) {
         case RoleCheck::Granted:
@@ -419,11 +418,7 @@ void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 bool sameText(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
+    return text::equalsIgnoringCase(a, b);
 }
 
 // The ERP's objects are the schema-qualified tables and views; the

@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/format/format_settings.h"
+#include "platform/text/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/xlsx/query_sheet.h"
 #include "stock/queries/consultas_estoque.h"
@@ -90,10 +91,7 @@ std::string csv(const std::string &s)
 {
     if (s.find_first_of(",\"\n\r") == std::string::npos)
         return s;
-    std::string out = "\"";
-    for (char c : s)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
+    return text::quoted(s, '"');
 }
 
 std::vector<std::string> colunas(const db::Query &q)

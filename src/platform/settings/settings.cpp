@@ -1,6 +1,8 @@
 // The program's settings (see settings.h).
 #include "platform/settings/settings.h"
 
+#include "platform/text/text.h"
+
 #include <QDir>
 
 #include <cctype>
@@ -10,13 +12,7 @@
 
 namespace orven::settings {
 
-static std::string trim(std::string_view text)
-{
-    const size_t b = text.find_first_not_of(" \t");
-    if (b == std::string_view::npos)
-        return {};
-    return std::string(text.substr(b, text.find_last_not_of(" \t") - b + 1));
-}
+static std::string trim(std::string_view s) { return std::string(text::trimmed(s)); }
 
 static std::string environment(const char *name)
 {

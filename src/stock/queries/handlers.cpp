@@ -6,6 +6,7 @@
 #include "data/u_orven.h"
 #include "platform/db/errors.h"
 #include "platform/format/format_settings.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,14 +52,6 @@ Value umOuZero(bool b) { return Value::number(b ? 1 : 0); }
 Value dataBase(const FiltroEstoque &f)
 {
     return f.edtDataBase && *f.edtDataBase > 0 ? Value::dateTime(*f.edtDataBase) : Value::null();
-}
-
-std::string trim(const std::string &s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 // A code field of the panel where "-1" means "without": a code of 1 or
@@ -201,7 +194,7 @@ void Q_CamaraEnderecoBeforeOpen(Query &q, const FiltroEstoque &f)
             {f.Edt_CamaraApto, "P_PESQUISA_CAMARA_APTO"},
         };
         for (const auto &p : partes) {
-            if (trim(p.texto).empty())
+            if (text::trimmed(p.texto, " ").empty())
                 continue;
             liga(q, p.bloco);
             q.setParam(p.bloco, Value::text(p.texto));

@@ -9,6 +9,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/format/format_settings.h"
+#include "platform/text/text.h"
 #include "stock/queries/query_texts.h"
 #include "stock/queries/quebras.h"
 
@@ -33,13 +34,8 @@ constexpr const char *kMixNaoEncontrado =
     "Mix de Produto não encontrado ou não cadastrado no sistema!";
 constexpr const char *kEnderecoInvalido = "Endereço inválido ou não cadastrado.";
 
-std::string apara(const std::string &s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+// A typed code without its blanks.
+std::string apara(std::string_view s) { return std::string(text::trimmed(s, " ")); }
 
 std::string descricao(const char *tabela, const char *chave, const Value &valor)
 {

@@ -8,6 +8,7 @@
 #include "platform/app/application.h"
 #include "platform/db/errors.h"
 #include "platform/format/format_settings.h"
+#include "platform/text/text.h"
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
@@ -40,13 +41,7 @@ void mensagem(const std::string &texto, ui::MsgKind tipo)
     app::silentAbort();
 }
 
-std::string trim(std::string_view s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos)
-        return {};
-    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
+std::string trim(std::string_view s) { return std::string(text::trimmed(s, " ")); }
 
 // Whether a whole multi-line text is empty once trimmed as the platform
 // trims a text: blanks and control characters, line breaks included, so
