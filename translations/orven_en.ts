@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>Library</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>The server&apos;s date/time is very different from this computer&apos;s.</translation>
+    </message>
+</context>
+<context>
     <name>LookupDialog</name>
     <message>
         <source>Pesquisa </source>
@@ -125,6 +132,53 @@
     </message>
 </context>
 <context>
+    <name>RelatorioEstoque</name>
+    <message>
+        <source>Campo Inválido: %1</source>
+        <translation>Invalid field: %1</translation>
+    </message>
+    <message>
+        <source>Período de Produção inválido!</source>
+        <translation>Invalid production period!</translation>
+    </message>
+    <message>
+        <source>Período de Embalagem inválido!</source>
+        <translation>Invalid packaging period!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário informar a quantidade de Dias Estoque Inicial. Por favor verifique.</source>
+        <translation>ATTENTION! The initial number of days in stock must be given. Please check.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário informar a quantidade de Dias Estoque Final. Por favor verifique.</source>
+        <translation>ATTENTION! The final number of days in stock must be given. Please check.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade de Dias Estoque Inicial. Por favor verifique.</source>
+        <translation>ATTENTION! The final number of days in stock cannot be less than the initial number. Please check.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique.</source>
+        <translation>ATTENTION! The product mix must be given. Please check.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do tipo Tendal.</source>
+        <translation>ATTENTION! The breakdown by slaughter classification is only possible for carcass products.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de Filtro por Data Base existem etiquetas expedidas ou canceladas sem registro no campo data movimentação saída</source>
+        <translation>OPERATION NOT ALLOWED!  The base date filter cannot be used: there are shipped or cancelled labels with no outgoing movement date</translation>
+    </message>
+    <message>
+        <source>Atenção! Para os parâmetros informados não existe dados para ser impresso!</source>
+        <translation>Attention! There is no data to print for the filters given!</translation>
+    </message>
+    <message>
+        <source>Não existe dados para Impressão</source>
+        <translation>There is no data to print</translation>
+    </message>
+</context>
+<context>
     <name>ReportTexts</name>
     <message>
         <source>Página %1 de %2</source>
@@ -196,6 +250,33 @@
     <message>
         <source>Exibir o gráfico da consulta</source>
         <translation>Show the query&apos;s chart</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copy technical details</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source> (código %1)</source>
+        <translation> (code %1)</translation>
+    </message>
+    <message>
+        <source>Não foi possível obter a mensagem do banco de dados: </source>
+        <translation>The database&apos;s message could not be read: </translation>
     </message>
 </context>
 <context>
@@ -428,6 +509,45 @@ Please check that one of them is installed!</translation>
     <message>
         <source>.:: Advertência ::.</source>
         <translation>.:: Warning ::.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Accounting Inconsistencies</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
     </message>
 </context>
 <context>

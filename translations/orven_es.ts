@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
 <context>
+    <name>Library</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
+    </message>
+</context>
+<context>
     <name>LookupDialog</name>
     <message>
         <source>Pesquisa </source>
@@ -125,6 +132,53 @@
     </message>
 </context>
 <context>
+    <name>RelatorioEstoque</name>
+    <message>
+        <source>Campo Inválido: %1</source>
+        <translation>Campo inválido: %1</translation>
+    </message>
+    <message>
+        <source>Período de Produção inválido!</source>
+        <translation>¡Período de producción inválido!</translation>
+    </message>
+    <message>
+        <source>Período de Embalagem inválido!</source>
+        <translation>¡Período de embalaje inválido!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário informar a quantidade de Dias Estoque Inicial. Por favor verifique.</source>
+        <translation>¡ATENCIÓN! Es necesario indicar la cantidad inicial de días en stock. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário informar a quantidade de Dias Estoque Final. Por favor verifique.</source>
+        <translation>¡ATENCIÓN! Es necesario indicar la cantidad final de días en stock. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade de Dias Estoque Inicial. Por favor verifique.</source>
+        <translation>¡ATENCIÓN! La cantidad final de días en stock no puede ser menor que la inicial. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique.</source>
+        <translation>¡ATENCIÓN! Es necesario indicar el mix de producto. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do tipo Tendal.</source>
+        <translation>¡ATENCIÓN! El quiebre por clasificación de faena solo es posible para productos del tipo Tendal.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de Filtro por Data Base existem etiquetas expedidas ou canceladas sem registro no campo data movimentação saída</source>
+        <translation>¡OPERACIÓN NO PERMITIDA!  No es posible usar el filtro por fecha base: hay etiquetas despachadas o canceladas sin registro en el campo fecha de movimiento de salida</translation>
+    </message>
+    <message>
+        <source>Atenção! Para os parâmetros informados não existe dados para ser impresso!</source>
+        <translation>¡Atención! ¡Con los parámetros indicados no hay datos para imprimir!</translation>
+    </message>
+    <message>
+        <source>Não existe dados para Impressão</source>
+        <translation>No hay datos para imprimir</translation>
+    </message>
+</context>
+<context>
     <name>ReportTexts</name>
     <message>
         <source>Página %1 de %2</source>
@@ -196,6 +250,33 @@
     <message>
         <source>Exibir o gráfico da consulta</source>
         <translation>Mostrar el gráfico de la consulta</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copiar información técnica</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source> (código %1)</source>
+        <translation> (código %1)</translation>
+    </message>
+    <message>
+        <source>Não foi possível obter a mensagem do banco de dados: </source>
+        <translation>No fue posible obtener el mensaje de la base de datos: </translation>
     </message>
 </context>
 <context>
@@ -428,6 +509,45 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>.:: Advertência ::.</source>
         <translation>.:: Advertencia ::.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Inconsistencias contables</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprime</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
     </message>
 </context>
 <context>
