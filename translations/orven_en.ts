@@ -9,6 +9,73 @@
     </message>
 </context>
 <context>
+    <name>LookupColumns</name>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Código Empresa</source>
+        <translation>Company Code</translation>
+    </message>
+    <message>
+        <source>Código Produto</source>
+        <translation>Product Code</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Company Name</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cold Room</translation>
+    </message>
+    <message>
+        <source>Número Câmara</source>
+        <translation>Cold Room Number</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Ordem venda</source>
+        <translation>Sales Order</translation>
+    </message>
+    <message>
+        <source>Número ref.</source>
+        <translation>Ref. Number</translation>
+    </message>
+    <message>
+        <source>Número Lote</source>
+        <translation>Lot Number</translation>
+    </message>
+    <message>
+        <source>Data Abate</source>
+        <translation>Slaughter Date</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Sequência</source>
+        <translation>Sequence</translation>
+    </message>
+    <message>
+        <source>ATIVO</source>
+        <translation>ACTIVE</translation>
+    </message>
+</context>
+<context>
     <name>LookupDialog</name>
     <message>
         <source>Pesquisa </source>
@@ -129,6 +196,25 @@
     <message>
         <source>Selecionar &amp;Tudo</source>
         <translation>Select &amp;All</translation>
+    </message>
+</context>
+<context>
+    <name>LookupValues</name>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;All&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;All&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;Sem Câmara&gt;</source>
+        <translation>&lt;No Cold Room&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;Sem Contrato&gt;</source>
+        <translation>&lt;No Contract&gt;</translation>
     </message>
 </context>
 <context>

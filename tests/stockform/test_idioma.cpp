@@ -22,6 +22,9 @@
 #include "reportframe/preferencias_usuario.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTranslator>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -461,6 +464,9 @@ TEST_F(IdiomaEst03, APrintedReportKeepsItsPortugueseTexts)
             QString texto;
             for (const auto &pagina : p.ppViewer1->report()->pages())
                 texto += pagina.allText() + QLatin1Char('\n');
+            // The clock of the run ("Estoque em: ... 13:52:01") moves on.
+            texto.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")),
+                          QStringLiteral("hh:mm:ss"));
             paginas[n] = texto;
         });
         volta(form.get());
@@ -468,8 +474,39 @@ TEST_F(IdiomaEst03, APrintedReportKeepsItsPortugueseTexts)
     ASSERT_FALSE(paginas[1].isEmpty());
     EXPECT_TRUE(paginas[1].contains(u("Estoque Físico por Linha de Produto (Analítico)")));
     EXPECT_TRUE(paginas[1].contains(u("<Todas>"))) << paginas[1].toStdString();
-    EXPECT_EQ(paginas[2], paginas[1]);
-    EXPECT_EQ(paginas[3], paginas[1]);
+    EXPECT_EQ(paginas[2].toStdString(), paginas[1].toStdString());
+    EXPECT_EQ(paginas[3].toStdString(), paginas[1].toStdString());
+}
+
+// The lookups translate the column titles and fixed rows of the panel's
+// lookup queries where they show them: every one has its translation.
+TEST(IdiomaPesquisas, EveryColumnTitleAndFixedRowOfTheLookupsIsTranslated)
+{
+    std::set<QString> titulos, linhas;
+    const QDir pasta(QStringLiteral(":/stock/sql/painel"));
+    for (const QString &nome : pasta.entryList({QStringLiteral("Pesquisa*.sql")})) {
+        QFile arquivo(pasta.filePath(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << nome.toStdString();
+        const QString sql = QString::fromUtf8(arquivo.readAll());
+        auto it = QRegularExpression(QStringLiteral("\"([^\"]+)\"")).globalMatch(sql);
+        while (it.hasNext())
+            titulos.insert(it.next().captured(1));
+        it = QRegularExpression(QStringLiteral("'\\s*(<[^']*>)\\s*'")).globalMatch(sql);
+        while (it.hasNext())
+            linhas.insert(it.next().captured(1));
+    }
+    ASSERT_GT(titulos.size(), 10u);
+    ASSERT_EQ(linhas, conjunto({"<Todas>", "<Todos>", "<Sem Câmara>", "<Sem Contrato>"}));
+    for (const char *codigo : {"es", "en"}) {
+        QTranslator traducao;
+        ASSERT_TRUE(traducao.load(QStringLiteral(":/i18n/orven_") + QLatin1String(codigo)));
+        for (const QString &t : titulos)
+            EXPECT_FALSE(traducao.translate("LookupColumns", t.toUtf8().constData()).isEmpty())
+                << codigo << ": " << t.toStdString();
+        for (const QString &t : linhas)
+            EXPECT_FALSE(traducao.translate("LookupValues", t.toUtf8().constData()).isEmpty())
+                << codigo << ": " << t.toStdString();
+    }
 }
 
 } // namespace

@@ -114,15 +114,18 @@ inline std::vector<std::string> comPalavras(const std::vector<TextoTela> &textos
 }
 
 // The places whose text did not change from one walk to the other (the
-// walks of the same window in two languages), leaving out the texts given.
+// walks of the same window in two languages), leaving out the texts given
+// and the data shown (names and codes, written in capitals or digits).
 inline std::vector<std::string> iguais(const std::vector<TextoTela> &antes,
                                        const std::vector<TextoTela> &depois,
                                        const std::set<QString> &podemFicar)
 {
+    auto dado = [](const QString &t) { return t == t.toUpper(); };
     std::vector<std::string> achados;
     for (const TextoTela &a : antes)
         for (const TextoTela &d : depois)
-            if (a.onde == d.onde && a.texto == d.texto && !podemFicar.count(a.texto))
+            if (a.onde == d.onde && a.texto == d.texto && !podemFicar.count(a.texto) &&
+                !dado(a.texto))
                 achados.push_back((a.onde + QStringLiteral(": ") + a.texto).toStdString());
     return achados;
 }
