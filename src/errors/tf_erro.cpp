@@ -67,7 +67,8 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     setObjectName("F_Erro");
     // Made at load, before the language is chosen: follows the translations.
     auto *t = new lang::Translator(nullptr, this, "TF_Erro");
-    t->add([this](const QString &s) { setWindowTitle(s); }, QT_TRANSLATE_NOOP("TF_Erro", "Mensagem"));
+    t->add([this](const QString &s) { setWindowTitle(s); },
+           QT_TRANSLATE_NOOP("TF_Erro", "Mensagem"));
     setFixedSize(479, 208);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -107,7 +108,8 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     Fechar1 = PopupMenu1->addAction(QString());
     t->add([this](const QString &s) { Copiarinformaestcnicas1->setText(s); },
            QT_TRANSLATE_NOOP("TF_Erro", "Copiar informações técnicas"));
-    t->add([this](const QString &s) { Fechar1->setText(s); }, QT_TRANSLATE_NOOP("TF_Erro", "Fechar"));
+    t->add([this](const QString &s) { Fechar1->setText(s); },
+           QT_TRANSLATE_NOOP("TF_Erro", "Fechar"));
     // Either Enter key (the main one or the keypad's) closes the dialog
     // whatever has the focus (the message, as a rule).
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});

@@ -345,8 +345,8 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
             Query.open();
         });
     } catch (const std::exception &) {
-        ui::messageDlg(QCoreApplication::translate("LookupDialog", "Erro no filtro!"), ui::MsgKind::Error, {ui::MsgButton::OK},
-                       this);
+        ui::messageDlg(QCoreApplication::translate("LookupDialog", "Erro no filtro!"),
+                       ui::MsgKind::Error, {ui::MsgButton::OK}, this);
         m_model->reset([&] {
             Query.setSqlLines(oldLines);
             Query.open();

@@ -266,7 +266,8 @@ void TF_Preview::buildToolBar()
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     t.add(hint(AdrockComboBox1), QT_TRANSLATE_NOOP("TF_Preview", "Zoom"));
-    // The first three by their place (page width, whole page, normal size), the rest by their number.
+    // The first three are told apart by their place (page width, whole
+    // page, normal size), the rest by their number.
     AdrockComboBox1->addItems({QString(), QString(), QString(), QStringLiteral("10%"),
                                QStringLiteral("25%"), QStringLiteral("50%"),
                                QStringLiteral("75%"), QStringLiteral("100%"),

@@ -31,7 +31,10 @@ namespace orven::reportframe {
 
 namespace {
 
-QString traduz(const char *text) { return QCoreApplication::translate("TF_Print_Form5", text); }
+QString traduz(const char *text)
+{
+    return QCoreApplication::translate("TF_Print_Form5", text);
+}
 
 const char *const kSobrescrever = QT_TRANSLATE_NOOP(
     "TF_Print_Form5", "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
@@ -174,8 +177,8 @@ void TF_Print_Form5::exportar_planilha(const QString &caminho, int total,
         const ui::MsgButton answer = ui::messageBox(
             QCoreApplication::translate("TF_Print_Form5",
                                         "Exportação concluída! \r\nDeseja visualizar a planilha?"),
-            QCoreApplication::translate("TF_Print_Form5", ".:: Processo Concluído ::."), ui::MsgKind::Confirmation,
-            {ui::MsgButton::Yes, ui::MsgButton::No}, messageParent());
+            QCoreApplication::translate("TF_Print_Form5", ".:: Processo Concluído ::."),
+            ui::MsgKind::Confirmation, {ui::MsgButton::Yes, ui::MsgButton::No}, messageParent());
         if (answer == ui::MsgButton::Yes)
             AbrePlanilha(caminho);
     } catch (const app::SilentAbort &) {
@@ -208,7 +211,8 @@ void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &ca
             return;
     }
     file.commit();
-    ui::messageDlg(traduz(kExportado), ui::MsgKind::Information, {ui::MsgButton::OK}, messageParent());
+    ui::messageDlg(traduz(kExportado), ui::MsgKind::Information, {ui::MsgButton::OK},
+                   messageParent());
 }
 
 void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminho,
@@ -223,7 +227,8 @@ void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminh
         xlsx::writeQueryAsShown(sheet, Q_Registro, NumeroTotalColunas, captions);
         book.save();
     }
-    ui::messageDlg(traduz(kExportado), ui::MsgKind::Information, {ui::MsgButton::OK}, messageParent());
+    ui::messageDlg(traduz(kExportado), ui::MsgKind::Information, {ui::MsgButton::OK},
+                   messageParent());
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString &file)
@@ -242,7 +247,8 @@ void TF_Print_Form5::AbrePlanilha(const QString &file)
                        "TF_Print_Form5",
                        "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
                        "Verifique se algum destes softwares estão instalado!"),
-                   QCoreApplication::translate("TF_Print_Form5", ".:: Advertência ::."), ui::MsgKind::Warning, messageParent());
+                   QCoreApplication::translate("TF_Print_Form5", ".:: Advertência ::."),
+                   ui::MsgKind::Warning, messageParent());
 }
 
 void TF_Print_Form5::AbreNoExcel(const QString &file)
