@@ -6,6 +6,7 @@
 #include "platform/app/application.h"
 #include "platform/db/parameters.h"
 #include "platform/lang/language_dispatcher.h"
+#include "platform/ui/wait_cursor.h"
 #include "reportframe/form_look.h"
 #include "reportframe/key_preview.h"
 
@@ -33,8 +34,6 @@
 
 namespace orven::lookup {
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 QIcon lookupIcon(LookupGlyph glyph, int size)
 {
@@ -326,7 +325,7 @@ void LookupDialog::DBGrid1TitleClick(int column)
     const QString field = m_model->fieldName(column);
     if (field.isEmpty() || m_model->isSelectionColumn(column))
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     m_orderLine = orderByLine(field.toStdString());
     reopen();
 }
@@ -470,7 +469,7 @@ void LookupDialog::runSearch(bool showing)
     if (column < 0 || column >= int(m_searchColumns.size()))
         return;
     {
-        WaitCursor wait;
+        ui::WaitCursor wait;
         const SearchCondition condition = searchCondition(
             m_searchColumns[column], caseRule(), ComboBox2->currentData().toString(),
             Word_Search->text());

@@ -163,14 +163,6 @@ private:
     std::string m_orderLine;
 };
 
-// The hourglass for the life of a search or a sort, restored also on failure.
-struct WaitCursor {
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 // The pictures of the OK and Cancel buttons and of the marking buttons.
 enum class LookupGlyph { OK, Cancel, SelectAll, SelectNone, Invert };
 QIcon lookupIcon(LookupGlyph glyph, int size);

@@ -6,6 +6,7 @@
 #include "platform/app/application.h"
 #include "platform/lang/language_dispatcher.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "reportframe/form_look.h"
 #include "reportframe/key_preview.h"
 #include "reportframe/tool_bar_strip.h"
@@ -320,7 +321,7 @@ void TF_PesquisaGlobal::B_CancelaClick() { done(QDialog::Rejected); }
 
 void TF_PesquisaGlobal::B_PesquisaClick()
 {
-    WaitCursor wait;
+    ui::WaitCursor wait;
     setWordParameter();
     reopen();
 }
@@ -336,7 +337,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
     const QString field = m_model->fieldName(column);
     if (field.isEmpty())
         return;
-    WaitCursor wait;
+    ui::WaitCursor wait;
     const std::vector<std::string> oldLines = Query.sqlLines();
     try {
         // Parameter values survive the new text.

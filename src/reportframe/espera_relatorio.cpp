@@ -13,7 +13,7 @@ EsperaRelatorio::EsperaRelatorio(QWidget *dono, std::function<void()> interrompe
     : m_dono(dono), m_interrompe(std::move(interrompe))
 {
     m_relogio.start();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_cursor.emplace();
     m_anterior = db::setStatementWaitHandler([this] { aguardando(); });
 }
 
@@ -26,7 +26,7 @@ void EsperaRelatorio::termina()
     m_ativa = false;
     db::setStatementWaitHandler(std::move(m_anterior));
     delete m_janela.data();
-    QApplication::restoreOverrideCursor();
+    m_cursor.reset();
 }
 
 void EsperaRelatorio::aguardando()

@@ -6,13 +6,15 @@
 // hook, so it stays alive while a long query blocks the screen's thread.
 #pragma once
 
+#include "platform/ui/wait_cursor.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QString>
 
 #include <functional>
-
+#include <optional>
 
 class QWidget;
 
@@ -48,6 +50,7 @@ private:
     QPointer<QProgressDialog> m_janela;
     bool m_cancelado = false;
     bool m_ativa = true;
+    std::optional<ui::WaitCursor> m_cursor;
 };
 
 } // namespace orven::reportframe

@@ -5,6 +5,7 @@
 
 #include "platform/app/application.h"
 #include "platform/db/query.h"
+#include "platform/ui/wait_cursor.h"
 #include "reportframe/query_model.h"
 
 #include <QApplication>
@@ -20,13 +21,6 @@ const std::string whereMarker = "/* Clausula WHERE */";
 const std::string orderByMarker = "/* Clausula ORDER BY */";
 
 // The SQL-wait cursor for the life of a sort, restored also on failure.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 std::string quotedIdentifier(const std::string &name)
 {
     std::string quoted = "\"";
@@ -99,7 +93,7 @@ void TF_Consult_Form5::CliqueTitulo(QTableView *grid, int column)
 
 void TF_Consult_Form5::CliqueTitulo(db::Query &Q, const std::string &F)
 {
-    WaitCursor cursor;
+    ui::WaitCursor cursor;
     std::vector<std::string> lines = Q.sqlLines();
     size_t k = 0;
     for (size_t i = 0; i < lines.size(); ++i)

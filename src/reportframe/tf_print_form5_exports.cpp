@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/xlsx/workbook.h"
 #include "reportframe/tf_relatorio_exportar.h"
 
@@ -40,13 +41,6 @@ const char *const kSobrescrever = QT_TRANSLATE_NOOP(
     "TF_Print_Form5", "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const char *const kExportado =
     QT_TRANSLATE_NOOP("TF_Print_Form5", "Relatório exportado com sucesso");
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // Asks before a file at path is replaced; true to go on.
 bool mayOverwrite(const QString &path, QWidget *parent)
@@ -156,7 +150,7 @@ void TF_Print_Form5::exportar_planilha(const QString &caminho, int total,
 {
     try {
         {
-            WaitCursor cursor;
+            ui::WaitCursor cursor;
             xlsx::Workbook XLS(QFile::encodeName(caminho).toStdString());
             QProgressDialog progress(
                 QCoreApplication::translate("TF_Print_Form5", "Exportando a planilha..."),
@@ -205,7 +199,7 @@ void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &ca
         ~Restore() { report.setOutputFile(path); }
     } restore{ppRelatorio, caminho};
     {
-        WaitCursor cursor;
+        ui::WaitCursor cursor;
         // Cancelled from its progress window: nothing written, nothing said.
         if (!ppRelatorio.print(messageParent()))
             return;
@@ -221,7 +215,7 @@ void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminh
     if (!mayOverwrite(caminho, messageParent()))
         return;
     {
-        WaitCursor cursor;
+        ui::WaitCursor cursor;
         xlsx::Workbook book(QFile::encodeName(caminho).toStdString());
         xlsx::Worksheet sheet = book.addWorksheet("Plan1");
         xlsx::writeQueryAsShown(sheet, Q_Registro, NumeroTotalColunas, captions);

@@ -51,20 +51,12 @@ std::string linhas(const QPlainTextEdit *m) { return m->toPlainText().toStdStrin
 
 void TF_REstoqueGeral::connectHandlers()
 {
-    auto clique = [this](QAbstractButton *b, void (TF_REstoqueGeral::*h)()) {
+    auto clique = [this](QAbstractButton *b, Handler h) {
         connect(b, &QAbstractButton::clicked, this, app::guarded([this, h] { (this->*h)(); }));
     };
-    clique(btn_empresa, &TF_REstoqueGeral::btn_empresaClick);
-    clique(b_almoxarifado, &TF_REstoqueGeral::b_almoxarifadoClick);
-    clique(b_Linha, &TF_REstoqueGeral::b_LinhaClick);
-    clique(b_Camara, &TF_REstoqueGeral::b_CamaraClick);
-    clique(b_Contrato, &TF_REstoqueGeral::b_ContratoClick);
-    clique(btnConservacao, &TF_REstoqueGeral::btnConservacaoClick);
-    clique(SpeedButton1, &TF_REstoqueGeral::SpeedButton1Click);
-    clique(btnMixProduto, &TF_REstoqueGeral::btnMixProdutoClick);
-    clique(SpB_Endereco, &TF_REstoqueGeral::SpB_EnderecoClick);
-    clique(btnLoteAbate, &TF_REstoqueGeral::btnLoteAbateClick);
-    clique(btnEspecieMovimento, &TF_REstoqueGeral::btnEspecieMovimentoClick);
+    for (const CampoPainel &c : camposDoPainel())
+        if (c.botao)
+            clique(c.botao, c.pesquisa);
     clique(ckbMixProduto, &TF_REstoqueGeral::ckbMixProdutoClick);
     clique(chkTendal, &TF_REstoqueGeral::chkTendalClick);
     clique(chkDesossa, &TF_REstoqueGeral::chkDesossaClick);
@@ -88,50 +80,54 @@ void TF_REstoqueGeral::connectHandlers()
 }
 
 // The panel's fields in the order a person fills them (the tab order),
-// with the exit handling each runs when left. A saved state is put back in
+// with the exit handling each runs when left, its lookup button and what
+// its keys may type. A saved state is put back in
 // this order, so the company comes before its warehouse, the line before
 // the product, the breakdown before the address.
 std::vector<TF_REstoqueGeral::CampoPainel> TF_REstoqueGeral::camposDoPainel() const
 {
     using T = TF_REstoqueGeral;
+    const Teclas digitos = Teclas::Digitos;
+    const Teclas sinal = Teclas::DigitosESinal;
     return {
-        {edt_empresa, &T::edt_empresaExit},
-        {Edt_Almoxarifado, &T::Edt_AlmoxarifadoExit},
-        {edLinha, &T::edLinhaExit},
-        {edCamara, &T::edCamaraExit},
-        {edContrato, &T::edContratoExit},
-        {edtConservacao, &T::edtConservacaoExit},
-        {EdtProduto, &T::EdtProdutoExit},
-        {ckbMixProduto, nullptr},
-        {edtMixProduto, &T::edtMixProdutoExit},
-        {MemoSIF, nullptr},
-        {chkTendal, nullptr},
-        {chkDesossa, nullptr},
-        {chkMiudos, nullptr},
-        {chkSubProduto, nullptr},
-        {ckbDataBase, nullptr},
-        {edtDataBase, nullptr},
-        {Chk_Periodo, nullptr},
-        {DT_Inicial, nullptr},
-        {DT_Final, nullptr},
-        {EdtDiasEstoqueIni, &T::EdtDiasEstoqueIniExit},
-        {EdtDiasEstoqueFim, &T::EdtDiasEstoqueFimExit},
-        {edtEspecieMovimento, &T::edtEspecieMovimentoExit},
-        {chk_dataEmbalagem, nullptr},
-        {DT_EmbalagemInicio, nullptr},
-        {DT_EmbalagemFim, nullptr},
-        {memoLoteAbate, &T::memoLoteAbateExit},
-        {chkListarSomenteCaixasDisponivel, nullptr},
-        {grpbxProducaoBloqueada, nullptr},
-        {cmbQuebra, nullptr},
-        {Edt_Endereco, &T::Edt_EnderecoExit},
-        {Edt_CamaraRua, nullptr},
-        {Edt_CamaraColuna, nullptr},
-        {Edt_CamaraNivel, nullptr},
-        {Edt_CamaraApto, nullptr},
-        {rgTipoRelatorio, nullptr},
-        {rgOrdenacao, nullptr},
-        {chkAgruparEnderecadas, nullptr},
+        {edt_empresa, &T::edt_empresaExit, btn_empresa, &T::btn_empresaClick},
+        {Edt_Almoxarifado, &T::Edt_AlmoxarifadoExit, b_almoxarifado, &T::b_almoxarifadoClick},
+        {edLinha, &T::edLinhaExit, b_Linha, &T::b_LinhaClick, digitos},
+        {edCamara, &T::edCamaraExit, b_Camara, &T::b_CamaraClick, sinal},
+        {edContrato, &T::edContratoExit, b_Contrato, &T::b_ContratoClick, sinal},
+        {edtConservacao, &T::edtConservacaoExit, btnConservacao, &T::btnConservacaoClick, sinal},
+        {EdtProduto, &T::EdtProdutoExit, SpeedButton1, &T::SpeedButton1Click},
+        {ckbMixProduto},
+        {edtMixProduto, &T::edtMixProdutoExit, btnMixProduto, &T::btnMixProdutoClick},
+        {MemoSIF},
+        {chkTendal},
+        {chkDesossa},
+        {chkMiudos},
+        {chkSubProduto},
+        {ckbDataBase},
+        {edtDataBase},
+        {Chk_Periodo},
+        {DT_Inicial},
+        {DT_Final},
+        {EdtDiasEstoqueIni, &T::EdtDiasEstoqueIniExit, nullptr, nullptr, sinal},
+        {EdtDiasEstoqueFim, &T::EdtDiasEstoqueFimExit, nullptr, nullptr, sinal},
+        {edtEspecieMovimento, &T::edtEspecieMovimentoExit, btnEspecieMovimento,
+         &T::btnEspecieMovimentoClick},
+        {chk_dataEmbalagem},
+        {DT_EmbalagemInicio},
+        {DT_EmbalagemFim},
+        {memoLoteAbate, &T::memoLoteAbateExit, btnLoteAbate, &T::btnLoteAbateClick},
+        {chkListarSomenteCaixasDisponivel},
+        {grpbxProducaoBloqueada},
+        {cmbQuebra},
+        {Edt_Endereco, &T::Edt_EnderecoExit, SpB_Endereco, &T::SpB_EnderecoClick, sinal},
+        {Edt_CamaraRua},
+        {Edt_CamaraColuna},
+        {Edt_CamaraNivel},
+        {Edt_CamaraApto},
+        {rgTipoRelatorio},
+        {rgOrdenacao},
+        {chkAgruparEnderecadas},
     };
 }
 
@@ -275,7 +271,7 @@ bool TF_REstoqueGeral::eventFilter(QObject *watched, QEvent *event)
         // a menu is no exit from the field.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
-        void (TF_REstoqueGeral::*saida)() = nullptr;
+        Handler saida = nullptr;
         for (const CampoPainel &c : camposDoPainel())
             if (c.campo == w)
                 saida = c.saida;
@@ -326,11 +322,15 @@ bool TF_REstoqueGeral::eventFilter(QObject *watched, QEvent *event)
     const QChar c = texto.front();
     if (c == QChar(8) || c.unicode() < 32)
         return false;
-    if (w == edLinha)
-        return !ehDigito(c);
-    if (w == edCamara || w == edContrato || w == edtConservacao || w == Edt_Endereco ||
-        w == EdtDiasEstoqueIni || w == EdtDiasEstoqueFim)
-        return !(ehDigito(c) || c == QLatin1Char('-'));
+    for (const CampoPainel &campo : camposDoPainel()) {
+        if (campo.campo != w)
+            continue;
+        switch (campo.teclas) {
+        case Teclas::Livres: return false;
+        case Teclas::Digitos: return !ehDigito(c);
+        case Teclas::DigitosESinal: return !(ehDigito(c) || c == QLatin1Char('-'));
+        }
+    }
     return false;
 }
 
@@ -342,7 +342,7 @@ void TF_REstoqueGeral::showEvent(QShowEvent *event)
     }
     m_shown = true;
     // FormShow's first step comes before the inherited show handling.
-    app::runGuarded([this] { ExibeCamaraEndereco(cmbQuebra->currentIndex() == 14); });
+    app::runGuarded([this] { ExibeCamaraEndereco(exibePainelEndereco(cmbQuebra->currentIndex())); });
     TF_Print_Form5::showEvent(event);
     app::runGuarded([this] { FormShow(); });
     // The panel as it opens; the filters of the last time, when they were
@@ -450,25 +450,28 @@ LegendasPainel TF_REstoqueGeral::legendasDoPainel() const
 
 // ---- exit handlers -------------------------------------------------------
 
-void TF_REstoqueGeral::avisa(const char *texto) const
+void TF_REstoqueGeral::avisa(const std::string &texto) const
 {
-    ui::messageDlg(u(texto), ui::MsgKind::Warning, {ui::MsgButton::OK});
+    ui::messageDlg(QString::fromStdString(texto), ui::MsgKind::Warning, {ui::MsgButton::OK});
+}
+
+void TF_REstoqueGeral::mostraSaida(QLineEdit *campo, QLabel *descricao, const SaidaCampo &saida)
+{
+    campo->setText(QString::fromStdString(saida.texto));
+    descricao->setText(QString::fromStdString(saida.descricao));
 }
 
 void TF_REstoqueGeral::edt_empresaExit()
 {
-    if (edt_empresa->text().isEmpty())
-        edt_empresa->setText("0");
-    const std::string codigo = s(edt_empresa->text());
-    Label4->setText(QString::fromStdString(descricaoEmpresa(codigo)));
-    ConfiguraLoteAbate(codigo != "0" ? format::strToFloat(codigo) : data::EmpresaAtual());
+    const SaidaCampo saida = saidaEmpresa(s(edt_empresa->text()));
+    mostraSaida(edt_empresa, Label4, saida);
+    ConfiguraLoteAbate(saida.texto != "0" ? format::strToFloat(saida.texto)
+                                          : data::EmpresaAtual());
     CarregaAlmoxarifadoPadrao(edt_empresa->text());
 }
 
 void TF_REstoqueGeral::Edt_AlmoxarifadoExit()
 {
-    if (Edt_Almoxarifado->text().isEmpty())
-        Edt_Almoxarifado->setText("0");
     PesquisaAlmoxarifado(format::strToInt(s(edt_empresa->text())), Edt_Almoxarifado->text(),
                          false);
 }
@@ -477,10 +480,6 @@ void TF_REstoqueGeral::PesquisaAlmoxarifado(std::int64_t empresa, const QString 
                                             bool abrePesquisa)
 {
     QString atual = codigo;
-    if (atual.trimmed() == "0" && !abrePesquisa) {
-        lbl_AlmoxarifadoDescricao->setText(u("<Todos>"));
-        return;
-    }
     if (abrePesquisa) {
         const Pesquisa p = pesquisaAlmoxarifado(empresa);
         auto &dialogo = *lookup::F_PesquisaGlobal5Report;
@@ -489,21 +488,12 @@ void TF_REstoqueGeral::PesquisaAlmoxarifado(std::int64_t empresa, const QString 
         const auto escolhidos = dialogo.Open();
         atual = escolhidos && !escolhidos->empty() ? QString::fromStdString(escolhidos->front())
                                                    : QStringLiteral("0");
-        Edt_Almoxarifado->setText(atual);
     }
-    if (atual.trimmed() != "0") {
-        if (auto a = buscaAlmoxarifado(empresa, s(atual))) {
-            lbl_AlmoxarifadoDescricao->setText(QString::fromStdString(a->descricao));
-            Edt_Almoxarifado->setText(QString::fromStdString(a->codigo));
-        } else {
-            ui::messageBox(u("Almoxarifado não localizado!"), u("..:: Atenção ::.."),
-                           ui::MsgKind::Warning);
-            Edt_Almoxarifado->setFocus(Qt::OtherFocusReason);
-            lbl_AlmoxarifadoDescricao->clear();
-        }
-    } else {
-        lbl_AlmoxarifadoDescricao->setText(u("<Todos>"));
-        Edt_Almoxarifado->setText("0");
+    const SaidaCampo saida = saidaAlmoxarifado(empresa, s(atual));
+    mostraSaida(Edt_Almoxarifado, lbl_AlmoxarifadoDescricao, saida);
+    if (saida.recusado()) {
+        ui::messageBox(u(saida.recusa.c_str()), u("..:: Atenção ::.."), ui::MsgKind::Warning);
+        Edt_Almoxarifado->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -513,50 +503,36 @@ void TF_REstoqueGeral::CarregaAlmoxarifadoPadrao(const QString &empresa)
     PesquisaAlmoxarifado(format::strToInt(s(empresa)), Edt_Almoxarifado->text(), false);
 }
 
-void TF_REstoqueGeral::edLinhaExit()
-{
-    if (edLinha->text().isEmpty())
-        edLinha->setText("0");
-    lblLinha->setText(QString::fromStdString(descricaoLinha(s(edLinha->text()))));
-}
+void TF_REstoqueGeral::edLinhaExit() { mostraSaida(edLinha, lblLinha, saidaLinha(s(edLinha->text()))); }
 
 void TF_REstoqueGeral::edCamaraExit()
 {
-    edCamara->setText(QString::fromStdString(codigoSaida(s(edCamara->text()), true)));
-    lblCamara->setText(QString::fromStdString(descricaoCamara(s(edCamara->text()))));
-    if (cmbQuebra->currentIndex() == 14)
+    mostraSaida(edCamara, lblCamara, saidaCamara(s(edCamara->text())));
+    if (exibePainelEndereco(cmbQuebra->currentIndex()))
         ExibeCamaraEndereco(true);
 }
 
 void TF_REstoqueGeral::edContratoExit()
 {
-    edContrato->setText(QString::fromStdString(codigoSaida(s(edContrato->text()), true)));
-    lblContrato->setText(QString::fromStdString(descricaoContrato(s(edContrato->text()))));
+    mostraSaida(edContrato, lblContrato, saidaContrato(s(edContrato->text())));
 }
 
 void TF_REstoqueGeral::edtConservacaoExit()
 {
-    if (edtConservacao->text().isEmpty())
-        edtConservacao->setText("0");
-    txtConservacao->setText(
-        QString::fromStdString(descricaoConservacao(s(edtConservacao->text()))));
+    mostraSaida(edtConservacao, txtConservacao, saidaConservacao(s(edtConservacao->text())));
 }
 
 void TF_REstoqueGeral::EdtProdutoExit()
 {
-    if (EdtProduto->text().isEmpty())
-        EdtProduto->setText("0");
-    const std::string produto = s(EdtProduto->text());
-    if (produto == "0") {
-        Label8->setText(u("<Todos>"));
+    const SaidaCampo saida =
+        saidaProduto(s(EdtProduto->text()), s(edLinha->text()), s(edtConservacao->text()));
+    if (!saida.recusado()) {
+        mostraSaida(EdtProduto, Label8, saida);
         return;
     }
-    if (auto d = descricaoProduto(produto, s(edLinha->text()), s(edtConservacao->text()))) {
-        Label8->setText(QString::fromStdString(*d));
-        return;
-    }
-    avisa("Produto não encontrado para esta linha ou não cadastrado no sistema!");
-    EdtProduto->setText("0");
+    // The description stays until the field is left again.
+    avisa(saida.recusa);
+    EdtProduto->setText(QString::fromStdString(saida.texto));
     EdtProduto->setFocus(Qt::OtherFocusReason);
 }
 
@@ -564,36 +540,22 @@ void TF_REstoqueGeral::edtMixProdutoExit()
 {
     if (!ckbMixProduto->isChecked())
         return;
-    if (edtMixProduto->text().isEmpty()) {
-        txtMixProduto->clear();
-        return;
-    }
-    if (auto d = descricaoMix(s(edtMixProduto->text()))) {
-        txtMixProduto->setText(QString::fromStdString(*d));
-        return;
-    }
-    avisa("Mix de Produto não encontrado ou não cadastrado no sistema!");
-    edtMixProduto->clear();
-    txtMixProduto->clear();
+    const SaidaCampo saida = saidaMix(s(edtMixProduto->text()));
+    mostraSaida(edtMixProduto, txtMixProduto, saida);
+    if (saida.recusado())
+        avisa(saida.recusa);
 }
 
 void TF_REstoqueGeral::Edt_EnderecoExit()
 {
-    if (inteiroOuZero(s(Edt_Endereco->text())) == 0) {
-        Edt_Endereco->setText("0");
-        Lbl_Endereco->setText(u("<Todos>"));
-        return;
+    const SaidaCampo saida = saidaEndereco(s(Edt_Endereco->text()), s(edCamara->text()),
+                                           s(Edt_Almoxarifado->text()));
+    mostraSaida(Edt_Endereco, Lbl_Endereco, saida);
+    V_Id_EnderecoAlmoxarifado = QString::fromStdString(saida.chave);
+    if (saida.recusado()) {
+        avisa(saida.recusa);
+        Edt_Endereco->setFocus(Qt::OtherFocusReason);
     }
-    if (auto e = buscaEndereco(s(edCamara->text()), s(Edt_Almoxarifado->text()),
-                               s(Edt_Endereco->text()))) {
-        V_Id_EnderecoAlmoxarifado = QString::fromStdString(e->id);
-        Lbl_Endereco->setText(QString::fromStdString(e->descricao));
-        return;
-    }
-    avisa("Endereço inválido ou não cadastrado.");
-    V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
-    Lbl_Endereco->clear();
-    Edt_Endereco->setFocus(Qt::OtherFocusReason);
 }
 
 // A date box is checked where it is typed: a text that is no date of the
@@ -622,14 +584,12 @@ bool TF_REstoqueGeral::dataRecusada() const
 
 void TF_REstoqueGeral::EdtDiasEstoqueIniExit()
 {
-    if (EdtDiasEstoqueIni->text().isEmpty())
-        EdtDiasEstoqueIni->setText("0");
+    EdtDiasEstoqueIni->setText(QString::fromStdString(saidaDiasEstoque(s(EdtDiasEstoqueIni->text())).texto));
 }
 
 void TF_REstoqueGeral::EdtDiasEstoqueFimExit()
 {
-    if (EdtDiasEstoqueFim->text().isEmpty())
-        EdtDiasEstoqueFim->setText("0");
+    EdtDiasEstoqueFim->setText(QString::fromStdString(saidaDiasEstoque(s(EdtDiasEstoqueFim->text())).texto));
 }
 
 void TF_REstoqueGeral::edtEspecieMovimentoEnter() { setKeyPreview(false); }
@@ -687,11 +647,11 @@ void TF_REstoqueGeral::chk_dataEmbalagemClick()
 }
 
 // The address panel is there only for "por Camara e Endereço".
-void TF_REstoqueGeral::cmbQuebraChange() { ExibeCamaraEndereco(cmbQuebra->currentIndex() == 14); }
+void TF_REstoqueGeral::cmbQuebraChange() { ExibeCamaraEndereco(exibePainelEndereco(cmbQuebra->currentIndex())); }
 
 void TF_REstoqueGeral::cmbQuebraCloseUp()
 {
-    ExibeCamaraEndereco(cmbQuebra->currentIndex() == 14);
+    ExibeCamaraEndereco(exibePainelEndereco(cmbQuebra->currentIndex()));
 }
 
 void TF_REstoqueGeral::ajustaAgrupamento()
@@ -721,7 +681,7 @@ void TF_REstoqueGeral::ExibeCamaraEndereco(bool exibe)
     Pnl_CamaraEndereco->setVisible(exibe);
     if (exibe) {
         Pnl_CamaraEndereco->setFixedHeight(26);
-        if (CamaraPossuiEndereco(double(inteiroOuZero(s(edCamara->text()))))) {
+        if (painelEndereco(true, s(edCamara->text())).estrutura) {
             Pnl_EstruturaEndereco->show();
             Pnl_Endereco->hide();
             Edt_Endereco->setText("0");
@@ -807,7 +767,7 @@ void TF_REstoqueGeral::ValidaDiasEstoque()
 
 void TF_REstoqueGeral::pesquisaSimples(QLineEdit *campo, const Pesquisa &p, int operador,
                                        const std::string &ordem,
-                                       void (TF_REstoqueGeral::*saida)())
+                                       Handler saida)
 {
     const db::Value escolhido = lookup::F_PesquisaGlobal5->Open(
         p.sql, 1, 2, operador, lookup::pgStyle::pgWordSearch, ordem, p.valores);
@@ -907,30 +867,12 @@ void TF_REstoqueGeral::btnEspecieMovimentoClick()
 
 void TF_REstoqueGeral::pesquisaCampo(QWidget *campo)
 {
-    struct Par {
-        QWidget *campo;
-        QToolButton *botao;
-        void (TF_REstoqueGeral::*clique)();
-    };
-    const Par pares[] = {
-        {edt_empresa, btn_empresa, &TF_REstoqueGeral::btn_empresaClick},
-        {Edt_Almoxarifado, b_almoxarifado, &TF_REstoqueGeral::b_almoxarifadoClick},
-        {edLinha, b_Linha, &TF_REstoqueGeral::b_LinhaClick},
-        {edCamara, b_Camara, &TF_REstoqueGeral::b_CamaraClick},
-        {edContrato, b_Contrato, &TF_REstoqueGeral::b_ContratoClick},
-        {edtConservacao, btnConservacao, &TF_REstoqueGeral::btnConservacaoClick},
-        {EdtProduto, SpeedButton1, &TF_REstoqueGeral::SpeedButton1Click},
-        {edtMixProduto, btnMixProduto, &TF_REstoqueGeral::btnMixProdutoClick},
-        {Edt_Endereco, SpB_Endereco, &TF_REstoqueGeral::SpB_EnderecoClick},
-        {memoLoteAbate, btnLoteAbate, &TF_REstoqueGeral::btnLoteAbateClick},
-        {edtEspecieMovimento, btnEspecieMovimento, &TF_REstoqueGeral::btnEspecieMovimentoClick},
-    };
-    for (const Par &par : pares) {
-        if (par.campo != campo)
+    for (const CampoPainel &c : camposDoPainel()) {
+        if (c.campo != campo || !c.botao)
             continue;
         // A disabled button does nothing, also when reached by F3.
-        if (par.botao->isEnabled())
-            (this->*par.clique)();
+        if (c.botao->isEnabled())
+            (this->*c.pesquisa)();
         return;
     }
 }

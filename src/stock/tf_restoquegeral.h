@@ -254,9 +254,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    using Handler = void (TF_REstoqueGeral::*)();
+    // What a key may type into a field.
+    enum class Teclas { Livres, Digitos, DigitosESinal };
     struct CampoPainel {
         QWidget *campo;
-        void (TF_REstoqueGeral::*saida)();   // null: no exit handling
+        Handler saida = nullptr;          // null: no exit handling
+        QToolButton *botao = nullptr;     // its lookup button, also reached by F3
+        Handler pesquisa = nullptr;       // the button's click
+        Teclas teclas = Teclas::Livres;
     };
     std::vector<CampoPainel> camposDoPainel() const;
     void guardaUltimos();
@@ -268,10 +274,12 @@ private:
     // Opens a single-choice lookup; the chosen code goes into the field
     // and the field's exit handling runs. Cancel changes nothing.
     void pesquisaSimples(QLineEdit *campo, const Pesquisa &p, int operador,
-                         const std::string &ordem, void (TF_REstoqueGeral::*saida)());
+                         const std::string &ordem, Handler saida);
     void pesquisaMultipla(QPlainTextEdit *memo, const Pesquisa &p);
     void pesquisaCampo(QWidget *campo);   // F3
-    void avisa(const char *texto) const;
+    void avisa(const std::string &texto) const;
+    // A field's text and description as its exit rule leaves them.
+    void mostraSaida(QLineEdit *campo, QLabel *descricao, const SaidaCampo &saida);
     void ajustaAgrupamento();
 
     bool m_shown = false;

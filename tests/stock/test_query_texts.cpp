@@ -55,7 +55,7 @@ TEST(QueryTexts, EveryTextOpensWithAllFilterBlocksOnAndWithAllOff)
 {
     BancoGerado banco(400);
     for (const std::string &nome : queryNames()) {
-        const std::string texto = queryTextUtf8(nome.c_str());
+        const std::string texto = queryText(nome.c_str());
         for (bool ligados : {true, false}) {
             db::Query q;
             // A text holds its alternative ORDER BY clauses side by side: one at a time.
@@ -78,7 +78,7 @@ TEST(QueryTexts, EveryStockBranchCarriesTheFilterBlocks)
     for (const std::string &nome : queryNames()) {
         if (nome == "Q_Parametros")
             continue;
-        const std::string texto = queryTextUtf8(nome.c_str());
+        const std::string texto = queryText(nome.c_str());
         const int ramos = ocorrencias(texto, "V.TIPO ");
         ASSERT_GE(ramos, 1) << nome;
         for (const std::string &bloco : blocosFiltro()) {
@@ -96,7 +96,7 @@ TEST(QueryTexts, RunBindsEverySummaryParameterOutsideTheBlocks)
     for (const Quebra &quebra : kQuebras) {
         if (quebra.indice == 14)
             continue;
-        const std::string texto = queryTextUtf8(quebra.resumo);
+        const std::string texto = queryText(quebra.resumo);
         db::Query q;
         q.setSql(data::AtivaBlocosTexto(texto, blocosDoTexto(texto), false));
         ASSERT_FALSE(q.params().empty()) << quebra.resumo;

@@ -6,6 +6,7 @@
 #include "stock_test_util.h"
 
 #include "platform/db/errors.h"
+#include "stock/queries/quebras.h"
 #include "stock/queries/regras_painel.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,93 @@ TEST(RegrasPainelSemBanco, GroupingAndBlockedProductionCaptions)
     EXPECT_EQ(codigoSaida(""), "0");
     EXPECT_EQ(codigoSaida("-"), "-");
     EXPECT_EQ(codigoSaida("-", true), "0");
+}
+
+// Each field's exit rule, as the form applies it when the field is left
+// and completaFiltro applies it to a filter given as codes.
+TEST_F(RegrasPainel, EachFieldsExitRule)
+{
+    struct Caso {
+        const char *campo;
+        SaidaCampo saida;
+        SaidaCampo esperada;
+    };
+    const std::string produtoRecusado =
+        "Produto não encontrado para esta linha ou não cadastrado no sistema!";
+    const Caso casos[] = {
+        {"empresa vazia", saidaEmpresa(""), {"0", "<Todas>", "", ""}},
+        {"empresa", saidaEmpresa("2"), {"2", "EMPRESA DOIS", "", ""}},
+        {"empresa desconhecida", saidaEmpresa("99"), {"99", "", "", ""}},
+        {"almoxarifado vazio", saidaAlmoxarifado(1, ""), {"0", "<Todos>", "", ""}},
+        {"almoxarifado zero com brancos", saidaAlmoxarifado(1, " 0 "), {"0", "<Todos>", "", ""}},
+        {"almoxarifado", saidaAlmoxarifado(1, " 5"), {"5", "CENTRAL", "", ""}},
+        // refused: the typed code stays for the correction
+        {"almoxarifado de outra empresa", saidaAlmoxarifado(2, "5"),
+         {"5", "", "Almoxarifado não localizado!", ""}},
+        {"linha", saidaLinha("20"), {"20", "SUINOS", "", ""}},
+        {"linha vazia", saidaLinha(""), {"0", "<Todas>", "", ""}},
+        {"câmara: sinal só", saidaCamara("-"), {"0", "<Todas>", "", ""}},
+        {"sem câmara", saidaCamara("-1"), {"-1", "<Sem Câmara>", "", ""}},
+        {"sem contrato", saidaContrato("-1"), {"-1", " <Sem Contrato>", "", ""}},
+        {"conservação", saidaConservacao("2"), {"2", "RESFRIADO", "", ""}},
+        {"produto vazio", saidaProduto("", "0", "0"), {"0", "<Todos>", "", ""}},
+        {"produto", saidaProduto("100", "10", "1"), {"100", "PICANHA", "", ""}},
+        // refused: the field goes back to "0"
+        {"produto de outra linha", saidaProduto("100", "20", "0"), {"0", "", produtoRecusado, ""}},
+        {"mix vazio", saidaMix(""), {"", "", "", ""}},
+        {"mix", saidaMix("2"), {"2", "MIX CHURRASCO", "", ""}},
+        {"mix desconhecido", saidaMix("3"),
+         {"", "", "Mix de Produto não encontrado ou não cadastrado no sistema!", ""}},
+        {"endereço que não é número", saidaEndereco("x", "3", "5"), {"0", "<Todos>", "", "0"}},
+        {"endereço", saidaEndereco("77", "3", "5"),
+         {"77", "DOCA 77", "", buscaEndereco("3", "5", "77")->id}},
+        {"endereço de outra câmara", saidaEndereco("77", "4", "5"),
+         {"77", "", "Endereço inválido ou não cadastrado.", "0"}},
+        {"dias vazio", saidaDiasEstoque(""), {"0", "", "", ""}},
+        {"dias", saidaDiasEstoque("30"), {"30", "", "", ""}},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(c.saida.texto, c.esperada.texto) << c.campo;
+        EXPECT_EQ(c.saida.descricao, c.esperada.descricao) << c.campo;
+        EXPECT_EQ(c.saida.recusa, c.esperada.recusa) << c.campo;
+        EXPECT_EQ(c.saida.chave, c.esperada.chave) << c.campo;
+    }
+    EXPECT_THROW(saidaCamara("x"), db::ConversionError);
+}
+
+// A filter given as codes is refused with the message the field itself gives.
+TEST_F(RegrasPainel, CompletingAFilterRefusesWithTheFieldsOwnMessage)
+{
+    struct Caso {
+        void (*prepara)(FiltroEstoque &);
+        std::string mensagem;
+    };
+    const Caso casos[] = {
+        {[](FiltroEstoque &f) { f.edt_empresa = "2"; f.Edt_Almoxarifado = "5"; },
+         saidaAlmoxarifado(2, "5").recusa},
+        {[](FiltroEstoque &f) { f.edLinha = "20"; f.EdtProduto = "100"; },
+         saidaProduto("100", "20", "0").recusa},
+        {[](FiltroEstoque &f) { f.ckbMixProduto = true; f.edtMixProduto = "3"; },
+         saidaMix("3").recusa},
+        {[](FiltroEstoque &f) { f.cmbQuebra = kQuebraCamaraEndereco; f.edCamara = "3";
+                                f.Edt_Endereco = "78"; },
+         saidaEndereco("78", "3", "0").recusa},
+    };
+    for (const Caso &c : casos) {
+        FiltroEstoque f;
+        c.prepara(f);
+        ASSERT_FALSE(c.mensagem.empty());
+        try {
+            completaFiltro(f);
+            ADD_FAILURE() << "accepted: " << c.mensagem;
+        } catch (const RecusaPainel &e) {
+            EXPECT_EQ(e.what(), c.mensagem);
+        }
+    }
+    // A mix left unchecked is no filter, whatever the field holds.
+    FiltroEstoque f;
+    f.edtMixProduto = "3";
+    EXPECT_NO_THROW(completaFiltro(f));
 }
 
 TEST_F(RegrasPainel, CompletingAFilterGivenAsCodes)

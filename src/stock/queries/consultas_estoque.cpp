@@ -15,7 +15,7 @@ ConsultasEstoque::ConsultasEstoque(Filtro filtro, std::string databaseName)
 {
     for (const std::string &nome : queryNames()) {
         auto q = std::make_unique<db::Query>(databaseName);
-        q->setSql(queryTextUtf8(nome.c_str()));
+        q->setSql(queryText(nome.c_str()));
         if (const MembroDetalhe *membro = membroDetalhe(nome)) {
             q->beforeOpen = [this, membro](db::Query &query) {
                 detalheBeforeOpen(query, m_filtro(), consulta(membro->mestre), *membro);

@@ -6,6 +6,9 @@
 
 namespace orven::stock {
 
+// "por Camara e Endereço": the one breakdown with the address panel.
+inline constexpr int kQuebraCamaraEndereco = 14;
+
 struct Quebra {
     int indice;
     const char *texto;            // the item of cmbQuebra

@@ -3,18 +3,15 @@
 // query holds it at design time: every optional block switched on.
 #pragma once
 
-#include <QString>
-
 #include <string>
 #include <vector>
 
 namespace orven::stock {
 
 // The text of the named query; throws std::out_of_range for an unknown name.
-QString queryText(const char *name);
-std::string queryTextUtf8(const char *name);
+std::string queryText(const char *name);
 
-// Every query text of the report, by name.
-const std::vector<std::string> &queryNames();
+// Every query text of the report, by name: the files of the folder.
+std::vector<std::string> queryNames();
 
 } // namespace orven::stock

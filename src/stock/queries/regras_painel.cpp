@@ -4,13 +4,13 @@
 // switched off when their filter is "0".
 #include "stock/queries/regras_painel.h"
 
+#include "data/sql_text.h"
 #include "data/u_orven.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/format/format_settings.h"
 #include "stock/queries/query_texts.h"
-
-#include <QFile>
+#include "stock/queries/quebras.h"
 
 #include <stdexcept>
 
@@ -22,6 +22,16 @@ using format::strToFloat;
 using format::strToInt;
 
 namespace {
+
+constexpr const char *kPastaPainel = ":/stock/sql/painel";
+
+// The panel's refusals.
+constexpr const char *kAlmoxarifadoNaoLocalizado = "Almoxarifado não localizado!";
+constexpr const char *kProdutoNaoEncontrado =
+    "Produto não encontrado para esta linha ou não cadastrado no sistema!";
+constexpr const char *kMixNaoEncontrado =
+    "Mix de Produto não encontrado ou não cadastrado no sistema!";
+constexpr const char *kEnderecoInvalido = "Endereço inválido ou não cadastrado.";
 
 std::string apara(const std::string &s)
 {
@@ -45,27 +55,22 @@ void abre(Query &q, const std::string &sql, const ValoresPainel &valores)
     q.open();
 }
 
+SaidaCampo aceita(std::string texto, std::string descricao, std::string chave = "")
+{
+    return {std::move(texto), std::move(descricao), "", std::move(chave)};
+}
+
+// A refused code: the field keeps `texto` and its description is emptied.
+SaidaCampo recusada(std::string texto, const char *mensagem, std::string chave = "")
+{
+    return {std::move(texto), "", mensagem, std::move(chave)};
+}
+
 } // namespace
 
-std::string textoPainel(const char *nome)
-{
-    QFile file(QStringLiteral(":/stock/sql/painel/") + QString::fromUtf8(nome) +
-               QStringLiteral(".sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::out_of_range(std::string("panel query text not found: ") + nome);
-    return QString::fromUtf8(file.readAll()).toStdString();
-}
+std::string textoPainel(const char *nome) { return data::sqlResource(kPastaPainel, nome); }
 
-const std::vector<std::string> &nomesTextosPainel()
-{
-    static const std::vector<std::string> nomes = {
-        "PesquisaEmpresa", "PesquisaAlmoxarifado", "PesquisaLinha", "PesquisaCamara",
-        "PesquisaContrato", "PesquisaConservacao", "PesquisaProduto", "PesquisaMix",
-        "PesquisaEndereco", "PesquisaLoteAbate", "PesquisaEspecie", "ChecaProduto",
-        "ChecaEndereco", "CamaraPossuiEndereco", "AlmoxarifadoPadrao",
-    };
-    return nomes;
-}
+std::vector<std::string> nomesTextosPainel() { return data::sqlResourceNames(kPastaPainel); }
 
 std::string codigoSaida(const std::string &texto, bool aceitaSinal)
 {
@@ -186,6 +191,87 @@ std::optional<Endereco> buscaEndereco(const std::string &camara, const std::stri
                     q.fieldByName("descricao").asString()};
 }
 
+SaidaCampo saidaEmpresa(const std::string &texto)
+{
+    const std::string codigo = codigoSaida(texto);
+    return aceita(codigo, descricaoEmpresa(codigo));
+}
+
+SaidaCampo saidaAlmoxarifado(std::int64_t empresa, const std::string &texto)
+{
+    const std::string codigo = codigoSaida(texto);
+    if (apara(codigo) == "0")
+        return aceita("0", "<Todos>");
+    if (auto a = buscaAlmoxarifado(empresa, codigo))
+        return aceita(a->codigo, a->descricao);
+    return recusada(codigo, kAlmoxarifadoNaoLocalizado);
+}
+
+SaidaCampo saidaLinha(const std::string &texto)
+{
+    const std::string codigo = codigoSaida(texto);
+    return aceita(codigo, descricaoLinha(codigo));
+}
+
+SaidaCampo saidaCamara(const std::string &texto)
+{
+    const std::string codigo = codigoSaida(texto, true);
+    return aceita(codigo, descricaoCamara(codigo));
+}
+
+SaidaCampo saidaContrato(const std::string &texto)
+{
+    const std::string codigo = codigoSaida(texto, true);
+    return aceita(codigo, descricaoContrato(codigo));
+}
+
+SaidaCampo saidaConservacao(const std::string &texto)
+{
+    const std::string codigo = codigoSaida(texto);
+    return aceita(codigo, descricaoConservacao(codigo));
+}
+
+SaidaCampo saidaProduto(const std::string &texto, const std::string &linha,
+                        const std::string &conservacao)
+{
+    const std::string codigo = codigoSaida(texto);
+    if (codigo == "0")
+        return aceita(codigo, "<Todos>");
+    if (auto d = descricaoProduto(codigo, linha, conservacao))
+        return aceita(codigo, *d);
+    return recusada("0", kProdutoNaoEncontrado);
+}
+
+SaidaCampo saidaMix(const std::string &texto)
+{
+    if (texto.empty())
+        return aceita("", "");
+    if (auto d = descricaoMix(texto))
+        return aceita(texto, *d);
+    return recusada("", kMixNaoEncontrado);
+}
+
+SaidaCampo saidaEndereco(const std::string &texto, const std::string &camara,
+                         const std::string &almoxarifado)
+{
+    if (inteiroOuZero(texto) == 0)
+        return aceita("0", "<Todos>", "0");
+    if (auto e = buscaEndereco(camara, almoxarifado, texto))
+        return aceita(texto, e->descricao, e->id);
+    return recusada(texto, kEnderecoInvalido, "0");
+}
+
+SaidaCampo saidaDiasEstoque(const std::string &texto) { return aceita(codigoSaida(texto), ""); }
+
+PainelEndereco painelEndereco(bool exibe, const std::string &camara)
+{
+    if (!exibe)
+        return {};
+    return {true, CamaraPossuiEndereco(double(inteiroOuZero(camara)))};
+}
+
+bool exibePainelEndereco(int quebra) { return quebra == kQuebraCamaraEndereco; }
+
 bool CamaraPossuiEndereco(double camara)
 {
     Query q("Data_Base");
@@ -196,7 +282,7 @@ bool CamaraPossuiEndereco(double camara)
 bool imprimeLoteAbate(double empresa)
 {
     Query q("Data_Base");
-    abre(q, queryTextUtf8("Q_Parametros"), {{"codigo_empresa", Value::number(empresa)}});
+    abre(q, queryText("Q_Parametros"), {{"codigo_empresa", Value::number(empresa)}});
     return !q.eof() && !q.field(0).isNull() && q.field(0).asFloat() == 1;
 }
 
@@ -290,29 +376,18 @@ Pesquisa pesquisaEspecie() { return {textoPainel("PesquisaEspecie"), {}}; }
 LegendasPainel descreveFiltro(const FiltroEstoque &f)
 {
     LegendasPainel l;
-    l.Label4 = descricaoEmpresa(codigoSaida(f.edt_empresa));
-    const std::string almoxarifado = apara(codigoSaida(f.Edt_Almoxarifado));
-    if (almoxarifado == "0") {
-        l.lbl_AlmoxarifadoDescricao = "<Todos>";
-    } else if (auto a = buscaAlmoxarifado(strToInt(codigoSaida(f.edt_empresa)), almoxarifado)) {
-        l.lbl_AlmoxarifadoDescricao = a->descricao;
-    }
-    l.lblLinha = descricaoLinha(codigoSaida(f.edLinha));
-    l.lblCamara = descricaoCamara(codigoSaida(f.edCamara, true));
-    l.lblContrato = descricaoContrato(codigoSaida(f.edContrato, true));
-    l.txtConservacao = descricaoConservacao(codigoSaida(f.edtConservacao));
-    const std::string produto = codigoSaida(f.EdtProduto);
-    if (produto == "0")
-        l.Label8 = "<Todos>";
-    else
-        l.Label8 = descricaoProduto(produto, codigoSaida(f.edLinha), codigoSaida(f.edtConservacao))
-                       .value_or("");
-    if (f.ckbMixProduto && !f.edtMixProduto.empty())
-        l.txtMixProduto = descricaoMix(f.edtMixProduto).value_or("");
-    if (inteiroOuZero(f.Edt_Endereco) == 0)
-        l.Lbl_Endereco = "<Todos>";
-    else if (auto e = buscaEndereco(f.edCamara, f.Edt_Almoxarifado, f.Edt_Endereco))
-        l.Lbl_Endereco = e->descricao;
+    const std::string empresa = codigoSaida(f.edt_empresa);
+    l.Label4 = saidaEmpresa(empresa).descricao;
+    l.lbl_AlmoxarifadoDescricao = saidaAlmoxarifado(strToInt(empresa), f.Edt_Almoxarifado).descricao;
+    l.lblLinha = saidaLinha(f.edLinha).descricao;
+    l.lblCamara = saidaCamara(f.edCamara).descricao;
+    l.lblContrato = saidaContrato(f.edContrato).descricao;
+    l.txtConservacao = saidaConservacao(f.edtConservacao).descricao;
+    l.Label8 = saidaProduto(f.EdtProduto, codigoSaida(f.edLinha), codigoSaida(f.edtConservacao))
+                   .descricao;
+    if (f.ckbMixProduto)
+        l.txtMixProduto = saidaMix(f.edtMixProduto).descricao;
+    l.Lbl_Endereco = saidaEndereco(f.Edt_Endereco, f.edCamara, f.Edt_Almoxarifado).descricao;
     return l;
 }
 
@@ -356,62 +431,49 @@ CabecalhoFiltros cabecalhoFiltros(const FiltroEstoque &f, const LegendasPainel &
     return c;
 }
 
+namespace {
+
+// A field's exit applied to a filter: the text kept, or the panel's refusal.
+std::string aplica(const SaidaCampo &saida)
+{
+    if (saida.recusado())
+        throw RecusaPainel(saida.recusa);
+    return saida.texto;
+}
+
+} // namespace
+
 void completaFiltro(FiltroEstoque &f)
 {
-    f.edt_empresa = codigoSaida(f.edt_empresa);
-    f.Edt_Almoxarifado = codigoSaida(f.Edt_Almoxarifado);
-    f.edLinha = codigoSaida(f.edLinha);
-    f.edCamara = codigoSaida(f.edCamara, true);
-    f.edContrato = codigoSaida(f.edContrato, true);
-    f.edtConservacao = codigoSaida(f.edtConservacao);
-    f.EdtProduto = codigoSaida(f.EdtProduto);
-    if (f.EdtDiasEstoqueIni.empty())
-        f.EdtDiasEstoqueIni = "0";
-    if (f.EdtDiasEstoqueFim.empty())
-        f.EdtDiasEstoqueFim = "0";
-
-    if (apara(f.Edt_Almoxarifado) != "0") {
-        auto a = buscaAlmoxarifado(strToInt(f.edt_empresa), f.Edt_Almoxarifado);
-        if (!a)
-            throw RecusaPainel("Almoxarifado não localizado!");
-        f.Edt_Almoxarifado = a->codigo;
-    } else {
-        f.Edt_Almoxarifado = "0";
+    f.edt_empresa = aplica(saidaEmpresa(f.edt_empresa));
+    f.Edt_Almoxarifado = aplica(saidaAlmoxarifado(strToInt(f.edt_empresa), f.Edt_Almoxarifado));
+    f.edLinha = aplica(saidaLinha(f.edLinha));
+    f.edCamara = aplica(saidaCamara(f.edCamara));
+    f.edContrato = aplica(saidaContrato(f.edContrato));
+    f.edtConservacao = aplica(saidaConservacao(f.edtConservacao));
+    f.EdtProduto = aplica(saidaProduto(f.EdtProduto, f.edLinha, f.edtConservacao));
+    if (f.ckbMixProduto) {
+        const SaidaCampo mix = saidaMix(f.edtMixProduto);
+        f.edtMixProduto = aplica(mix);
+        if (!mix.texto.empty())
+            f.txtMixProduto = mix.descricao;
     }
-    if (f.EdtProduto != "0" && !descricaoProduto(f.EdtProduto, f.edLinha, f.edtConservacao))
-        throw RecusaPainel(
-            "Produto não encontrado para esta linha ou não cadastrado no sistema!");
-    if (f.ckbMixProduto && !f.edtMixProduto.empty()) {
-        auto mix = descricaoMix(f.edtMixProduto);
-        if (!mix)
-            throw RecusaPainel(
-                "Mix de Produto não encontrado ou não cadastrado no sistema!");
-        f.txtMixProduto = *mix;
-    }
+    f.EdtDiasEstoqueIni = aplica(saidaDiasEstoque(f.EdtDiasEstoqueIni));
+    f.EdtDiasEstoqueFim = aplica(saidaDiasEstoque(f.EdtDiasEstoqueFim));
 
-    // The address panel exists only for breakdown 14: a chamber with an
-    // address structure is filtered by its parts, any other by one address.
-    const bool painelEndereco = f.cmbQuebra == 14;
-    f.Pnl_EstruturaEndereco =
-        painelEndereco && CamaraPossuiEndereco(double(inteiroOuZero(f.edCamara)));
-    if (!painelEndereco || f.Pnl_EstruturaEndereco) {
+    // A chamber with an address structure is filtered by its parts, any
+    // other by one address; without the panel, by neither.
+    const PainelEndereco painel = painelEndereco(exibePainelEndereco(f.cmbQuebra), f.edCamara);
+    f.Pnl_EstruturaEndereco = painel.estrutura;
+    if (!painel.visivel || painel.estrutura)
         f.Edt_Endereco = "0";
-        if (!painelEndereco)
-            f.Edt_CamaraRua = f.Edt_CamaraColuna = f.Edt_CamaraNivel = f.Edt_CamaraApto = "";
-    } else {
+    if (!painel.estrutura)
         f.Edt_CamaraRua = f.Edt_CamaraColuna = f.Edt_CamaraNivel = f.Edt_CamaraApto = "";
-    }
-    f.V_Id_EnderecoAlmoxarifado = "0";
-    if (inteiroOuZero(f.Edt_Endereco) != 0) {
-        auto e = buscaEndereco(f.edCamara, f.Edt_Almoxarifado, f.Edt_Endereco);
-        if (!e)
-            throw RecusaPainel("Endereço inválido ou não cadastrado.");
-        f.V_Id_EnderecoAlmoxarifado = e->id;
-    } else {
-        f.Edt_Endereco = "0";
-    }
+    const SaidaCampo endereco = saidaEndereco(f.Edt_Endereco, f.edCamara, f.Edt_Almoxarifado);
+    f.Edt_Endereco = aplica(endereco);
+    f.V_Id_EnderecoAlmoxarifado = endereco.chave;
 
-    if (!agrupamentoHabilitado(f.rgTipoRelatorio, painelEndereco))
+    if (!agrupamentoHabilitado(f.rgTipoRelatorio, painel.visivel))
         f.chkAgruparEnderecadas = false;
 }
 

@@ -22,8 +22,8 @@ namespace orven::stock {
 
 // The text of a panel query (src/stock/sql/painel/<name>.sql).
 std::string textoPainel(const char *nome);
-// Every panel query, by name.
-const std::vector<std::string> &nomesTextosPainel();
+// Every panel query, by name: the files of the folder.
+std::vector<std::string> nomesTextosPainel();
 
 // Named parameter values for a lookup or check text.
 using ValoresPainel = std::vector<std::pair<std::string, db::Value>>;
@@ -46,6 +46,44 @@ std::optional<std::string> descricaoProduto(const std::string &produto, const st
                                             const std::string &conservacao);
 // The mix's description; none when the mix does not exist.
 std::optional<std::string> descricaoMix(const std::string &mix);
+
+// What a field shows after its exit handling: the normalised text, the
+// description beside it and, when the panel refuses what was typed, the
+// panel's message. A refusal still says what the field keeps. The form
+// applies these to its widgets; completaFiltro applies the same ones to a
+// filter and raises the message.
+struct SaidaCampo {
+    std::string texto;
+    std::string descricao;
+    std::string recusa;   // empty: accepted
+    std::string chave;    // the address field: the accepted address's key, else "0"
+    bool recusado() const { return !recusa.empty(); }
+};
+SaidaCampo saidaEmpresa(const std::string &texto);
+// A warehouse is looked for among the company's ("0": every company's).
+SaidaCampo saidaAlmoxarifado(std::int64_t empresa, const std::string &texto);
+SaidaCampo saidaLinha(const std::string &texto);
+SaidaCampo saidaCamara(const std::string &texto);
+SaidaCampo saidaContrato(const std::string &texto);
+SaidaCampo saidaConservacao(const std::string &texto);
+SaidaCampo saidaProduto(const std::string &texto, const std::string &linha,
+                        const std::string &conservacao);
+// The mix code, read only while the mix check box is checked.
+SaidaCampo saidaMix(const std::string &texto);
+// The single address of a chamber without address structure.
+SaidaCampo saidaEndereco(const std::string &texto, const std::string &camara,
+                         const std::string &almoxarifado);
+SaidaCampo saidaDiasEstoque(const std::string &texto);
+
+// The address panel, shown only for "por Camara e Endereço": when shown, a
+// chamber with an address structure is filtered by the parts of its
+// address (street, column, level, flat), any other by one address code.
+struct PainelEndereco {
+    bool visivel = false;
+    bool estrutura = false;
+};
+PainelEndereco painelEndereco(bool exibe, const std::string &camara);
+bool exibePainelEndereco(int quebra);
 
 // Warehouses: the lookup text of the company (0: every company) and the
 // check of a code against it.

@@ -294,7 +294,7 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
     r.resumo = &resumo;
     r.layout = r.quebra->layout;
     resumo.close();
-    if (f.cmbQuebra == 14) {
+    if (f.cmbQuebra == kQuebraCamaraEndereco) {
         resumo.open();
         if (resumo.eof())
             recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
