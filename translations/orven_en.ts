@@ -218,6 +218,92 @@
     </message>
 </context>
 <context>
+    <name>Quebras</name>
+    <message>
+        <source>por Linha de Produto</source>
+        <translation>by Product Line</translation>
+    </message>
+    <message>
+        <source>por Contrato</source>
+        <translation>by Contract</translation>
+    </message>
+    <message>
+        <source>por Data de Produção</source>
+        <translation>by Production Date</translation>
+    </message>
+    <message>
+        <source>por Data de Embalagem e Data de Produção</source>
+        <translation>by Packaging Date and Production Date</translation>
+    </message>
+    <message>
+        <source>por Produto e Data de Produção</source>
+        <translation>by Product and Production Date</translation>
+    </message>
+    <message>
+        <source>por Câmara</source>
+        <translation>by Cold Room</translation>
+    </message>
+    <message>
+        <source>por Código de Rastreabilidade</source>
+        <translation>by Traceability Code</translation>
+    </message>
+    <message>
+        <source>por Produto, Data de Produção e Validade</source>
+        <translation>by Product, Production Date and Expiry</translation>
+    </message>
+    <message>
+        <source>por Produto, Data de Produção e SIF</source>
+        <translation>by Product, Production Date and SIF</translation>
+    </message>
+    <message>
+        <source>por Família e Grupo</source>
+        <translation>by Family and Group</translation>
+    </message>
+    <message>
+        <source>por Tipo Conversão</source>
+        <translation>by Preservation Type</translation>
+    </message>
+    <message>
+        <source>por Classificação Abate</source>
+        <translation>by Slaughter Classification</translation>
+    </message>
+    <message>
+        <source>por Nomenclatura e Linha de Produto</source>
+        <translation>by Nomenclature and Product Line</translation>
+    </message>
+    <message>
+        <source>por Lote Separação</source>
+        <translation>by Picking Lot</translation>
+    </message>
+    <message>
+        <source>por Camara e Endereço</source>
+        <translation>by Cold Room and Address</translation>
+    </message>
+    <message>
+        <source>por Almoxarifado</source>
+        <translation>by Warehouse</translation>
+    </message>
+</context>
+<context>
+    <name>RegrasPainel</name>
+    <message>
+        <source>Almoxarifado não localizado!</source>
+        <translation>Warehouse not found!</translation>
+    </message>
+    <message>
+        <source>Produto não encontrado para esta linha ou não cadastrado no sistema!</source>
+        <translation>Product not found for this line or not registered in the system!</translation>
+    </message>
+    <message>
+        <source>Mix de Produto não encontrado ou não cadastrado no sistema!</source>
+        <translation>Product mix not found or not registered in the system!</translation>
+    </message>
+    <message>
+        <source>Endereço inválido ou não cadastrado.</source>
+        <translation>Invalid or unregistered address.</translation>
+    </message>
+</context>
+<context>
     <name>RelatorioEstoque</name>
     <message>
         <source>Campo Inválido: %1</source>
@@ -634,6 +720,217 @@ Please check that one of them is installed!</translation>
     <message>
         <source>Imprimir o relatório</source>
         <translation>Print the report</translation>
+    </message>
+</context>
+<context>
+    <name>TF_REstoqueGeral</name>
+    <message>
+        <source>Salvar filtros</source>
+        <translation>Save filters</translation>
+    </message>
+    <message>
+        <source>Nome dos filtros:</source>
+        <translation>Name of the filters:</translation>
+    </message>
+    <message>
+        <source>Já existem filtros salvos com o nome &quot;%1&quot;. Deseja substituí-los?</source>
+        <translation>Filters named &quot;%1&quot; are already saved. Do you want to replace them?</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar filtros...</source>
+        <translation>&amp;Save filters...</translation>
+    </message>
+    <message>
+        <source>&amp;Últimos filtros</source>
+        <translation>&amp;Last filters</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>..:: Atenção ::..</source>
+        <translation>..:: Attention ::..</translation>
+    </message>
+    <message>
+        <source>Data inválida: %1. Informe uma data existente, no formato dd/mm/aaaa.</source>
+        <translation>Invalid date: %1. Enter an existing date, in the format dd/mm/yyyy.</translation>
+    </message>
+    <message>
+        <source>EST03 - Estoque Físico de Produto Acabado</source>
+        <translation>EST03 - Physical Stock of Finished Product</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Almoxarifado</source>
+        <translation>Warehouse</translation>
+    </message>
+    <message>
+        <source>Linha de Produto</source>
+        <translation>Product Line</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cold Room</translation>
+    </message>
+    <message>
+        <source>Contrato</source>
+        <translation>Contract</translation>
+    </message>
+    <message>
+        <source>Tipo Conservação</source>
+        <translation>Preservation Type</translation>
+    </message>
+    <message>
+        <source>Código Produto</source>
+        <translation>Product Code</translation>
+    </message>
+    <message>
+        <source>    Mix de Produto</source>
+        <translation>          Product Mix</translation>
+    </message>
+    <message>
+        <source>SIF</source>
+        <translation>SIF</translation>
+    </message>
+    <message>
+        <source>Tipo Produto</source>
+        <translation>Product Type</translation>
+    </message>
+    <message>
+        <source>Tendal</source>
+        <translation>Carcass</translation>
+    </message>
+    <message>
+        <source>Desossa</source>
+        <translation>Deboned</translation>
+    </message>
+    <message>
+        <source>Miúdos</source>
+        <translation>Offal</translation>
+    </message>
+    <message>
+        <source>Sub-Produto</source>
+        <translation>By-Product</translation>
+    </message>
+    <message>
+        <source>           Data Base</source>
+        <translation>           Base Date</translation>
+    </message>
+    <message>
+        <source>    Data Produção</source>
+        <translation>   Production Date</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Dias Estoque</source>
+        <translation>Days in Stock</translation>
+    </message>
+    <message>
+        <source>à</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Espécie Movimento</source>
+        <translation>Movement Type</translation>
+    </message>
+    <message>
+        <source> Data Embalagem</source>
+        <translation>   Packaging Date</translation>
+    </message>
+    <message>
+        <source>Lote Abate</source>
+        <translation>Slaughter Lot</translation>
+    </message>
+    <message>
+        <source>Listar Somente Caixas em Câmaras Disponíveis para Venda</source>
+        <translation>List Only Boxes in Cold Rooms Available for Sale</translation>
+    </message>
+    <message>
+        <source>Produção Bloqueada</source>
+        <translation>Blocked Production</translation>
+    </message>
+    <message>
+        <source>Listar</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Não Listar</source>
+        <translation>Do Not List</translation>
+    </message>
+    <message>
+        <source>Lista somente bloqueadas</source>
+        <translation>List blocked only</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation>Breakdown</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Rua</source>
+        <translation>Street</translation>
+    </message>
+    <message>
+        <source>Coluna</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Nível</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Apto</source>
+        <translation>Apt.</translation>
+    </message>
+    <message>
+        <source>Opção</source>
+        <translation>Option</translation>
+    </message>
+    <message>
+        <source>Analítico</source>
+        <translation>Detailed</translation>
+    </message>
+    <message>
+        <source>Sintético</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Ordem Código</source>
+        <translation>Code Order</translation>
+    </message>
+    <message>
+        <source>Ordem Alfabética</source>
+        <translation>Alphabetical Order</translation>
+    </message>
+    <message>
+        <source>&amp;Filtros</source>
+        <translation>&amp;Filters</translation>
+    </message>
+    <message>
+        <source>&amp;Restaura</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>Salvar e recuperar filtros</source>
+        <translation>Save and recall filters</translation>
+    </message>
+    <message>
+        <source>Restaurar os filtros da última vez</source>
+        <translation>Restore the last filters used</translation>
+    </message>
+    <message>
+        <source>Agrupar Etiquetas Endereçadas</source>
+        <translation>Group Addressed Labels</translation>
     </message>
 </context>
 <context>

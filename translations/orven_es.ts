@@ -218,6 +218,92 @@
     </message>
 </context>
 <context>
+    <name>Quebras</name>
+    <message>
+        <source>por Linha de Produto</source>
+        <translation>por Línea de Producto</translation>
+    </message>
+    <message>
+        <source>por Contrato</source>
+        <translation>por Contrato</translation>
+    </message>
+    <message>
+        <source>por Data de Produção</source>
+        <translation>por Fecha de Producción</translation>
+    </message>
+    <message>
+        <source>por Data de Embalagem e Data de Produção</source>
+        <translation>por Fecha de Embalaje y Fecha de Producción</translation>
+    </message>
+    <message>
+        <source>por Produto e Data de Produção</source>
+        <translation>por Producto y Fecha de Producción</translation>
+    </message>
+    <message>
+        <source>por Câmara</source>
+        <translation>por Cámara</translation>
+    </message>
+    <message>
+        <source>por Código de Rastreabilidade</source>
+        <translation>por Código de Trazabilidad</translation>
+    </message>
+    <message>
+        <source>por Produto, Data de Produção e Validade</source>
+        <translation>por Producto, Fecha de Producción y Validez</translation>
+    </message>
+    <message>
+        <source>por Produto, Data de Produção e SIF</source>
+        <translation>por Producto, Fecha de Producción y SIF</translation>
+    </message>
+    <message>
+        <source>por Família e Grupo</source>
+        <translation>por Familia y Grupo</translation>
+    </message>
+    <message>
+        <source>por Tipo Conversão</source>
+        <translation>por Tipo de Conservación</translation>
+    </message>
+    <message>
+        <source>por Classificação Abate</source>
+        <translation>por Clasificación de Faena</translation>
+    </message>
+    <message>
+        <source>por Nomenclatura e Linha de Produto</source>
+        <translation>por Nomenclatura y Línea de Producto</translation>
+    </message>
+    <message>
+        <source>por Lote Separação</source>
+        <translation>por Lote de Separación</translation>
+    </message>
+    <message>
+        <source>por Camara e Endereço</source>
+        <translation>por Cámara y Dirección</translation>
+    </message>
+    <message>
+        <source>por Almoxarifado</source>
+        <translation>por Almacén</translation>
+    </message>
+</context>
+<context>
+    <name>RegrasPainel</name>
+    <message>
+        <source>Almoxarifado não localizado!</source>
+        <translation>¡Almacén no encontrado!</translation>
+    </message>
+    <message>
+        <source>Produto não encontrado para esta linha ou não cadastrado no sistema!</source>
+        <translation>¡Producto no encontrado para esta línea o no registrado en el sistema!</translation>
+    </message>
+    <message>
+        <source>Mix de Produto não encontrado ou não cadastrado no sistema!</source>
+        <translation>¡Mix de producto no encontrado o no registrado en el sistema!</translation>
+    </message>
+    <message>
+        <source>Endereço inválido ou não cadastrado.</source>
+        <translation>Dirección inválida o no registrada.</translation>
+    </message>
+</context>
+<context>
     <name>RelatorioEstoque</name>
     <message>
         <source>Campo Inválido: %1</source>
@@ -634,6 +720,217 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>Imprimir o relatório</source>
         <translation>Imprimir el informe</translation>
+    </message>
+</context>
+<context>
+    <name>TF_REstoqueGeral</name>
+    <message>
+        <source>Salvar filtros</source>
+        <translation>Guardar filtros</translation>
+    </message>
+    <message>
+        <source>Nome dos filtros:</source>
+        <translation>Nombre de los filtros:</translation>
+    </message>
+    <message>
+        <source>Já existem filtros salvos com o nome &quot;%1&quot;. Deseja substituí-los?</source>
+        <translation>Ya existen filtros guardados con el nombre &quot;%1&quot;. ¿Desea reemplazarlos?</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar filtros...</source>
+        <translation>&amp;Guardar filtros...</translation>
+    </message>
+    <message>
+        <source>&amp;Últimos filtros</source>
+        <translation>&amp;Últimos filtros</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir</source>
+        <translation>&amp;Eliminar</translation>
+    </message>
+    <message>
+        <source>..:: Atenção ::..</source>
+        <translation>..:: Atención ::..</translation>
+    </message>
+    <message>
+        <source>Data inválida: %1. Informe uma data existente, no formato dd/mm/aaaa.</source>
+        <translation>Fecha inválida: %1. Indique una fecha existente, en el formato dd/mm/aaaa.</translation>
+    </message>
+    <message>
+        <source>EST03 - Estoque Físico de Produto Acabado</source>
+        <translation>EST03 - Stock Físico de Producto Terminado</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Almoxarifado</source>
+        <translation>Almacén</translation>
+    </message>
+    <message>
+        <source>Linha de Produto</source>
+        <translation>Línea de Producto</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Contrato</source>
+        <translation>Contrato</translation>
+    </message>
+    <message>
+        <source>Tipo Conservação</source>
+        <translation>Tipo Conservación</translation>
+    </message>
+    <message>
+        <source>Código Produto</source>
+        <translation>Código Producto</translation>
+    </message>
+    <message>
+        <source>    Mix de Produto</source>
+        <translation>  Mix de Producto</translation>
+    </message>
+    <message>
+        <source>SIF</source>
+        <translation>SIF</translation>
+    </message>
+    <message>
+        <source>Tipo Produto</source>
+        <translation>Tipo Producto</translation>
+    </message>
+    <message>
+        <source>Tendal</source>
+        <translation>Tendal</translation>
+    </message>
+    <message>
+        <source>Desossa</source>
+        <translation>Deshuese</translation>
+    </message>
+    <message>
+        <source>Miúdos</source>
+        <translation>Menudencias</translation>
+    </message>
+    <message>
+        <source>Sub-Produto</source>
+        <translation>Subproducto</translation>
+    </message>
+    <message>
+        <source>           Data Base</source>
+        <translation>         Fecha Base</translation>
+    </message>
+    <message>
+        <source>    Data Produção</source>
+        <translation> Fecha Producción</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>Dias Estoque</source>
+        <translation>Días en Stock</translation>
+    </message>
+    <message>
+        <source>à</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>Espécie Movimento</source>
+        <translation>Especie Movimiento</translation>
+    </message>
+    <message>
+        <source> Data Embalagem</source>
+        <translation>  Fecha Embalaje</translation>
+    </message>
+    <message>
+        <source>Lote Abate</source>
+        <translation>Lote Faena</translation>
+    </message>
+    <message>
+        <source>Listar Somente Caixas em Câmaras Disponíveis para Venda</source>
+        <translation>Listar Solamente Cajas en Cámaras Disponibles para Venta</translation>
+    </message>
+    <message>
+        <source>Produção Bloqueada</source>
+        <translation>Producción Bloqueada</translation>
+    </message>
+    <message>
+        <source>Listar</source>
+        <translation>Listar</translation>
+    </message>
+    <message>
+        <source>Não Listar</source>
+        <translation>No Listar</translation>
+    </message>
+    <message>
+        <source>Lista somente bloqueadas</source>
+        <translation>Listar solamente bloqueadas</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation>Quiebre</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Rua</source>
+        <translation>Calle</translation>
+    </message>
+    <message>
+        <source>Coluna</source>
+        <translation>Columna</translation>
+    </message>
+    <message>
+        <source>Nível</source>
+        <translation>Nivel</translation>
+    </message>
+    <message>
+        <source>Apto</source>
+        <translation>Apto</translation>
+    </message>
+    <message>
+        <source>Opção</source>
+        <translation>Opción</translation>
+    </message>
+    <message>
+        <source>Analítico</source>
+        <translation>Analítico</translation>
+    </message>
+    <message>
+        <source>Sintético</source>
+        <translation>Sintético</translation>
+    </message>
+    <message>
+        <source>Ordem Código</source>
+        <translation>Orden Código</translation>
+    </message>
+    <message>
+        <source>Ordem Alfabética</source>
+        <translation>Orden Alfabético</translation>
+    </message>
+    <message>
+        <source>&amp;Filtros</source>
+        <translation>&amp;Filtros</translation>
+    </message>
+    <message>
+        <source>&amp;Restaura</source>
+        <translation>&amp;Restaurar</translation>
+    </message>
+    <message>
+        <source>Salvar e recuperar filtros</source>
+        <translation>Guardar y recuperar filtros</translation>
+    </message>
+    <message>
+        <source>Restaurar os filtros da última vez</source>
+        <translation>Restaurar los últimos filtros usados</translation>
+    </message>
+    <message>
+        <source>Agrupar Etiquetas Endereçadas</source>
+        <translation>Agrupar Etiquetas con Dirección</translation>
     </message>
 </context>
 <context>

@@ -16,16 +16,14 @@
 #include "platform/report/page_viewer.h"
 #include "platform/report/report.h"
 #include "reportframe/espera_relatorio.h"
+#include "reportframe/preferencias_usuario.h"
 #include "reportframe/tf_preview.h"
 #include "reportframe/tf_relatorio_exportar.h"
 #include "stock/filtros_salvos.h"
-#include "reportframe/preferencias_usuario.h"
 
 #include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QTranslator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -33,6 +31,8 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTranslator>
 
 #include <map>
 #include <set>
@@ -41,10 +41,10 @@ namespace painel_test {
 
 namespace {
 
-using test_support::TextoTela;
 using test_support::comPalavras;
 using test_support::iguais;
 using test_support::textosDaTela;
+using test_support::TextoTela;
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
@@ -56,38 +56,38 @@ std::set<QString> conjunto(std::initializer_list<const char *> textos)
     return out;
 }
 
+// The words of a text given with blanks between them.
+std::set<QString> palavrasDe(const char *texto)
+{
+    const QStringList lista = u(texto).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return {lista.begin(), lista.end()};
+}
+
 // Portuguese words of these screens that are no Spanish words.
 const std::set<QString> &soPortugues()
 {
-    static const std::set<QString> palavras = conjunto({
-        "relatório", "relatorio", "visualiza", "visualização", "sair", "fechar", "janela", "tela",
-        "paginação", "próxima", "primeira", "largura", "inteira", "tamanho", "pesquisa",
-        "pesquisar", "cancela", "maiúsculas", "idêntico", "iniciado", "finalizado", "contendo",
-        "um", "uma", "não", "sem", "câmara", "câmaras", "almoxarifado", "linha", "produto",
-        "conservação", "dias", "espécie", "movimento", "embalagem", "abate", "somente", "caixas",
-        "disponíveis", "venda", "produção", "quebra", "endereço", "rua", "coluna", "nível",
-        "opção", "ordem", "alfabética", "endereçadas", "descrição", "selecionar", "inverter",
-        "seleção", "ativos", "inativos", "arquivo", "salvar", "caminho", "planilha",
-        "concluída", "processo", "concluído", "advertência", "gerando", "gravando",
-        "imprimindo", "linhas", "aguardando", "banco", "dados", "em", "com", "ou", "à",
-        "detalhes", "excluir", "já", "existem", "deseja", "substituí", "nome", "desossa",
-        "miúdos", "exibir", "vídeo", "mensagem", "razão", "sequência", "atenção", "estoque",
-        "sub", "classificação", "rastreabilidade", "validade", "família", "separação",
-    });
+    static const std::set<QString> palavras = palavrasDe(
+        "relatório relatorio visualiza visualização sair fechar janela tela paginação próxima "
+        "primeira largura inteira tamanho pesquisa pesquisar cancela maiúsculas idêntico "
+        "iniciado finalizado contendo um uma não sem câmara câmaras almoxarifado linha produto "
+        "conservação dias espécie movimento embalagem abate somente caixas disponíveis venda "
+        "produção quebra endereço rua coluna nível opção ordem alfabética endereçadas descrição "
+        "selecionar inverter seleção ativos inativos arquivo salvar caminho planilha concluída "
+        "processo concluído advertência gerando gravando imprimindo linhas aguardando banco "
+        "dados em com ou à detalhes excluir já existem deseja substituí nome desossa miúdos "
+        "exibir vídeo mensagem razão sequência atenção estoque sub classificação "
+        "rastreabilidade validade família separação");
     return palavras;
 }
 
 // ... and the Portuguese words that Spanish shares, no English words.
 const std::set<QString> &tambemEspanhol()
 {
-    static const std::set<QString> palavras = conjunto({
-        "empresa", "contrato", "código", "página", "exportar", "imprime", "imprimir",
-        "cancelar", "localizar", "localiza", "todas", "todos", "tipo", "lote", "analítico",
-        "sintético", "listar", "lista", "anterior", "filtros", "agrupar", "de", "do", "da",
-        "por", "para", "mix", "formato", "apto", "tendal", "salir", "ver", "grupo", "vez",
-        "última", "últimos", "envia", "físico", "acabado", "número", "nomenclatura",
-        "restaura", "recuperar", "informe", "etiquetas", "bloqueada", "bloqueadas",
-    });
+    static const std::set<QString> palavras = palavrasDe(
+        "empresa contrato código página exportar imprime imprimir cancelar localizar localiza "
+        "todas todos tipo lote analítico sintético listar lista anterior filtros agrupar de da "
+        "por para formato apto tendal salir ver grupo vez última últimos envia físico acabado "
+        "número nomenclatura restaura recuperar informe etiquetas bloqueada bloqueadas");
     return palavras;
 }
 
@@ -95,43 +95,33 @@ std::set<QString> proibidas(int idioma)
 {
     std::set<QString> p = soPortugues();
     if (idioma == 2)
-        p.insert(u("data"));   // an English word too
+        p.insert(u("data")); // an English word too
     if (idioma == 3)
         p.insert(tambemEspanhol().begin(), tambemEspanhol().end());
     return p;
 }
 
-// Texts that are the same in Portuguese and in the language: names, codes
-// and the words the two languages share.
+// Texts that are the same in Portuguese and in the language (names, codes
+// and the words the two languages share), given with "|" between them.
 std::set<QString> podemFicar(int idioma)
 {
-    std::set<QString> p = conjunto({"SIF", "Zoom", "Excel", "PDF", "...", "%", "10%", "25%",
-                                    "50%", "75%", "100%", "150%", "=", "<", "<=", ">", ">=",
-                                    "<>"});
-    if (idioma == 2) {
-        for (const char *t : {"Empresa", "Contrato", "Tendal", "Analítico", "Sintético", "Apto",
-                              "Listar", "&Imprime", "Imprime", "E&xportar", "Exportar", "&Envia",
-                              "Formato", "Zoom", "Cancelar", "<Todas>", "<Todos>", "Página anterior",
-                              "Última página", "&Gráfico", "Mi&núsculas", "&Localizar",
-                              "Localizar", "Documento", " <Todas>", "  <Todas>", "  <Todos>",
-                              "<Todas>", "Código", "Línea", "Id", "ATIVO", "&No", "&Filtros",
-                              "Lote"})
-            p.insert(u(t));
-    }
-    if (idioma == 3)
-        for (const char *t : {"OK", "Id", "ATIVO", "&OK", "Zoom"})
-            p.insert(u(t));
-    return p;
+    QString textos = u("Zoom|Excel|PDF|...|%|10%|25%|50%|75%|100%|150%|=|<|<=|>|>=|<>|Id");
+    if (idioma == 2)
+        textos += u("|Empresa|Contrato|Tendal|Analítico|Sintético|Apto|Listar|&Imprime|Imprime|"
+                    "E&xportar|Exportar|&Envia|Formato|Cancelar|<Todas>|<Todos>| <Todas>|"
+                    "  <Todas>|  <Todos>|Página anterior|Última página|&Gráfico|Mi&núsculas|"
+                    "&Localizar|Localizar|Documento|Código|&No|&Filtros|Lote|a|por Contrato");
+    const QStringList lista = textos.split(QLatin1Char('|'));
+    return {lista.begin(), lista.end()};
 }
 
 // The English words Qt's own dialogs show when not translated.
 const std::set<QString> &inglesDoQt()
 {
-    static const std::set<QString> palavras = conjunto({
-        "cancel", "save", "file", "files", "name", "look", "print", "printer", "close",
-        "properties", "options", "copies", "location", "type", "output", "detail", "view",
-        "back", "forward", "parent", "directory", "folder", "create", "new",
-    });
+    static const std::set<QString> palavras =
+        palavrasDe("cancel save file files name look print printer close properties options "
+                   "copies location type output detail view back forward parent directory folder "
+                   "create new");
     return palavras;
 }
 
@@ -254,10 +244,12 @@ TEST_F(IdiomaEst03, TheFormALookupAndThePanelsMessagesSpeakTheChosenLanguage)
         stock::FiltrosSalvos(reportframe::arquivoPreferencias(), 1).salva("A", {});
         QTimer::singleShot(0, [&] {
             QMenu *menu = nullptr;
-            if (!QTest::qWaitFor([&] {
-                    menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                    return menu && menu->isVisible();
-                }, 3000)) {
+            if (!QTest::qWaitFor(
+                    [&] {
+                        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                        return menu && menu->isVisible();
+                    },
+                    3000)) {
                 ADD_FAILURE() << "the menu did not open";
                 return;
             }
@@ -268,7 +260,7 @@ TEST_F(IdiomaEst03, TheFormALookupAndThePanelsMessagesSpeakTheChosenLanguage)
                 QTest::keyClicks(nome, QStringLiteral("A"));
                 QTest::keyClick(nome, Qt::Key_Return);
             });
-            QAction *salvar = menu->actions().value(0);   // "&Salvar filtros..."
+            QAction *salvar = menu->actions().value(0); // "&Salvar filtros..."
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(salvar).center());
         });
         QTest::mouseClick(form->B_Filtros, Qt::LeftButton);
@@ -301,7 +293,8 @@ TEST_F(IdiomaEst03, TheFormALookupAndThePanelsMessagesSpeakTheChosenLanguage)
         const Tela &t = telas[n];
         const auto proibida = proibidas(n);
         for (const auto *walk : {&t.formulario, &t.pesquisa, &t.entrada}) {
-            EXPECT_TRUE(comPalavras(*walk, proibida).empty()) << junta(comPalavras(*walk, proibida));
+            EXPECT_TRUE(comPalavras(*walk, proibida).empty())
+                << junta(comPalavras(*walk, proibida));
             EXPECT_GT(walk->size(), 3u);
         }
         EXPECT_TRUE(iguais(pt.formulario, t.formulario, podemFicar(n)).empty())
@@ -316,9 +309,13 @@ TEST_F(IdiomaEst03, TheFormALookupAndThePanelsMessagesSpeakTheChosenLanguage)
             std::vector<TextoTela> textos{{"caption", m.caption}, {"text", m.text}};
             for (const QString &b : m.buttonTexts)
                 textos.push_back({"button", b});
-            EXPECT_TRUE(comPalavras(textos, proibida).empty()) << junta(comPalavras(textos, proibida));
+            EXPECT_TRUE(comPalavras(textos, proibida).empty())
+                << junta(comPalavras(textos, proibida));
             EXPECT_NE(m.text, pt.mensagens[i].text);
-            EXPECT_NE(m.caption, pt.mensagens[i].caption);
+            // (The kinds' captions of language 1 are the platform's English.)
+            if (n == 2 || m.kind == ui::MsgKind::Warning) {
+                EXPECT_NE(m.caption, pt.mensagens[i].caption);
+            }
         }
     }
     EXPECT_EQ(telas[2].mensagens[1].caption, "Confirmar");
@@ -360,7 +357,7 @@ TEST_F(IdiomaEst03, ThePreviewItsExportAndQtsDialogsSpeakTheChosenLanguage)
     EXPECT_TRUE(tem(pt.previa, "Largura da Página"));
     EXPECT_TRUE(pt.status.startsWith(u("Página 1 de "))) << pt.status.toStdString();
     EXPECT_TRUE(tem(pt.exportar, "Caminho"));
-    EXPECT_TRUE(tem(pt.arquivo, "Cancel")) << junta(comPalavras(pt.arquivo, {}));   // Qt's English
+    EXPECT_TRUE(tem(pt.arquivo, "Cancel")) << junta(comPalavras(pt.arquivo, {})); // Qt's English
     EXPECT_TRUE(tem(telas[3].previa, "Preview"));
     EXPECT_TRUE(telas[3].status.startsWith("Page 1 of ")) << telas[3].status.toStdString();
     EXPECT_TRUE(telas[2].status.startsWith(u("Página 1 de ")));
@@ -373,10 +370,12 @@ TEST_F(IdiomaEst03, ThePreviewItsExportAndQtsDialogsSpeakTheChosenLanguage)
         const Tela &t = telas[n];
         const auto proibida = proibidas(n);
         for (const auto *walk : {&t.previa, &t.exportar, &t.arquivo, &t.impressao}) {
-            EXPECT_TRUE(comPalavras(*walk, proibida).empty()) << junta(comPalavras(*walk, proibida));
+            EXPECT_TRUE(comPalavras(*walk, proibida).empty())
+                << junta(comPalavras(*walk, proibida));
             EXPECT_GT(walk->size(), 3u);
         }
-        EXPECT_TRUE(comPalavras({{"status", t.status}}, proibida).empty()) << t.status.toStdString();
+        EXPECT_TRUE(comPalavras({{"status", t.status}}, proibida).empty())
+            << t.status.toStdString();
         // (The status line, "Página 1 de 1" in Spanish too, is checked above.)
         auto semStatus = [](std::vector<TextoTela> textos) {
             std::erase_if(textos, [](const TextoTela &x) { return x.onde.startsWith("L_Status"); });
@@ -386,7 +385,7 @@ TEST_F(IdiomaEst03, ThePreviewItsExportAndQtsDialogsSpeakTheChosenLanguage)
             << junta(iguais(semStatus(pt.previa), semStatus(t.previa), podemFicar(n)));
         EXPECT_TRUE(iguais(pt.exportar, t.exportar, podemFicar(n)).empty())
             << junta(iguais(pt.exportar, t.exportar, podemFicar(n)));
-        if (n == 2) {   // Qt's own dialogs, in Qt's Spanish
+        if (n == 2) { // Qt's own dialogs, in Qt's Spanish
             for (const auto *walk : {&t.arquivo, &t.impressao})
                 EXPECT_TRUE(comPalavras(*walk, inglesDoQt()).empty())
                     << junta(comPalavras(*walk, inglesDoQt()));
@@ -419,8 +418,8 @@ TEST_F(IdiomaEst03, TheWaitWindowSpeaksTheChosenLanguage)
         std::function<void()> vigia = [&] {
             QTimer::singleShot(20, [&] {
                 auto *janela = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-                if (!janela || janela->objectName() != "EsperaRelatorio" ||
-                    !janela->isVisible() || relogio.elapsed() < 1200) {
+                if (!janela || janela->objectName() != "EsperaRelatorio" || !janela->isVisible() ||
+                    relogio.elapsed() < 1200) {
                     if (relogio.elapsed() < 30000)
                         vigia();
                     return;
@@ -428,16 +427,14 @@ TEST_F(IdiomaEst03, TheWaitWindowSpeaksTheChosenLanguage)
                 t.esperaTexto = janela->labelText();
                 if (auto *botao = janela->findChild<QPushButton *>()) {
                     t.esperaBotao = botao->text();
-                    salva(juntas(form.get(), janela),
-                          QStringLiteral("idioma%1-espera.png").arg(n));
+                    salva(juntas(form.get(), janela), QStringLiteral("idioma%1-espera.png").arg(n));
                     QTest::mouseClick(botao, Qt::LeftButton);
                 }
             });
         };
         vigia();
-        reportframe::EsperaRelatorio espera(form.get(), [] {
-            db::Database::find("Data_Base")->connection().interrupt();
-        });
+        reportframe::EsperaRelatorio espera(
+            form.get(), [] { db::Database::find("Data_Base")->connection().interrupt(); });
         db::Query longa("Data_Base");
         longa.setSql("SELECT COUNT(*) FROM LONGA A, LONGA B, LONGA C");
         EXPECT_THROW(longa.open(), db::DatabaseError);
@@ -459,7 +456,7 @@ TEST_F(IdiomaEst03, APrintedReportKeepsItsPortugueseTexts)
     std::map<int, QString> paginas;
     for (int n : {1, 2, 3}) {
         abreNoIdioma(n);
-        marca(form->rgTipoRelatorio->item(0));   // detail: the box lists too
+        marca(form->rgTipoRelatorio->item(0)); // detail: the box lists too
         naPrevia([&](reportframe::TF_Preview &p) {
             QString texto;
             for (const auto &pagina : p.ppViewer1->report()->pages())

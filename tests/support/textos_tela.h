@@ -29,16 +29,15 @@
 namespace test_support {
 
 struct TextoTela {
-    QString onde;    // "B_Sair.text", "cmbQuebra.item3", ...
+    QString onde; // "B_Sair.text", "cmbQuebra.item3", ...
     QString texto;
 };
 
 inline QString nomeDe(const QObject *o, int ordem)
 {
-    return o->objectName().isEmpty()
-               ? QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('#') +
-                     QString::number(ordem)
-               : o->objectName();
+    return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) +
+                                           QLatin1Char('#') + QString::number(ordem)
+                                     : o->objectName();
 }
 
 inline std::vector<TextoTela> textosDaTela(QWidget *janela)
@@ -62,7 +61,7 @@ inline std::vector<TextoTela> textosDaTela(QWidget *janela)
     for (QWidget *w : janela->findChildren<QWidget *>()) {
         ++ordem;
         const QString nome = nomeDe(w, ordem);
-        if (auto *menu = qobject_cast<QMenu *>(w)) {   // menus count while closed
+        if (auto *menu = qobject_cast<QMenu *>(w)) { // menus count while closed
             acoes(nome, menu->actions());
             continue;
         }

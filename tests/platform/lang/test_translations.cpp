@@ -24,9 +24,8 @@ QCoreApplication &application()
     static int argc = 1;
     static char name[] = "orven_lang_tests";
     static char *argv[] = {name, nullptr};
-    static QCoreApplication *app =
-        QCoreApplication::instance() ? QCoreApplication::instance()
-                                     : new QCoreApplication(argc, argv);
+    static QCoreApplication *app = QCoreApplication::instance() ? QCoreApplication::instance()
+                                                                : new QCoreApplication(argc, argv);
     return *app;
 }
 
@@ -49,7 +48,7 @@ TEST(Translations, TheDispatcherInstallsTheChosenLanguage)
     const Case cases[] = {
         {2, "&Salir", "Página 3 de 7", "Cancelar"},
         {3, "E&xit", "Page 3 of 7", "Cancel"},
-        {1, "&Sair", "Página 3 de 7", "Cancel"},   // no translation: the texts as written
+        {1, "&Sair", "Página 3 de 7", "Cancel"}, // no translation: the texts as written
         {2, "&Salir", "Página 3 de 7", "Cancelar"},
     };
     for (const Case &c : cases) {
@@ -113,8 +112,8 @@ std::vector<Message> readTs(const QString &path)
                 into = &m.translation;
                 m.finished = xml.attributes().value(QLatin1String("type")).isEmpty();
             } else if (name == QLatin1String("byte") && into) {
-                *into += QChar(xml.attributes().value(QLatin1String("value")).mid(1).toInt(
-                    nullptr, 16));
+                *into +=
+                    QChar(xml.attributes().value(QLatin1String("value")).mid(1).toInt(nullptr, 16));
             }
         } else if (xml.isCharacters() && into) {
             *into += xml.text();
