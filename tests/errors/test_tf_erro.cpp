@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDate>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -322,7 +323,9 @@ TEST_F(ErrorDialog, PendingInconsistenciesAreListedPrintedAndCleared)
     EXPECT_EQ(especies, (std::vector<std::string>{"NFE", "NFS"}));
     EXPECT_EQ(footer, "Total:2");
     EXPECT_EQ(empresa, "FRIGORIFICO TESTE LTDA");
-    EXPECT_EQ(periodo, "15/12/2026 a 15/12/2026");
+    // The period is the server's day (the development database's clock).
+    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    EXPECT_EQ(periodo, hoje + " a " + hoje);
     EXPECT_TRUE(erro.mensagemTecnica().empty());   // the raw text is never shown
     ASSERT_TRUE(QFile::exists(pdf));
     const QString png = orven::test::scratchPath("inconsistencias_relatorio");
