@@ -450,15 +450,7 @@ FiltroEstoque TF_REstoqueGeral::filtroDoPainel() const
     f.Edt_CamaraColuna = s(Edt_CamaraColuna->text());
     f.Edt_CamaraNivel = s(Edt_CamaraNivel->text());
     f.Edt_CamaraApto = s(Edt_CamaraApto->text());
-    f.v_sequencialLinha = v_sequencialLinha;
-    f.vUtilizaFiltroLote = vUtilizaFiltroLote;
-    f.vUtilizaFiltroSIF = vUtilizaFiltroSIF;
-    f.vUtilizaFiltroEspecieMovimento = vUtilizaFiltroEspecieMovimento;
-    f.vUtilizaFiltroMixProduto = vUtilizaFiltroMixProduto;
-    f.vUtilizaFiltroDataBase = vUtilizaFiltroDataBase;
-    f.cabecalhoSIF = s(cabecalhoSIF);
-    f.cabecalhoEspecieMovimento = s(cabecalhoEspecieMovimento);
-    f.cabecalhoMixProduto = s(cabecalhoMixProduto);
+    static_cast<VariaveisExecucao &>(f) = m_variaveisExecucao;
     return f;
 }
 
@@ -772,15 +764,7 @@ EventosExecucao TF_REstoqueGeral::eventosDoPainel()
 {
     EventosExecucao e = focoNoPainel(this);
     e.alterado = [this](const FiltroEstoque &f) {
-        v_sequencialLinha = f.v_sequencialLinha;
-        vUtilizaFiltroLote = f.vUtilizaFiltroLote;
-        vUtilizaFiltroSIF = f.vUtilizaFiltroSIF;
-        vUtilizaFiltroEspecieMovimento = f.vUtilizaFiltroEspecieMovimento;
-        vUtilizaFiltroMixProduto = f.vUtilizaFiltroMixProduto;
-        vUtilizaFiltroDataBase = f.vUtilizaFiltroDataBase;
-        cabecalhoSIF = QString::fromStdString(f.cabecalhoSIF);
-        cabecalhoEspecieMovimento = QString::fromStdString(f.cabecalhoEspecieMovimento);
-        cabecalhoMixProduto = QString::fromStdString(f.cabecalhoMixProduto);
+        m_variaveisExecucao = f;
         EdtDiasEstoqueFim->setText(QString::fromStdString(f.EdtDiasEstoqueFim));
         Edt_Almoxarifado->setText(QString::fromStdString(f.Edt_Almoxarifado));
     };

@@ -234,15 +234,7 @@ public:
     QString V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
 
     // Filled by the report run, read by the queries and the layouts.
-    double v_sequencialLinha = 0;
-    double vUtilizaFiltroLote = 0;
-    double vUtilizaFiltroSIF = 0;
-    double vUtilizaFiltroEspecieMovimento = 0;
-    double vUtilizaFiltroMixProduto = 0;
-    double vUtilizaFiltroDataBase = 0;
-    QString cabecalhoSIF;
-    QString cabecalhoEspecieMovimento;
-    QString cabecalhoMixProduto;
+    VariaveisExecucao m_variaveisExecucao;
 
     // The form's queries, one per text, each reading filtroDoPainel() when
     // it opens.

@@ -19,7 +19,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QDate>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -323,8 +324,8 @@ TEST_F(ErrorDialog, PendingInconsistenciesAreListedPrintedAndCleared)
     EXPECT_EQ(especies, (std::vector<std::string>{"NFE", "NFS"}));
     EXPECT_EQ(footer, "Total:2");
     EXPECT_EQ(empresa, "FRIGORIFICO TESTE LTDA");
-    // The period is the server's day (the development database's clock).
-    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    // The period is the server's day (here, the machine's clock).
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(periodo, hoje + " a " + hoje);
     EXPECT_TRUE(erro.mensagemTecnica().empty());   // the raw text is never shown
     ASSERT_TRUE(QFile::exists(pdf));

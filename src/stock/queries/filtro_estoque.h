@@ -12,7 +12,21 @@
 
 namespace orven::stock {
 
-struct FiltroEstoque {
+// What the report run works out from the panel before the queries open,
+// read by the handlers and the layouts; the form keeps it between runs.
+struct VariaveisExecucao {
+    double v_sequencialLinha = 0;
+    double vUtilizaFiltroLote = 0;
+    double vUtilizaFiltroSIF = 0;
+    double vUtilizaFiltroEspecieMovimento = 0;
+    double vUtilizaFiltroMixProduto = 0;
+    double vUtilizaFiltroDataBase = 0;
+    std::string cabecalhoSIF;
+    std::string cabecalhoEspecieMovimento;
+    std::string cabecalhoMixProduto;
+};
+
+struct FiltroEstoque : VariaveisExecucao {
     // Code fields ("0": no filter; "-1" in edCamara and edContrato: "without").
     std::string edt_empresa = "0";
     std::string Edt_Almoxarifado = "0";
@@ -61,17 +75,6 @@ struct FiltroEstoque {
     std::string V_Id_EnderecoAlmoxarifado = "0";   // key of the accepted address
     bool Pnl_EstruturaEndereco = false;            // the street/column/level/apartment edits shown
     std::string Edt_CamaraRua, Edt_CamaraColuna, Edt_CamaraNivel, Edt_CamaraApto;
-
-    // Set by the report run; read by the handlers and the layouts.
-    double v_sequencialLinha = 0;
-    double vUtilizaFiltroLote = 0;
-    double vUtilizaFiltroSIF = 0;
-    double vUtilizaFiltroEspecieMovimento = 0;
-    double vUtilizaFiltroMixProduto = 0;
-    double vUtilizaFiltroDataBase = 0;
-    std::string cabecalhoSIF;
-    std::string cabecalhoEspecieMovimento;
-    std::string cabecalhoMixProduto;
 };
 
 } // namespace orven::stock
