@@ -7,7 +7,8 @@
 #   company code typed and Tab; F3 in the line field and a row of the lookup
 #   double-clicked; "Analítico"; Visualiza; next page; the preview's export
 #   to xlsx; the preview closed; Escape in the form (the host ends); the
-#   host started again and the last filters restored in one click.
+#   host started again and the last filters restored in one click; the
+#   host in language 2, its panel and a lookup in Spanish.
 #
 # Every wait is on a window or a text appearing, bounded in time; a step
 # that fails prints what was on the screen and ends the script with 1.
@@ -230,6 +231,31 @@ wait_line "Label4=$COMPANY_NAME"
 wait_line "rgTipoRelatorio_0.checked=1"
 wait_no_line "B_Restaura=&Restaura"
 shot 10-restored
+xdotool key Escape
+for i in $(seq 1 100); do
+    kill -0 "$HOST_PID" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$HOST_PID" || fail "the host ended with an error"
+HOST_PID=""
+# Language 2: the panel, its tool bar and a lookup in Spanish.
+TITLE_ES="EST03 - Stock Físico de Producto Terminado"
+"$BIN/orven-host" --db "$WORK/plant.db" --state-file "$STATE" --language 2 \
+    > "$WORK/host.log" 2>&1 &
+HOST_PID=$!
+wait_line "window=$TITLE_ES" 60
+focus_window "$TITLE_ES"
+wait_line "B_Visualiza=&Ver"
+wait_line "lblLinhaProduto=Línea de Producto"
+click edLinha
+xdotool key F3
+wait_line "window=Búsqueda " 20
+focus_window "Búsqueda "
+wait_line "B_Cancela=&Cancelar"
+shot 11-lookup-spanish
+xdotool key Escape
+wait_no_line "window=Búsqueda "
+focus_window "$TITLE_ES"
 xdotool key Escape
 for i in $(seq 1 100); do
     kill -0 "$HOST_PID" 2>/dev/null || break

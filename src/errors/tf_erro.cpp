@@ -7,6 +7,7 @@
 #include "platform/app/application.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
+#include "platform/lang/language_dispatcher.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,7 +65,10 @@ QPixmap errorIcon(QSize size)
 TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName("F_Erro");
-    setWindowTitle("Mensagem");
+    // Made at load, before the language is chosen: follows the translations.
+    auto *t = new lang::Translator(nullptr, this, "TF_Erro");
+    t->add([this](const QString &s) { setWindowTitle(s); },
+           QT_TRANSLATE_NOOP("TF_Erro", "Mensagem"));
     setFixedSize(479, 208);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -91,7 +95,8 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("&OK");
+    t->add([this](const QString &s) { SpeedButton1->setText(s); },
+           QT_TRANSLATE_NOOP("TF_Erro", "&OK"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
@@ -99,8 +104,12 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     SpeedButton1->setGeometry(384, 168, 80, 28);
 
     PopupMenu1 = new QMenu(this);
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString::fromUtf8("Copiar informações técnicas"));
-    Fechar1 = PopupMenu1->addAction("Fechar");
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
+    Fechar1 = PopupMenu1->addAction(QString());
+    t->add([this](const QString &s) { Copiarinformaestcnicas1->setText(s); },
+           QT_TRANSLATE_NOOP("TF_Erro", "Copiar informações técnicas"));
+    t->add([this](const QString &s) { Fechar1->setText(s); },
+           QT_TRANSLATE_NOOP("TF_Erro", "Fechar"));
     // Either Enter key (the main one or the keypad's) closes the dialog
     // whatever has the focus (the message, as a rule).
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -146,9 +155,12 @@ void TF_Erro::translateOrdinary(const std::string &message, int code)
         // gone: the user still sees the error itself, and why it is raw.
         std::string original = message;
         if (code != 0 && original.find(std::to_string(code)) == std::string::npos)
-            original += " (código " + std::to_string(code) + ")";
+            original += QCoreApplication::translate("TF_Erro", " (código %1)")
+                            .arg(code)
+                            .toStdString();
         text = QString::fromStdString(original) + QLatin1Char('\n') +
-               QString::fromUtf8("Não foi possível obter a mensagem do banco de dados: ") +
+               QCoreApplication::translate("TF_Erro",
+                                           "Não foi possível obter a mensagem do banco de dados: ") +
                QString::fromStdString(lookup.what());
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -7,6 +7,7 @@
 #include "platform/report/display_format.h"
 #include "reportframe/query_model.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -26,12 +27,20 @@ struct GridColumn {
     const char *caption;
 };
 
-const std::array<GridColumn, 6> kColumns{{{"CODIGO_EMPRESA", "Empresa"},
-                                          {"DATA", "Data"},
-                                          {"CHAVE", "Chave"},
-                                          {"ESPECIE", "Espécie"},
-                                          {"DOCUMENTO", "Documento"},
-                                          {"DESCRICAO", "Descrição"}}};
+// The grid's captions, translated when shown.
+const std::array<GridColumn, 6> kColumns{{
+    {"CODIGO_EMPRESA", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Empresa")},
+    {"DATA", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Data")},
+    {"CHAVE", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Chave")},
+    {"ESPECIE", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Espécie")},
+    {"DOCUMENTO", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Documento")},
+    {"DESCRICAO", QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Descrição")},
+}};
+
+QString traduz(const char *texto)
+{
+    return QCoreApplication::translate("TF_ProcessarContabilizacaoInconsistencia", texto);
+}
 
 } // namespace
 
@@ -39,13 +48,16 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowTitle(traduz(
+        QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Inconsistências Contábeis")));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     resize(885, 560);
 
-    B_Imprime = toolBarStrip().addButton(QStringLiteral("&Imprime"),
-                                         QStringLiteral("Imprimir o relatório"),
-                                         reportframe::Glyph::Print);
+    B_Imprime = toolBarStrip().addButton(
+        traduz(QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "&Imprime")),
+        traduz(QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia",
+                                 "Imprimir o relatório")),
+        reportframe::Glyph::Print);
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
     connect(B_Imprime, &QToolButton::clicked, this, app::guarded([this] { B_ImprimeClick(); }));
 
@@ -60,7 +72,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     DS_Inconsistencia = new reportframe::QueryModel(Q_Inconsistencia, this);
     for (const GridColumn &c : kColumns)
-        DS_Inconsistencia->setCaption(QLatin1String(c.field), QString::fromUtf8(c.caption));
+        DS_Inconsistencia->setCaption(QLatin1String(c.field), traduz(c.caption));
     cxGrid1->setModel(DS_Inconsistencia);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -137,7 +137,8 @@ void exFREstoqueGeral(bool modal)
     const double server = data::DataHoraServidor();
     const double local = localClock() ? localClock()() : db::localNow();
     if (server - 0.125 > local || server + 0.125 < local) {
-        ui::messageDlg(QString::fromUtf8("Data/hora do servidor é muito diferente do computador local."),
+        ui::messageDlg(QCoreApplication::translate(
+                           "Library", "Data/hora do servidor é muito diferente do computador local."),
                        ui::MsgKind::Warning, {ui::MsgButton::OK});
         return;   // the form is freed without being shown
     }

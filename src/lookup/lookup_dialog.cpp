@@ -5,6 +5,7 @@
 
 #include "platform/app/application.h"
 #include "platform/db/parameters.h"
+#include "platform/lang/language_dispatcher.h"
 #include "platform/ui/wait_cursor.h"
 #include "reportframe/form_look.h"
 #include "reportframe/key_preview.h"
@@ -114,23 +115,33 @@ public:
 LookupDialog::LookupDialog(LookupLook look, QWidget *parent)
     : QDialog(parent), m_look(std::move(look))
 {
-    setWindowTitle(QStringLiteral("Pesquisa "));
     reportframe::applyFormFont(this);
+    // A shared dialog, made before the language is chosen: it follows the
+    // application's translations.
+    auto *t = new lang::Translator(nullptr, this, "LookupDialog");
+    auto caption = [](QAbstractButton *b) { return [b](const QString &s) { b->setText(s); }; };
+    auto action = [](QAction *a) { return [a](const QString &s) { a->setText(s); }; };
+    t->add([this](const QString &s) { setWindowTitle(s); },
+           QT_TRANSLATE_NOOP("LookupDialog", "Pesquisa "));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_strip = reportframe::buildToolBarStrip(this);
     column->addWidget(m_strip.Panel_ToolBar);
-    B_OK = m_strip.addButton(QStringLiteral("&OK"), QString(), reportframe::Glyph::Exit);
+    B_OK = m_strip.addButton(QString(), QString(), reportframe::Glyph::Exit);
+    t->add(caption(B_OK), QT_TRANSLATE_NOOP("LookupDialog", "&OK"));
     B_OK->setIcon(lookupIcon(LookupGlyph::OK, 12));
     B_OK->setObjectName(QStringLiteral("B_OK"));
-    B_Cancela = m_strip.addButton(QStringLiteral("&Cancela"), QString(), reportframe::Glyph::Exit);
+    B_Cancela = m_strip.addButton(QString(), QString(), reportframe::Glyph::Exit);
+    t->add(caption(B_Cancela), QT_TRANSLATE_NOOP("LookupDialog", "&Cancela"));
     B_Cancela->setIcon(lookupIcon(LookupGlyph::Cancel, 12));
     B_Cancela->setObjectName(QStringLiteral("B_Cancela"));
     m_strip.addDivider();
-    B_Localiza = m_strip.addButton(m_look.searchCaption, QStringLiteral("Localiza um registro"),
-                                   reportframe::Glyph::Search);
+    B_Localiza = m_strip.addButton(QString(), QString(), reportframe::Glyph::Search);
+    t->add(caption(B_Localiza), m_look.searchCaption);
+    t->add([this](const QString &s) { B_Localiza->setToolTip(s); },
+           QT_TRANSLATE_NOOP("LookupDialog", "Localiza um registro"));
     B_Localiza->setObjectName(m_look.searchButtonName);
     B_Localiza->setEnabled(!m_look.searchNeedsWord);
 
@@ -151,7 +162,13 @@ LookupDialog::LookupDialog(LookupLook look, QWidget *parent)
     ComboBox1->setMinimumWidth(110);
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(m_look.operators);
+    // Shown translated; the operator itself is the item's data.
+    m_operatorTexts.reserve(m_look.operators.size());
+    for (int i = 0; i < m_look.operators.size(); ++i) {
+        ComboBox2->addItem(QString(), m_look.operators[i]);
+        t->add([this, i](const QString &s) { ComboBox2->setItemText(i, s); }, "LookupDialog",
+               m_operatorTexts.emplace_back(m_look.operators[i].toUtf8()).constData());
+    }
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     fields->addWidget(ComboBox1);
@@ -161,9 +178,12 @@ LookupDialog::LookupDialog(LookupLook look, QWidget *parent)
     panelRow->addLayout(m_searchColumn, 1);
     auto *radios = new QVBoxLayout;
     radios->setSpacing(0);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioMaiuscula = new QRadioButton(Panel1);
+    RadioMinuscula = new QRadioButton(Panel1);
+    RadioIdentico = new QRadioButton(Panel1);
+    t->add(caption(RadioMaiuscula), QT_TRANSLATE_NOOP("LookupDialog", "&Maiúsculas"));
+    t->add(caption(RadioMinuscula), QT_TRANSLATE_NOOP("LookupDialog", "Mi&núsculas"));
+    t->add(caption(RadioIdentico), QT_TRANSLATE_NOOP("LookupDialog", "&Idêntico"));
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
@@ -198,15 +218,19 @@ LookupDialog::LookupDialog(LookupLook look, QWidget *parent)
     m_body->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new QMenu(this);
-    Pesquisar1 = PopupMenu1->addAction(m_look.pesquisarCaption);
+    Pesquisar1 = PopupMenu1->addAction(QString());
+    t->add(action(Pesquisar1), m_look.pesquisarCaption);
     Pesquisar1->setShortcut(QKeySequence(Qt::Key_F3));
     PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1 = PopupMenu1->addAction(QString());
+    t->add(action(OK1), QT_TRANSLATE_NOOP("LookupDialog", "OK"));
     OK1->setShortcut(QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1 = PopupMenu1->addAction(QString());
+    t->add(action(Cancela1), QT_TRANSLATE_NOOP("LookupDialog", "Cancela"));
     Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
     PopupMenu2 = new QMenu(this);
-    Localizar1 = PopupMenu2->addAction(m_look.localizarCaption);
+    Localizar1 = PopupMenu2->addAction(QString());
+    t->add(action(Localizar1), m_look.localizarCaption);
     Localizar1->setShortcut(QKeySequence(Qt::Key_Return));
     // The shortcuts are shown in the menus; the keys themselves are read
     // by the form's key preview (handleKey), which knows where Enter was typed.
@@ -418,7 +442,7 @@ void LookupDialog::fillSearchColumns(const std::vector<int> &excluded, int defau
         if (m_look.treatRowid && db::upperAscii(name) == "ROWID")
             continue;
         m_searchColumns.push_back(name);
-        ComboBox1->addItem(QString::fromStdString(name));
+        ComboBox1->addItem(columnTitle(QString::fromStdString(name)));
     }
     // An index past the list falls back to the first item.
     const auto pick = [](QComboBox *box, int oneBased) {
@@ -447,7 +471,8 @@ void LookupDialog::runSearch(bool showing)
     {
         ui::WaitCursor wait;
         const SearchCondition condition = searchCondition(
-            m_searchColumns[column], caseRule(), ComboBox2->currentText(), Word_Search->text());
+            m_searchColumns[column], caseRule(), ComboBox2->currentData().toString(),
+            Word_Search->text());
         m_whereLines = {condition.line};
         for (std::string &line : extraConditionLines())
             m_whereLines.push_back(std::move(line));

@@ -51,10 +51,11 @@ namespace orven::lookup {
 // What tells the members of the family apart.
 struct LookupLook {
     QString searchButtonName = QStringLiteral("B_Localiza");
-    QString searchCaption = QStringLiteral("&Localizar");
+    // Captions: texts of the context "LookupDialog", translated when shown.
+    const char *searchCaption = QT_TRANSLATE_NOOP("LookupDialog", "&Localizar");
     bool searchNeedsWord = true;       // the search button is enabled only with a word
-    QString pesquisarCaption = QStringLiteral("&Localizar");   // the F3 menu item
-    QString localizarCaption = QStringLiteral("Localizar");    // the Enter item of the word
+    const char *pesquisarCaption = QT_TRANSLATE_NOOP("LookupDialog", "&Localizar");   // F3 item
+    const char *localizarCaption = QT_TRANSLATE_NOOP("LookupDialog", "Localizar");    // Enter item
     bool enterSearchesInPanel = false; // Enter searches anywhere in the panel, not only the word
     QStringList operators;
     bool autoConfirm = true;           // a search that leaves one row confirms it
@@ -147,6 +148,7 @@ private:
     bool handleKey(QKeyEvent *event);
 
     LookupLook m_look;
+    std::vector<QByteArray> m_operatorTexts;   // the operators as texts to translate
     reportframe::ToolBarStrip m_strip;
     QVBoxLayout *m_body = nullptr;
     QVBoxLayout *m_searchColumn = nullptr;

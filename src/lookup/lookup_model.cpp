@@ -2,6 +2,7 @@
 #include "lookup/lookup_model.h"
 
 #include <QColor>
+#include <QCoreApplication>
 
 namespace orven::lookup {
 
@@ -106,8 +107,8 @@ QVariant LookupModel::data(const QModelIndex &index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(
-            m_query.rows().at(index.row()).at(m_columns[index.column()]).toText());
+        return cellText(QString::fromStdString(
+            m_query.rows().at(index.row()).at(m_columns[index.column()]).toText()));
     case Qt::ForegroundRole:
         return QColor(m_markInactive && isInactive(index.row()) ? Qt::red : Qt::black);
     default:
@@ -123,7 +124,22 @@ QVariant LookupModel::headerData(int section, Qt::Orientation orientation, int r
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole || isSelectionColumn(section))
         return {};
-    return fieldName(section);
+    return columnTitle(fieldName(section));
+}
+
+QString columnTitle(const QString &fieldName)
+{
+    return QCoreApplication::translate("LookupColumns", fieldName.toUtf8().constData());
+}
+
+QString cellText(const QString &value)
+{
+    const qsizetype start = value.indexOf(QLatin1Char('<'));
+    if (start < 0 || !value.left(start).trimmed().isEmpty())
+        return value;
+    // The leading blanks sort the row first; the shown text keeps them.
+    return value.left(start)
+           + QCoreApplication::translate("LookupValues", value.mid(start).toUtf8().constData());
 }
 
 Qt::ItemFlags LookupModel::flags(const QModelIndex &index) const

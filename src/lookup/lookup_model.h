@@ -14,6 +14,13 @@
 
 namespace orven::lookup {
 
+// A column's title as shown: the query's field name translated in the
+// context "LookupColumns" (the callers mark their titles there).
+QString columnTitle(const QString &fieldName);
+// A cell's text as shown: a placeholder row's text ("<Todas>", " <Sem
+// Câmara>") translated in the context "LookupValues", any other as it is.
+QString cellText(const QString &value);
+
 class LookupModel : public QAbstractTableModel {
     Q_OBJECT
 

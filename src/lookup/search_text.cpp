@@ -10,8 +10,11 @@ namespace orven::lookup {
 
 const QStringList &operadores5()
 {
-    static const QStringList list{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                                  QStringLiteral("Contendo"), QStringLiteral("="),
+    // The words are shown translated in the lookup dialogs' context.
+    static const QStringList list{QStringLiteral(QT_TRANSLATE_NOOP("LookupDialog", "Iniciado")),
+                                  QStringLiteral(QT_TRANSLATE_NOOP("LookupDialog", "Finalizado")),
+                                  QStringLiteral(QT_TRANSLATE_NOOP("LookupDialog", "Contendo")),
+                                  QStringLiteral("="),
                                   QStringLiteral("<"),        QStringLiteral("<="),
                                   QStringLiteral(">"),        QStringLiteral(">="),
                                   QStringLiteral("<>")};

@@ -4,6 +4,7 @@
 #include "lookup/lookup_dialog.h"
 #include "lookup/search_text.h"
 #include "platform/app/application.h"
+#include "platform/lang/language_dispatcher.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "reportframe/form_look.h"
@@ -103,21 +104,30 @@ std::string sortedText(const std::string &text, const std::string &field)
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
     reportframe::applyFormFont(this);
+    // Shared, made before the language is chosen: follows the translations.
+    auto *t = new lang::Translator(nullptr, this, "LookupDialog");
+    auto caption = [](QAbstractButton *b) { return [b](const QString &s) { b->setText(s); }; };
+    auto action = [](QAction *a) { return [a](const QString &s) { a->setText(s); }; };
+    auto hint = [](QWidget *w) { return [w](const QString &s) { w->setToolTip(s); }; };
+    t->add([this](const QString &s) { setWindowTitle(s); },
+           QT_TRANSLATE_NOOP("LookupDialog", "Pesquisa "));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     reportframe::ToolBarStrip strip = reportframe::buildToolBarStrip(this);
     column->addWidget(strip.Panel_ToolBar);
-    B_OK = strip.addButton(QStringLiteral("&OK"), QString(), reportframe::Glyph::Exit);
+    B_OK = strip.addButton(QString(), QString(), reportframe::Glyph::Exit);
+    t->add(caption(B_OK), QT_TRANSLATE_NOOP("LookupDialog", "&OK"));
     B_OK->setIcon(lookupIcon(LookupGlyph::OK, 12));
     B_OK->setObjectName(QStringLiteral("B_OK"));
-    B_Cancela = strip.addButton(QStringLiteral("&Cancela"), QString(), reportframe::Glyph::Exit);
+    B_Cancela = strip.addButton(QString(), QString(), reportframe::Glyph::Exit);
+    t->add(caption(B_Cancela), QT_TRANSLATE_NOOP("LookupDialog", "&Cancela"));
     B_Cancela->setIcon(lookupIcon(LookupGlyph::Cancel, 12));
     B_Cancela->setObjectName(QStringLiteral("B_Cancela"));
     strip.addDivider();
-    B_Pesquisa = strip.addButton(QStringLiteral("&Pesquisar"), QString(), reportframe::Glyph::Search);
+    B_Pesquisa = strip.addButton(QString(), QString(), reportframe::Glyph::Search);
+    t->add(caption(B_Pesquisa), QT_TRANSLATE_NOOP("LookupDialog", "&Pesquisar"));
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
 
     auto *client = new QWidget(this);
@@ -129,15 +139,22 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : QDialog(parent)
     auto *panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(0, 0, 0, 0);
     auto *modes = new QHBoxLayout;
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
-    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
-    RadioButton1->setToolTip(
-        QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
-    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
-    RadioButton2->setToolTip(
-        QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
-    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    Label1 = new QLabel(Panel1);
+    t->add([this](const QString &s) { Label1->setText(s); },
+           QT_TRANSLATE_NOOP("LookupDialog", "Modo de Pesquisa:"));
+    RadioButton1 = new QRadioButton(Panel1);
+    RadioButton2 = new QRadioButton(Panel1);
+    RadioButton3 = new QRadioButton(Panel1);
+    t->add(caption(RadioButton1), QT_TRANSLATE_NOOP("LookupDialog", "Conteúdo"));
+    t->add(hint(RadioButton1), QT_TRANSLATE_NOOP(
+                                   "LookupDialog",
+                                   "Considera o conteúdo do campo para executar a pesquisa"));
+    t->add(caption(RadioButton2), QT_TRANSLATE_NOOP("LookupDialog", "Iniciado por"));
+    t->add(hint(RadioButton2),
+           QT_TRANSLATE_NOOP("LookupDialog", "Considera o início do campo para executar a pesquisa"));
+    t->add(caption(RadioButton3), QT_TRANSLATE_NOOP("LookupDialog", "Finalizado por"));
+    t->add(hint(RadioButton3),
+           QT_TRANSLATE_NOOP("LookupDialog", "Considera o final do campo para executar a pesquisa"));
     RadioButton1->setChecked(true);
     modes->addWidget(Label1);
     modes->addWidget(RadioButton1);
@@ -163,15 +180,19 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : QDialog(parent)
     body->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new QMenu(this);
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Pesquisar"));
+    Pesquisar1 = PopupMenu1->addAction(QString());
+    t->add(action(Pesquisar1), QT_TRANSLATE_NOOP("LookupDialog", "&Pesquisar"));
     Pesquisar1->setShortcut(QKeySequence(Qt::Key_F3));
     PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1 = PopupMenu1->addAction(QString());
+    t->add(action(OK1), QT_TRANSLATE_NOOP("LookupDialog", "OK"));
     OK1->setShortcut(QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1 = PopupMenu1->addAction(QString());
+    t->add(action(Cancela1), QT_TRANSLATE_NOOP("LookupDialog", "Cancela"));
     Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
     PopupMenu2 = new QMenu(this);
-    Pesquisar2 = PopupMenu2->addAction(QStringLiteral("&Localizar"));
+    Pesquisar2 = PopupMenu2->addAction(QString());
+    t->add(action(Pesquisar2), QT_TRANSLATE_NOOP("LookupDialog", "&Localizar"));
     Pesquisar2->setShortcut(QKeySequence(Qt::Key_Return));
     for (QAction *a : {Pesquisar1, OK1, Cancela1, Pesquisar2})
         a->setShortcutContext(Qt::WidgetShortcut);
@@ -325,8 +346,8 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
             Query.open();
         });
     } catch (const std::exception &) {
-        ui::messageDlg(QStringLiteral("Erro no filtro!"), ui::MsgKind::Error, {ui::MsgButton::OK},
-                       this);
+        ui::messageDlg(QCoreApplication::translate("LookupDialog", "Erro no filtro!"),
+                       ui::MsgKind::Error, {ui::MsgButton::OK}, this);
         m_model->reset([&] {
             Query.setSqlLines(oldLines);
             Query.open();

@@ -13,10 +13,10 @@ LookupLook look2()
 {
     LookupLook look;
     look.searchButtonName = QStringLiteral("B_Pesquisa");
-    look.searchCaption = QStringLiteral("&Pesquisar");
+    look.searchCaption = QT_TRANSLATE_NOOP("LookupDialog", "&Pesquisar");
     look.searchNeedsWord = false;
-    look.pesquisarCaption = QStringLiteral("&Pesquisar");
-    look.localizarCaption = QStringLiteral("&Localizar");
+    look.pesquisarCaption = look.searchCaption;
+    look.localizarCaption = QT_TRANSLATE_NOOP("LookupDialog", "&Localizar");
     look.enterSearchesInPanel = true;
     look.operators = operadores2();
     look.autoConfirm = false;

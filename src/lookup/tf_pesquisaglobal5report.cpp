@@ -3,10 +3,12 @@
 
 #include "lookup/tf_pesquisaglobal5.h"
 #include "platform/app/application.h"
+#include "platform/lang/language_dispatcher.h"
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
 #include "platform/ui/message_box.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -59,10 +61,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto *ativoRow = new QHBoxLayout(pnlAtivo);
     ativoRow->setContentsMargins(0, 0, 0, 0);
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    auto *t = new lang::Translator(nullptr, this, "LookupDialog");
+    auto caption = [](QAbstractButton *b) { return [b](const QString &s) { b->setText(s); }; };
+    auto hint = [](QWidget *w) { return [w](const QString &s) { w->setToolTip(s); }; };
+    chkAtivos = new QCheckBox(pnlAtivo);
+    t->add(caption(chkAtivos), QT_TRANSLATE_NOOP("LookupDialog", "Ativos"));
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
     chkAtivos->setChecked(true);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos = new QCheckBox(pnlAtivo);
+    t->add(caption(chkInativos), QT_TRANSLATE_NOOP("LookupDialog", "Inativos"));
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     ativoRow->addWidget(chkAtivos);
     ativoRow->addWidget(chkInativos);
@@ -76,12 +83,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     auto *marks = new QHBoxLayout(pnlMultiplasSelecao);
     marks->setContentsMargins(2, 0, 2, 0);
     marks->setSpacing(2);
-    b_SelecionarTodos = flatGlyphButton(pnlMultiplasSelecao, "b_SelecionarTodos",
-                                        QStringLiteral("Selecionar Todos"), LookupGlyph::SelectAll);
-    b_DesmarcarTodos = flatGlyphButton(pnlMultiplasSelecao, "b_DesmarcarTodos",
-                                       QStringLiteral("Desmarcar Todos"), LookupGlyph::SelectNone);
-    b_InverterSelecao = flatGlyphButton(pnlMultiplasSelecao, "b_InverterSelecao",
-                                        QStringLiteral("Inverter Seleção"), LookupGlyph::Invert);
+    b_SelecionarTodos = flatGlyphButton(pnlMultiplasSelecao, "b_SelecionarTodos", QString(),
+                                        LookupGlyph::SelectAll);
+    b_DesmarcarTodos = flatGlyphButton(pnlMultiplasSelecao, "b_DesmarcarTodos", QString(),
+                                       LookupGlyph::SelectNone);
+    b_InverterSelecao = flatGlyphButton(pnlMultiplasSelecao, "b_InverterSelecao", QString(),
+                                        LookupGlyph::Invert);
+    t->add(hint(b_SelecionarTodos), QT_TRANSLATE_NOOP("LookupDialog", "Selecionar Todos"));
+    t->add(hint(b_DesmarcarTodos), QT_TRANSLATE_NOOP("LookupDialog", "Desmarcar Todos"));
+    t->add(hint(b_InverterSelecao), QT_TRANSLATE_NOOP("LookupDialog", "Inverter Seleção"));
     marks->addWidget(b_SelecionarTodos);
     marks->addWidget(b_DesmarcarTodos);
     marks->addWidget(b_InverterSelecao);
@@ -206,7 +216,8 @@ void TF_PesquisaGlobal5Report::FormShow()
 bool TF_PesquisaGlobal5Report::searchAllowed()
 {
     if (!m_activeName.empty() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        ui::messageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+        ui::messageDlg(QCoreApplication::translate(
+                           "LookupDialog", "Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                        ui::MsgKind::Information, {ui::MsgButton::OK}, this);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "lookup/tf_pesquisamultiplaselecao5.h"
 
 #include "platform/app/application.h"
+#include "platform/lang/language_dispatcher.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -33,8 +34,10 @@ TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget *parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    B_SelecionarTudo = toolBarStrip().addButton(QStringLiteral("Selecionar &Tudo"), QString(),
-                                                reportframe::Glyph::Exit);
+    B_SelecionarTudo = toolBarStrip().addButton(QString(), QString(), reportframe::Glyph::Exit);
+    auto *t = new lang::Translator(nullptr, this, "LookupDialog");
+    t->add([this](const QString &s) { B_SelecionarTudo->setText(s); },
+           QT_TRANSLATE_NOOP("LookupDialog", "Selecionar &Tudo"));
     B_SelecionarTudo->setIcon(lookupIcon(LookupGlyph::SelectAll, 12));
     B_SelecionarTudo->setObjectName(QStringLiteral("B_SelecionarTudo"));
     B_SelecionarTudo->setFixedWidth(95);

@@ -27,18 +27,25 @@ const std::string orderByMarker = "/* Clausula ORDER BY */";
 TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent)
 {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
+    auto texto = [](const char *text) {
+        return QCoreApplication::translate("TF_Consult_Form5", text);
+    };
+    B_Sair->setToolTip(texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Fechar a janela")));
     ToolBarStrip &strip = toolBarStrip();
     ToolButton1 = strip.addDivider();
-    B_Localiza = strip.addButton(QStringLiteral("&Localizar"),
-                                 QStringLiteral("Localiza um registro"), Glyph::Search);
-    b_detalhe = strip.addButton(QStringLiteral("&Detalhes"),
-                                QStringLiteral("Exibir detalhes do item selecionado"),
-                                Glyph::Details);
-    b_imprime = strip.addButton(QStringLiteral("&Imprime"),
-                                QStringLiteral("Imprimir os dados da consulta"), Glyph::Print);
-    b_grafico = strip.addButton(QStringLiteral("&Gráfico"),
-                                QStringLiteral("Exibir o gráfico da consulta"), Glyph::Chart);
+    B_Localiza = strip.addButton(texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "&Localizar")),
+                                 texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Localiza um registro")),
+                                 Glyph::Search);
+    b_detalhe = strip.addButton(
+        texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "&Detalhes")),
+        texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Exibir detalhes do item selecionado")),
+        Glyph::Details);
+    b_imprime = strip.addButton(
+        texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "&Imprime")),
+        texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Imprimir os dados da consulta")), Glyph::Print);
+    b_grafico = strip.addButton(
+        texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "&Gráfico")),
+        texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Exibir o gráfico da consulta")), Glyph::Chart);
     b_grafico->hide();
     B_Localiza->setObjectName(QStringLiteral("B_Localiza"));
     b_detalhe->setObjectName(QStringLiteral("b_detalhe"));

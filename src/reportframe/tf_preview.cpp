@@ -67,8 +67,13 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Visualização"));
     applyFormFont(this);
+    m_translator = new lang::Translator(
+        data::DataModule_Library ? &data::DataModule_Library->siLangDispatcher_Main : nullptr,
+        this, "TF_Preview");
+    lang::Translator &t = *m_translator;
+    t.add([this](const QString &s) { setWindowTitle(s); },
+          QT_TRANSLATE_NOOP("TF_Preview", "Visualização"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -99,22 +104,24 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     B_Cancelar->hide();
     status->addWidget(B_Cancelar);
     column->addWidget(Panel1);
-    if (data::DataModule_Library) {
-        m_translator =
-            new lang::Translator(&data::DataModule_Library->siLangDispatcher_Main, this);
-        addReportTextTranslations(*m_translator);
-    }
+    if (data::DataModule_Library)
+        addReportTextTranslations(t);
 
     PopupMenu1 = new QMenu(this);
-    Imprime1 = PopupMenu1->addAction(QStringLiteral("Imprime"));
+    Imprime1 = PopupMenu1->addAction(QString());
     Imprime1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     PopupMenu1->addSeparator();
-    Irparapgina1 = PopupMenu1->addAction(QStringLiteral("Ir para página ..."));
+    Irparapgina1 = PopupMenu1->addAction(QString());
     Irparapgina1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    Zoom1 = PopupMenu1->addAction(QStringLiteral("Zoom"));
+    Zoom1 = PopupMenu1->addAction(QString());
     Zoom1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     PopupMenu1->addSeparator();
-    Sair1 = PopupMenu1->addAction(QStringLiteral("Sair"));
+    Sair1 = PopupMenu1->addAction(QString());
+    auto action = [](QAction *a) { return [a](const QString &s) { a->setText(s); }; };
+    t.add(action(Imprime1), QT_TRANSLATE_NOOP("TF_Preview", "Imprime"));
+    t.add(action(Irparapgina1), QT_TRANSLATE_NOOP("TF_Preview", "Ir para página ..."));
+    t.add(action(Zoom1), QT_TRANSLATE_NOOP("TF_Preview", "Zoom"));
+    t.add(action(Sair1), QT_TRANSLATE_NOOP("TF_Preview", "Sair"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     for (QAction *action : {Imprime1, Irparapgina1, Zoom1, Sair1}) {
         action->setShortcutContext(Qt::WindowShortcut);
@@ -185,16 +192,22 @@ void TF_Preview::buildToolBar()
     edge->setFixedHeight(2);
     outer->addWidget(edge);
 
-    B_Sair = makeToolButton(ToolBar1, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                            Glyph::Exit, QSize(65, 50), 24);
+    lang::Translator &t = *m_translator;
+    auto caption = [](QAbstractButton *b) { return [b](const QString &s) { b->setText(s); }; };
+    auto hint = [](QWidget *w) { return [w](const QString &s) { w->setToolTip(s); }; };
+    auto label = [](QLabel *l) { return [l](const QString &s) { l->setText(s); }; };
+
+    B_Sair = makeToolButton(ToolBar1, QString(), QString(), Glyph::Exit, QSize(65, 50), 24);
+    t.add(caption(B_Sair), QT_TRANSLATE_NOOP("TF_Preview", "&Sair"));
+    t.add(hint(B_Sair), QT_TRANSLATE_NOOP("TF_Preview", "Fechar a janela"));
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
-    B_Imprime = makeToolButton(ToolBar1, QStringLiteral("&Imprime"),
-                               QStringLiteral("Imprimir o relatório"), Glyph::Print, QSize(65, 50),
-                               24);
+    B_Imprime = makeToolButton(ToolBar1, QString(), QString(), Glyph::Print, QSize(65, 50), 24);
+    t.add(caption(B_Imprime), QT_TRANSLATE_NOOP("TF_Preview", "&Imprime"));
+    t.add(hint(B_Imprime), QT_TRANSLATE_NOOP("TF_Preview", "Imprimir o relatório"));
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
-    B_Exportar = makeToolButton(ToolBar1, QStringLiteral("E&xportar"),
-                                QStringLiteral("Exportar o relatório"), Glyph::Export,
-                                QSize(65, 50), 24);
+    B_Exportar = makeToolButton(ToolBar1, QString(), QString(), Glyph::Export, QSize(65, 50), 24);
+    t.add(caption(B_Exportar), QT_TRANSLATE_NOOP("TF_Preview", "E&xportar"));
+    t.add(hint(B_Exportar), QT_TRANSLATE_NOOP("TF_Preview", "Exportar o relatório"));
     B_Exportar->setObjectName(QStringLiteral("B_Exportar"));
     B_Exportar->hide();
     ToolButton7 = makeDivider(ToolBar1);
@@ -207,12 +220,15 @@ void TF_Preview::buildToolBar()
     auto *paging = new QVBoxLayout(Panel2);
     paging->setContentsMargins(4, 1, 4, 2);
     paging->setSpacing(1);
-    Label2 = panelCaption(Panel2, QStringLiteral("Paginação"));
+    Label2 = panelCaption(Panel2, QString());
+    t.add(label(Label2), QT_TRANSLATE_NOOP("TF_Preview", "Paginação"));
     paging->addWidget(Label2);
     auto *pageRow = new QHBoxLayout;
     pageRow->setSpacing(2);
-    SpeedButton3 = pageButton(Panel2, QStringLiteral("Primeira página"), Glyph::FirstPage);
-    SpeedButton4 = pageButton(Panel2, QStringLiteral("Página anterior"), Glyph::PriorPage);
+    SpeedButton3 = pageButton(Panel2, QString(), Glyph::FirstPage);
+    SpeedButton4 = pageButton(Panel2, QString(), Glyph::PriorPage);
+    t.add(hint(SpeedButton3), QT_TRANSLATE_NOOP("TF_Preview", "Primeira página"));
+    t.add(hint(SpeedButton4), QT_TRANSLATE_NOOP("TF_Preview", "Página anterior"));
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setFixedSize(34, 24);
@@ -220,13 +236,15 @@ void TF_Preview::buildToolBar()
     pageFont.setBold(true);
     pageFont.setPointSize(10);
     NumEdit1->setFont(pageFont);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    t.add(hint(NumEdit1), QT_TRANSLATE_NOOP("TF_Preview", "Ir para a página ..."));
     NumEdit1->setAlignment(Qt::AlignHCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
     NumEdit1->setValue(1);
-    SpeedButton5 = pageButton(Panel2, QStringLiteral("Próxima página"), Glyph::NextPage);
-    SpeedButton6 = pageButton(Panel2, QStringLiteral("Última página"), Glyph::LastPage);
+    SpeedButton5 = pageButton(Panel2, QString(), Glyph::NextPage);
+    SpeedButton6 = pageButton(Panel2, QString(), Glyph::LastPage);
+    t.add(hint(SpeedButton5), QT_TRANSLATE_NOOP("TF_Preview", "Próxima página"));
+    t.add(hint(SpeedButton6), QT_TRANSLATE_NOOP("TF_Preview", "Última página"));
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
     SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
@@ -242,16 +260,24 @@ void TF_Preview::buildToolBar()
     auto *zoom = new QVBoxLayout(Panel3);
     zoom->setContentsMargins(4, 1, 4, 2);
     zoom->setSpacing(1);
-    Label3 = panelCaption(Panel3, QStringLiteral("Zoom"));
+    Label3 = panelCaption(Panel3, QString());
+    t.add(label(Label3), QT_TRANSLATE_NOOP("TF_Preview", "Zoom"));
     zoom->addWidget(Label3);
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"),
-                               QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
-                               QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
+    t.add(hint(AdrockComboBox1), QT_TRANSLATE_NOOP("TF_Preview", "Zoom"));
+    // The first three are told apart by their place (page width, whole
+    // page, normal size), the rest by their number.
+    AdrockComboBox1->addItems({QString(), QString(), QString(), QStringLiteral("10%"),
+                               QStringLiteral("25%"), QStringLiteral("50%"),
                                QStringLiteral("75%"), QStringLiteral("100%"),
                                QStringLiteral("150%")});
+    auto zoomItem = [this](int i) {
+        return [this, i](const QString &s) { AdrockComboBox1->setItemText(i, s); };
+    };
+    t.add(zoomItem(0), QT_TRANSLATE_NOOP("TF_Preview", "Largura da Página"));
+    t.add(zoomItem(1), QT_TRANSLATE_NOOP("TF_Preview", "Página Inteira"));
+    t.add(zoomItem(2), QT_TRANSLATE_NOOP("TF_Preview", "Tamanho Normal"));
     AdrockComboBox1->setMinimumWidth(130);
     zoom->addWidget(AdrockComboBox1);
     zoom->addStretch(1);
@@ -396,11 +422,12 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
 void TF_Preview::AdrockComboBox1Change()
 {
     const QString choice = AdrockComboBox1->currentText();
-    if (choice == QStringLiteral("Largura da Página")) {
+    const int index = AdrockComboBox1->currentIndex();
+    if (index == 0) {
         ppViewer1->setZoomSetting(report::ZoomSetting::PageWidth);
-    } else if (choice == QStringLiteral("Página Inteira")) {
+    } else if (index == 1) {
         ppViewer1->setZoomSetting(report::ZoomSetting::WholePage);
-    } else if (choice == QStringLiteral("Tamanho Normal")) {
+    } else if (index == 2) {
         ppViewer1->setZoomPercentage(100);
     } else if (choice.endsWith(QLatin1Char('%'))) {
         ppViewer1->setZoomPercentage(choice.chopped(1).toInt());
@@ -440,27 +467,21 @@ void TF_Preview::Sair1Click() { B_Sair->click(); }
 void addReportTextTranslations(lang::Translator &t)
 {
     using report::ReportText;
-    auto text = [](ReportText which) {
-        return [which](const QString &value) { report::setReportText(which, value); };
+    auto text = [&t](ReportText which, const char *value) {
+        t.add([which](const QString &s) { report::setReportText(which, s); }, "ReportTexts",
+              value);
     };
-    t.add(text(ReportText::PageOfCount), {"Página %1 de %2", "Página %1 de %2", "Page %1 of %2"});
-    t.add(text(ReportText::Generating), {"Gerando...", "Generando...", "Generating..."});
-    t.add(text(ReportText::GeneratingPage),
-          {"Gerando... %1 páginas", "Generando... %1 páginas", "Generating... %1 pages"});
-    t.add(text(ReportText::Printing),
-          {"Imprimindo a página %1 (%2 linhas)", "Imprimiendo la página %1 (%2 líneas)",
-           "Printing page %1 (%2 rows)"});
-    t.add(text(ReportText::WritingPdf),
-          {"Gravando a página %1 (%2 linhas)", "Grabando la página %1 (%2 líneas)",
-           "Writing page %1 (%2 rows)"});
-    t.add(text(ReportText::Cancel), {"Cancelar", "Cancelar", "Cancel"});
-    t.add(text(ReportText::Incomplete),
-          {"Página %1 de %2 (relatório incompleto: cancelado)",
-           "Página %1 de %2 (informe incompleto: cancelado)",
-           "Page %1 of %2 (incomplete report: cancelled)"});
-    t.add(text(ReportText::Waiting),
-          {"Aguardando o banco de dados... %1", "Esperando la base de datos... %1",
-           "Waiting for the database... %1"});
+    text(ReportText::PageOfCount, QT_TRANSLATE_NOOP("ReportTexts", "Página %1 de %2"));
+    text(ReportText::Generating, QT_TRANSLATE_NOOP("ReportTexts", "Gerando..."));
+    text(ReportText::GeneratingPage, QT_TRANSLATE_NOOP("ReportTexts", "Gerando... %1 páginas"));
+    text(ReportText::Printing,
+         QT_TRANSLATE_NOOP("ReportTexts", "Imprimindo a página %1 (%2 linhas)"));
+    text(ReportText::WritingPdf,
+         QT_TRANSLATE_NOOP("ReportTexts", "Gravando a página %1 (%2 linhas)"));
+    text(ReportText::Cancel, QT_TRANSLATE_NOOP("ReportTexts", "Cancelar"));
+    text(ReportText::Incomplete,
+         QT_TRANSLATE_NOOP("ReportTexts", "Página %1 de %2 (relatório incompleto: cancelado)"));
+    text(ReportText::Waiting, QT_TRANSLATE_NOOP("ReportTexts", "Aguardando o banco de dados... %1"));
 }
 
 } // namespace orven::reportframe

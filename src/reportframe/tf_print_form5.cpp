@@ -7,7 +7,6 @@
 
 #include "data/datamodule_library.h"
 #include "platform/app/application.h"
-#include "platform/app/application.h"
 #include "platform/lang/language_dispatcher.h"
 #include "platform/ui/message_box.h"
 #include "reportframe/form_look.h"
@@ -15,6 +14,8 @@
 #include "reportframe/tf_preview.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,7 +35,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent, lang::LanguageDispatcher *dispat
 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(m_captions.front());
+    applyCaption(1);
     applyFormFont(this);
 
     m_strip = buildToolBarStrip(this);
@@ -71,7 +72,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent, lang::LanguageDispatcher *dispat
         return swallowed;
     });
 
-    siLang_F_Print_Form5 = new lang::Translator(m_dispatcher, this);
+    siLang_F_Print_Form5 = new lang::Translator(m_dispatcher, this, "TF_Print_Form5");
     buildTranslations();
     FormCreate();
 }
@@ -177,13 +178,31 @@ bool TF_Print_Form5::keyPreview() const { return m_keyPreview->isEnabled(); }
 void TF_Print_Form5::setCaptionTranslations(QStringList captions)
 {
     m_captions = std::move(captions);
+    m_captionText = nullptr;
+    applyCaption(m_dispatcher ? m_dispatcher->activeLanguage() : 1);
+}
+
+void TF_Print_Form5::setCaption(const char *context, const char *text)
+{
+    m_captions.clear();
+    m_captionContext = context;
+    m_captionText = text;
     applyCaption(m_dispatcher ? m_dispatcher->activeLanguage() : 1);
 }
 
 void TF_Print_Form5::applyCaption(int language)
 {
-    if (language >= 1 && language <= m_captions.size())
+    if (m_captions.isEmpty())
+        setWindowTitle(QCoreApplication::translate(m_captionContext, m_captionText));
+    else if (language >= 1 && language <= m_captions.size())
         setWindowTitle(m_captions[language - 1]);
+}
+
+void TF_Print_Form5::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        applyCaption(m_dispatcher ? m_dispatcher->activeLanguage() : 1);
 }
 
 void TF_Print_Form5::buildTranslations()
@@ -197,15 +216,16 @@ void TF_Print_Form5::buildTranslations()
     lang::Translator &t = *siLang_F_Print_Form5;
     auto caption = [](QToolButton *b) { return [b](const QString &s) { b->setText(s); }; };
     auto hint = [](QToolButton *b) { return [b](const QString &s) { b->setToolTip(s); }; };
-    t.add(caption(B_Visualiza), {"&Visualiza", "&Ver", "&View"});
-    t.add(caption(B_Imprime), {"&Imprime", "&Imprime", "&Print"});
-    t.add(caption(B_Envia), {"&Envia", "&Envia", "&Send"});
-    t.add(caption(B_Sair), {"&Sair", "&Salir", "E&xit"});
-    t.add(hint(B_Visualiza),
-          {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"});
-    t.add(hint(B_Imprime), {"Imprimir o relatório", "Imprimir el informe", "Print the report"});
-    t.add(hint(B_Envia), {"Enviar E-mail", "Enviar correo", "Send E-mail"});
-    t.add(hint(B_Sair), {"Fechar a janela", "Cierre la ventana", "Close the window"});
+    t.add(caption(B_Visualiza), QT_TRANSLATE_NOOP("TF_Print_Form5", "&Visualiza"));
+    t.add(caption(B_Imprime), QT_TRANSLATE_NOOP("TF_Print_Form5", "&Imprime"));
+    t.add(caption(B_Exportar), QT_TRANSLATE_NOOP("TF_Print_Form5", "E&xportar"));
+    t.add(caption(B_Envia), QT_TRANSLATE_NOOP("TF_Print_Form5", "&Envia"));
+    t.add(caption(B_Sair), QT_TRANSLATE_NOOP("TF_Print_Form5", "&Sair"));
+    t.add(hint(B_Visualiza), QT_TRANSLATE_NOOP("TF_Print_Form5", "Exibir o relatório em vídeo"));
+    t.add(hint(B_Imprime), QT_TRANSLATE_NOOP("TF_Print_Form5", "Imprimir o relatório"));
+    t.add(hint(B_Exportar), QT_TRANSLATE_NOOP("TF_Print_Form5", "Exportar"));
+    t.add(hint(B_Envia), QT_TRANSLATE_NOOP("TF_Print_Form5", "Enviar E-mail"));
+    t.add(hint(B_Sair), QT_TRANSLATE_NOOP("TF_Print_Form5", "Fechar a janela"));
 
     // The report engine's texts (viewer status, print progress).
     addReportTextTranslations(t);
@@ -227,21 +247,21 @@ void TF_Print_Form5::buildTranslations()
     };
     using ui::MsgButton;
     using ui::MsgKind;
-    t.add(boxCaption(MsgKind::Warning), {"Warning", "Advertencia", "Warning"});
-    t.add(boxCaption(MsgKind::Error), {"Error", "Error", "Error"});
-    t.add(boxCaption(MsgKind::Information), {"Information", "Información", "Information"});
-    t.add(boxCaption(MsgKind::Confirmation), {"Confirm", "Confirmar", "Confirm"});
-    t.add(boxButton(MsgButton::Yes), {"&Yes", "&Sí", "&Yes"});
-    t.add(boxButton(MsgButton::No), {"&No", "&No", "&No"});
-    t.add(boxButton(MsgButton::OK), {"OK", "OK", "OK"});
-    t.add(boxButton(MsgButton::Cancel), {"Cancel", "Cancelar", "Cancel"});
-    t.add(boxButton(MsgButton::Abort), {"&Abort", "&Abortar", "&Abort"});
-    t.add(boxButton(MsgButton::Retry), {"&Retry", "&Reintente", "&Retry"});
-    t.add(boxButton(MsgButton::Ignore), {"&Ignore", "&Pasar por alto", "&Ignore"});
-    t.add(boxButton(MsgButton::All), {"&All", "&Todo", "&All"});
-    t.add(boxButton(MsgButton::NoToAll), {"N&o to All", "N&o a todo", "N&o to All"});
-    t.add(boxButton(MsgButton::YesToAll), {"Yes to &All", "Sí &a todo", "Yes to &All"});
-    t.add(boxButton(MsgButton::Help), {"&Help", "&Ayudar", "&Help"});
+    t.add(boxCaption(MsgKind::Warning), QT_TRANSLATE_NOOP("TF_Print_Form5", "Warning"));
+    t.add(boxCaption(MsgKind::Error), QT_TRANSLATE_NOOP("TF_Print_Form5", "Error"));
+    t.add(boxCaption(MsgKind::Information), QT_TRANSLATE_NOOP("TF_Print_Form5", "Information"));
+    t.add(boxCaption(MsgKind::Confirmation), QT_TRANSLATE_NOOP("TF_Print_Form5", "Confirm"));
+    t.add(boxButton(MsgButton::Yes), QT_TRANSLATE_NOOP("TF_Print_Form5", "&Yes"));
+    t.add(boxButton(MsgButton::No), QT_TRANSLATE_NOOP("TF_Print_Form5", "&No"));
+    t.add(boxButton(MsgButton::OK), QT_TRANSLATE_NOOP("TF_Print_Form5", "OK"));
+    t.add(boxButton(MsgButton::Cancel), QT_TRANSLATE_NOOP("TF_Print_Form5", "Cancel"));
+    t.add(boxButton(MsgButton::Abort), QT_TRANSLATE_NOOP("TF_Print_Form5", "&Abort"));
+    t.add(boxButton(MsgButton::Retry), QT_TRANSLATE_NOOP("TF_Print_Form5", "&Retry"));
+    t.add(boxButton(MsgButton::Ignore), QT_TRANSLATE_NOOP("TF_Print_Form5", "&Ignore"));
+    t.add(boxButton(MsgButton::All), QT_TRANSLATE_NOOP("TF_Print_Form5", "&All"));
+    t.add(boxButton(MsgButton::NoToAll), QT_TRANSLATE_NOOP("TF_Print_Form5", "N&o to All"));
+    t.add(boxButton(MsgButton::YesToAll), QT_TRANSLATE_NOOP("TF_Print_Form5", "Yes to &All"));
+    t.add(boxButton(MsgButton::Help), QT_TRANSLATE_NOOP("TF_Print_Form5", "&Help"));
 }
 
 } // namespace orven::reportframe

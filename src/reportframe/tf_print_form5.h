@@ -112,9 +112,11 @@ public:
     void setKeyPreview(bool on);
     bool keyPreview() const;
 
-    // The form's caption in languages 1, 2 and 3 ("Relatorio", "Reporte",
-    // "Report" until a descendant gives its own).
+    // The form's caption in languages 1, 2 and 3.
     void setCaptionTranslations(QStringList captions);
+    // The form's caption as a text to translate in context ("Relatorio"
+    // until a descendant gives its own); mark it with QT_TRANSLATE_NOOP.
+    void setCaption(const char *context, const char *text);
 
 protected:
     // A descendant's preview and print handlers, the OnClick of B_Visualiza
@@ -128,6 +130,7 @@ protected:
 
     bool FormKeyPress(QKeyEvent *event);
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -150,7 +153,9 @@ private:
     ClickHandler EventoImprimeFilho;
 
     lang::LanguageDispatcher *m_dispatcher = nullptr;
-    QStringList m_captions{"Relatorio", "Reporte", "Report"};
+    QStringList m_captions;   // per language, or
+    const char *m_captionContext = "TF_Print_Form5";
+    const char *m_captionText = QT_TRANSLATE_NOOP("TF_Print_Form5", "Relatorio");
     ToolBarStrip m_strip;
     QWidget *m_client = nullptr;
     KeyPreview *m_keyPreview = nullptr;

@@ -32,15 +32,21 @@ namespace orven::reportframe {
 
 namespace {
 
-const QString kSobrescrever =
-    QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
-const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
+QString traduz(const char *text)
+{
+    return QCoreApplication::translate("TF_Print_Form5", text);
+}
+
+const char *const kSobrescrever = QT_TRANSLATE_NOOP(
+    "TF_Print_Form5", "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+const char *const kExportado =
+    QT_TRANSLATE_NOOP("TF_Print_Form5", "Relatório exportado com sucesso");
 
 // Asks before a file at path is replaced; true to go on.
 bool mayOverwrite(const QString &path, QWidget *parent)
 {
     return !QFileInfo::exists(path)
-           || ui::messageDlg(kSobrescrever, ui::MsgKind::Warning,
+           || ui::messageDlg(traduz(kSobrescrever), ui::MsgKind::Warning,
                              {ui::MsgButton::Yes, ui::MsgButton::No}, parent)
                   == ui::MsgButton::Yes;
 }
@@ -146,8 +152,10 @@ void TF_Print_Form5::exportar_planilha(const QString &caminho, int total,
         {
             ui::WaitCursor cursor;
             xlsx::Workbook XLS(QFile::encodeName(caminho).toStdString());
-            QProgressDialog progress(QStringLiteral("Exportando a planilha..."),
-                                     QStringLiteral("Cancelar"), 0, total, messageParent());
+            QProgressDialog progress(
+                QCoreApplication::translate("TF_Print_Form5", "Exportando a planilha..."),
+                QCoreApplication::translate("TF_Print_Form5", "Cancelar"), 0, total,
+                messageParent());
             progress.setWindowModality(Qt::WindowModal);
             progress.setMinimumDuration(1500);
             escreve(XLS, [&](int written, int) {
@@ -161,16 +169,18 @@ void TF_Print_Form5::exportar_planilha(const QString &caminho, int total,
             XLS.save();
         }
         const ui::MsgButton answer = ui::messageBox(
-            QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-            QStringLiteral(".:: Processo Concluído ::."), ui::MsgKind::Confirmation,
-            {ui::MsgButton::Yes, ui::MsgButton::No}, messageParent());
+            QCoreApplication::translate("TF_Print_Form5",
+                                        "Exportação concluída! \r\nDeseja visualizar a planilha?"),
+            QCoreApplication::translate("TF_Print_Form5", ".:: Processo Concluído ::."),
+            ui::MsgKind::Confirmation, {ui::MsgButton::Yes, ui::MsgButton::No}, messageParent());
         if (answer == ui::MsgButton::Yes)
             AbrePlanilha(caminho);
     } catch (const app::SilentAbort &) {
         throw;
     } catch (const std::exception &) {
-        ui::messageDlg(QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta "
-                                      "instalado o programa: Office ou OpenOffice."),
+        ui::messageDlg(QCoreApplication::translate(
+                           "TF_Print_Form5", "Erro ao Gerar Arquivo! Por favor verifique se esta "
+                                             "instalado o programa: Office ou OpenOffice."),
                        ui::MsgKind::Information, {ui::MsgButton::OK}, messageParent());
     }
 }
@@ -195,7 +205,8 @@ void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &ca
             return;
     }
     file.commit();
-    ui::messageDlg(kExportado, ui::MsgKind::Information, {ui::MsgButton::OK}, messageParent());
+    ui::messageDlg(traduz(kExportado), ui::MsgKind::Information, {ui::MsgButton::OK},
+                   messageParent());
 }
 
 void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminho,
@@ -210,7 +221,8 @@ void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminh
         xlsx::writeQueryAsShown(sheet, Q_Registro, NumeroTotalColunas, captions);
         book.save();
     }
-    ui::messageDlg(kExportado, ui::MsgKind::Information, {ui::MsgButton::OK}, messageParent());
+    ui::messageDlg(traduz(kExportado), ui::MsgKind::Information, {ui::MsgButton::OK},
+                   messageParent());
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString &file)
@@ -225,9 +237,12 @@ void TF_Print_Form5::AbrePlanilha(const QString &file)
         return;
     } catch (const std::exception &) {
     }
-    ui::messageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
-                                  "Verifique se algum destes softwares estão instalado!"),
-                   QStringLiteral(".:: Advertência ::."), ui::MsgKind::Warning, messageParent());
+    ui::messageBox(QCoreApplication::translate(
+                       "TF_Print_Form5",
+                       "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+                       "Verifique se algum destes softwares estão instalado!"),
+                   QCoreApplication::translate("TF_Print_Form5", ".:: Advertência ::."),
+                   ui::MsgKind::Warning, messageParent());
 }
 
 void TF_Print_Form5::AbreNoExcel(const QString &file)

@@ -9,6 +9,7 @@
 #include "reportframe/tf_print_form5.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -21,17 +22,20 @@ namespace orven::reportframe {
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget *parent) : TF_Consult_Form5(parent)
 {
-    setWindowTitle(QStringLiteral("Exportar"));
-    B_Localiza->setText(QStringLiteral("&Salvar"));
-    B_Localiza->setToolTip(QStringLiteral("Salvar"));
+    auto texto = [](const char *text) {
+        return QCoreApplication::translate("TF_RelatorioExportar", text);
+    };
+    setWindowTitle(texto(QT_TRANSLATE_NOOP("TF_RelatorioExportar", "Exportar")));
+    B_Localiza->setText(texto(QT_TRANSLATE_NOOP("TF_RelatorioExportar", "&Salvar")));
+    B_Localiza->setToolTip(texto(QT_TRANSLATE_NOOP("TF_RelatorioExportar", "Salvar")));
     b_detalhe->hide();
     b_imprime->hide();
 
-    Label1 = new QLabel(QStringLiteral("Formato"), clientArea());
+    Label1 = new QLabel(texto(QT_TRANSLATE_NOOP("TF_RelatorioExportar", "Formato")), clientArea());
     cxComboFormaExportar = new QComboBox(clientArea());
     cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
     cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
-    Label11 = new QLabel(QStringLiteral("Caminho"), clientArea());
+    Label11 = new QLabel(texto(QT_TRANSLATE_NOOP("TF_RelatorioExportar", "Caminho")), clientArea());
     caminho = new QLineEdit(clientArea());
     caminho->setObjectName(QStringLiteral("caminho"));
     b_arquivo = new QToolButton(clientArea());
@@ -96,13 +100,15 @@ void TF_RelatorioExportar::B_LocalizaClick()
     TF_Consult_Form5::B_LocalizaClick();
     const QString path = caminho->text();
     if (path.trimmed().isEmpty()) {
-        ui::messageDlg(QStringLiteral("Não foi informado o caminho para salvar o arquivo. "
-                                      "Por favor, verifique!"),
+        ui::messageDlg(QCoreApplication::translate(
+                           "TF_RelatorioExportar",
+                           "Não foi informado o caminho para salvar o arquivo. "
+                           "Por favor, verifique!"),
                        ui::MsgKind::Information, {ui::MsgButton::OK}, this);
         caminho->setFocus();
         app::silentAbort();
     }
-    if (cxComboFormaExportar->currentText() == QStringLiteral("PDF")) {
+    if (cxComboFormaExportar->currentIndex() == 1) {   // "PDF"
         if (!ppRelatorio)
             throw std::logic_error("The export dialog has no report to print");
         m_printForm->exportar_pdf(*ppRelatorio, path + QStringLiteral(".pdf"));

@@ -2,7 +2,6 @@
 #include "reportframe/tf_single_form5.h"
 
 #include "platform/app/application.h"
-#include "platform/app/application.h"
 #include "reportframe/key_preview.h"
 
 #include <QAction>
@@ -23,13 +22,14 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
-    B_Sair = toolBarStrip().addButton(QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
+    B_Sair = toolBarStrip().addButton(QCoreApplication::translate("TF_Single_Form5", "&Sair"),
+                                      QCoreApplication::translate("TF_Single_Form5", "Fechar a tela"),
                                       Glyph::Exit);
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
     connect(B_Sair, &QToolButton::clicked, this, app::guarded([this] { B_SairClick(); }));
 
     PopupMenu3 = new QMenu(this);
-    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1 = PopupMenu3->addAction(QCoreApplication::translate("TF_Single_Form5", "&Sair"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);
     addAction(Sair1);   // the shortcut works while the menu is closed

@@ -1,10 +1,12 @@
-// Radio group and masked date edit of the filter panel.
+// Radio group, masked date edit and description labels of the filter panel.
 #include "stock/painel_widgets.h"
 
+#include "lookup/lookup_model.h"
 #include "platform/format/format_settings.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace orven::stock {
@@ -82,5 +84,33 @@ void DataEdit::setData(std::optional<double> dia)
 }
 
 void DataEdit::clearData() { clear(); }
+
+namespace {
+constexpr const char *kDescricaoEscrita = "descricaoEscrita";
+}
+
+void mostraDescricao(QLabel *rotulo, const QString &descricao)
+{
+    rotulo->setProperty(kDescricaoEscrita, descricao);
+    // The lookups show the same placeholders in their fixed rows.
+    rotulo->setText(lookup::cellText(descricao));
+}
+
+QString descricaoEscrita(const QLabel *rotulo)
+{
+    const QVariant escrita = rotulo->property(kDescricaoEscrita);
+    if (escrita.isValid() && lookup::cellText(escrita.toString()) == rotulo->text())
+        return escrita.toString();
+    return rotulo->text();
+}
+
+void retraduzDescricoes(QWidget *painel)
+{
+    for (QLabel *rotulo : painel->findChildren<QLabel *>()) {
+        const QVariant escrita = rotulo->property(kDescricaoEscrita);
+        if (escrita.isValid())
+            rotulo->setText(lookup::cellText(escrita.toString()));
+    }
+}
 
 } // namespace orven::stock

@@ -1,6 +1,6 @@
 // Two controls of the filter panel that Qt has no direct match for: a
 // radio group whose value is its item index, and a masked date edit that
-// may hold no date.
+// may hold no date; and the description labels beside the code fields.
 #pragma once
 
 #include <QGroupBox>
@@ -12,6 +12,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QLabel;
 class QRadioButton;
 
 namespace orven::stock {
@@ -54,5 +55,16 @@ public:
     void setData(std::optional<double> dia);
     void clearData();
 };
+
+// A description label shows the description the panel gives beside a
+// code, a placeholder ("<Todas>", " <Sem Câmara>") in the language of the
+// screen. The report header prints the panel's descriptions as written, so
+// the label keeps that text too: descricaoEscrita reads it back (or the
+// label's text, when something else wrote it since).
+void mostraDescricao(QLabel *rotulo, const QString &descricao);
+QString descricaoEscrita(const QLabel *rotulo);
+// The placeholders of the labels under `painel` shown again, in the
+// language of the screen after a change.
+void retraduzDescricoes(QWidget *painel);
 
 } // namespace orven::stock

@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QInputDialog>
@@ -43,6 +44,17 @@ namespace orven::stock {
 namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }
+
+// The form's own texts and the panel rules' messages, in the language of
+// the screen.
+QString traduz(const char *texto)
+{
+    return QCoreApplication::translate("TF_REstoqueGeral", texto);
+}
+QString mensagemDoPainel(const std::string &texto)
+{
+    return QCoreApplication::translate("RegrasPainel", texto.c_str());
+}
 std::string s(const QString &q) { return q.toStdString(); }
 bool ehDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 std::string linhas(const QPlainTextEdit *m) { return m->toPlainText().toStdString(); }
@@ -216,14 +228,20 @@ void TF_REstoqueGeral::guardaUltimos()
 void TF_REstoqueGeral::salvaFiltrosComo()
 {
     bool ok = false;
-    const QString nome = QInputDialog::getText(this, u("Salvar filtros"), u("Nome dos filtros:"),
+    const QString nome = QInputDialog::getText(this,
+                                               traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral",
+                                                                        "Salvar filtros")),
+                                               traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral",
+                                                                        "Nome dos filtros:")),
                                                QLineEdit::Normal, QString(), &ok)
                              .trimmed();
     if (!ok || nome.isEmpty())
         return;
     FiltrosSalvos filtros = filtrosSalvos();
     if (filtros.le(nome) &&
-        ui::messageDlg(u("Já existem filtros salvos com o nome \"%1\". Deseja substituí-los?")
+        ui::messageDlg(traduz(QT_TRANSLATE_NOOP(
+                           "TF_REstoqueGeral",
+                           "Já existem filtros salvos com o nome \"%1\". Deseja substituí-los?"))
                            .arg(nome),
                        ui::MsgKind::Confirmation, {ui::MsgButton::Yes, ui::MsgButton::No}) !=
             ui::MsgButton::Yes)
@@ -235,9 +253,11 @@ void TF_REstoqueGeral::montaMenuFiltros()
 {
     menuFiltros->clear();
     const FiltrosSalvos filtros = filtrosSalvos();
-    QAction *salvar = menuFiltros->addAction(u("&Salvar filtros..."));
+    QAction *salvar =
+        menuFiltros->addAction(traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral", "&Salvar filtros...")));
     connect(salvar, &QAction::triggered, this, app::guarded([this] { salvaFiltrosComo(); }));
-    QAction *ultimos = menuFiltros->addAction(u("&Últimos filtros"));
+    QAction *ultimos =
+        menuFiltros->addAction(traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral", "&Últimos filtros")));
     ultimos->setEnabled(filtros.ultimos().has_value());
     connect(ultimos, &QAction::triggered, this, app::guarded([this] { B_RestauraClick(); }));
     const QStringList nomes = filtros.nomes();
@@ -251,12 +271,21 @@ void TF_REstoqueGeral::montaMenuFiltros()
                 aplicaEstado(*estado);
         }));
     }
-    QMenu *excluir = menuFiltros->addMenu(u("&Excluir"));
+    QMenu *excluir =
+        menuFiltros->addMenu(traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral", "&Excluir")));
     for (const QString &nome : nomes) {
         QAction *a = excluir->addAction(nome);
         connect(a, &QAction::triggered, this,
                 app::guarded([this, nome] { filtrosSalvos().exclui(nome); }));
     }
+}
+
+// The description labels' placeholders follow a change of language.
+void TF_REstoqueGeral::changeEvent(QEvent *event)
+{
+    TF_Print_Form5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retraduzDescricoes(this);
 }
 
 bool TF_REstoqueGeral::eventFilter(QObject *watched, QEvent *event)
@@ -388,7 +417,7 @@ FiltroEstoque TF_REstoqueGeral::filtroDoPainel() const
     f.EdtProduto = s(EdtProduto->text());
     f.ckbMixProduto = ckbMixProduto->isChecked();
     f.edtMixProduto = s(edtMixProduto->text());
-    f.txtMixProduto = s(txtMixProduto->text());
+    f.txtMixProduto = s(descricaoEscrita(txtMixProduto));
     f.MemoSIF = linhas(MemoSIF);
     f.memoLoteAbate = linhas(memoLoteAbate);
     f.edtEspecieMovimento = linhas(edtEspecieMovimento);
@@ -428,15 +457,16 @@ FiltroEstoque TF_REstoqueGeral::filtroDoPainel() const
 LegendasPainel TF_REstoqueGeral::legendasDoPainel() const
 {
     LegendasPainel l;
-    l.Label4 = s(Label4->text());
-    l.lbl_AlmoxarifadoDescricao = s(lbl_AlmoxarifadoDescricao->text());
-    l.lblLinha = s(lblLinha->text());
-    l.lblCamara = s(lblCamara->text());
-    l.lblContrato = s(lblContrato->text());
-    l.txtConservacao = s(txtConservacao->text());
-    l.Label8 = s(Label8->text());
-    l.txtMixProduto = s(txtMixProduto->text());
-    l.Lbl_Endereco = s(Lbl_Endereco->text());
+    // As the panel wrote them: the report prints them in Portuguese.
+    l.Label4 = s(descricaoEscrita(Label4));
+    l.lbl_AlmoxarifadoDescricao = s(descricaoEscrita(lbl_AlmoxarifadoDescricao));
+    l.lblLinha = s(descricaoEscrita(lblLinha));
+    l.lblCamara = s(descricaoEscrita(lblCamara));
+    l.lblContrato = s(descricaoEscrita(lblContrato));
+    l.txtConservacao = s(descricaoEscrita(txtConservacao));
+    l.Label8 = s(descricaoEscrita(Label8));
+    l.txtMixProduto = s(descricaoEscrita(txtMixProduto));
+    l.Lbl_Endereco = s(descricaoEscrita(Lbl_Endereco));
     return l;
 }
 
@@ -444,13 +474,13 @@ LegendasPainel TF_REstoqueGeral::legendasDoPainel() const
 
 void TF_REstoqueGeral::avisa(const std::string &texto) const
 {
-    ui::messageDlg(QString::fromStdString(texto), ui::MsgKind::Warning, {ui::MsgButton::OK});
+    ui::messageDlg(mensagemDoPainel(texto), ui::MsgKind::Warning, {ui::MsgButton::OK});
 }
 
 void TF_REstoqueGeral::mostraSaida(QLineEdit *campo, QLabel *descricao, const SaidaCampo &saida)
 {
     campo->setText(QString::fromStdString(saida.texto));
-    descricao->setText(QString::fromStdString(saida.descricao));
+    mostraDescricao(descricao, QString::fromStdString(saida.descricao));
 }
 
 void TF_REstoqueGeral::edt_empresaExit()
@@ -484,7 +514,9 @@ void TF_REstoqueGeral::PesquisaAlmoxarifado(std::int64_t empresa, const QString 
     const SaidaCampo saida = saidaAlmoxarifado(empresa, s(atual));
     mostraSaida(Edt_Almoxarifado, lbl_AlmoxarifadoDescricao, saida);
     if (saida.recusado()) {
-        ui::messageBox(u(saida.recusa.c_str()), u("..:: Atenção ::.."), ui::MsgKind::Warning);
+        ui::messageBox(mensagemDoPainel(saida.recusa),
+                       traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral", "..:: Atenção ::..")),
+                       ui::MsgKind::Warning);
         Edt_Almoxarifado->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -557,7 +589,9 @@ void TF_REstoqueGeral::dataExit(DataEdit *campo)
 {
     if (!campo->invalida())
         return;
-    ui::messageDlg(u("Data inválida: %1. Informe uma data existente, no formato dd/mm/aaaa.")
+    ui::messageDlg(traduz(QT_TRANSLATE_NOOP(
+                       "TF_REstoqueGeral",
+                       "Data inválida: %1. Informe uma data existente, no formato dd/mm/aaaa."))
                        .arg(campo->displayText()),
                    ui::MsgKind::Warning, {ui::MsgButton::OK});
     campo->setFocus(Qt::OtherFocusReason);
@@ -599,7 +633,7 @@ void TF_REstoqueGeral::ckbMixProdutoClick()
     edtMixProduto->setStyleSheet(
         marcado ? QString() : QStringLiteral("QLineEdit { background: palette(button); }"));
     edtMixProduto->clear();
-    txtMixProduto->clear();
+    mostraDescricao(txtMixProduto, {});
     btnMixProduto->setEnabled(marcado);
     txtMixProduto->setVisible(marcado);
 }
@@ -677,11 +711,11 @@ void TF_REstoqueGeral::ExibeCamaraEndereco(bool exibe)
             Pnl_EstruturaEndereco->show();
             Pnl_Endereco->hide();
             Edt_Endereco->setText("0");
-            Lbl_Endereco->setText(u("<Todos>"));
+            mostraDescricao(Lbl_Endereco, u("<Todos>"));
         } else {
             if (edCamara->text() != V_CodigoCamara) {
                 Edt_Endereco->setText("0");
-                Lbl_Endereco->setText(u("<Todos>"));
+                mostraDescricao(Lbl_Endereco, u("<Todos>"));
             }
             Pnl_Endereco->show();
             Pnl_EstruturaEndereco->hide();

@@ -1,7 +1,8 @@
 // The EST03 report form's layout: the panels top to bottom, each filter
 // row placed as the screen has always placed it (caption ending near x 118,
 // code field at 125, search button at 198, description at 222), the focus
-// order, and the captions in the three languages of the dispatcher.
+// order, and the captions (texts of the form's context, in the language of
+// the screen).
 #include "stock/tf_restoquegeral.h"
 
 #include "platform/app/application.h"
@@ -55,9 +56,10 @@ QFrame *painel(QWidget *parent, const char *nome, int altura)
     return p;
 }
 
-QLabel *legenda(QWidget *parent, const QString &texto, int y, int altura = kAltura)
+// A row's caption; its text comes with the form's translations.
+QLabel *legenda(QWidget *parent, int y, int altura = kAltura)
 {
-    auto *l = new QLabel(texto, parent);
+    auto *l = new QLabel(parent);
     l->setGeometry(2, y, kLegendaFim - 2, altura);
     l->setAlignment(Qt::AlignRight | (altura > kAltura ? Qt::AlignTop : Qt::AlignVCenter));
     if (altura > kAltura)
@@ -89,7 +91,8 @@ QToolButton *botaoPesquisa(QWidget *parent, const char *nome, int y)
 // The description labels: fixed width, bold navy "MS Sans Serif" 8 pt.
 QLabel *descricao(QWidget *parent, const char *nome, const QString &texto, int y)
 {
-    auto *l = new QLabel(texto, parent);
+    auto *l = new QLabel(parent);
+    mostraDescricao(l, texto);
     l->setObjectName(QString::fromLatin1(nome));
     l->setGeometry(kDescricaoX, y, kDescricaoLargura, kAltura);
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -116,9 +119,9 @@ QPlainTextEdit *memo(QWidget *parent, const char *nome, QRect r)
     return m;
 }
 
-QCheckBox *caixa(QWidget *parent, const char *nome, const QString &texto, bool marcada)
+QCheckBox *caixa(QWidget *parent, const char *nome, bool marcada)
 {
-    auto *c = new QCheckBox(texto, parent);
+    auto *c = new QCheckBox(parent);
     c->setObjectName(QString::fromLatin1(nome));
     c->setChecked(marcada);
     return c;
@@ -137,18 +140,17 @@ void alinhaLegenda(QCheckBox *c, int y)
 TF_REstoqueGeral::TF_REstoqueGeral(QWidget *parent) : TF_Print_Form5(parent)
 {
     setObjectName(QStringLiteral("F_REstoqueGeral"));
-    setCaptionTranslations({u("EST03 - Estoque Físico de Produto Acabado"),
-                            u("EST03 - Stock Físico de Producto Terminado"),
-                            u("EST03 - Physical Stock of Finished Product")});
+    setCaption("TF_REstoqueGeral",
+               QT_TRANSLATE_NOOP("TF_REstoqueGeral", "EST03 - Estoque Físico de Produto Acabado"));
     buildPanel();
-    B_Filtros = addToolButton(u("&Filtros"), u("Salvar e recuperar filtros"),
+    B_Filtros = addToolButton(QString(), QString(),
                               reportframe::Glyph::Details);
     B_Filtros->setObjectName(QStringLiteral("B_Filtros"));
     menuFiltros = new QMenu(B_Filtros);
     B_Filtros->setMenu(menuFiltros);
     B_Filtros->setPopupMode(QToolButton::InstantPopup);
     connect(menuFiltros, &QMenu::aboutToShow, this, app::guarded([this] { montaMenuFiltros(); }));
-    B_Restaura = addToolButton(u("&Restaura"), u("Restaurar os filtros da última vez"),
+    B_Restaura = addToolButton(QString(), QString(),
                                reportframe::Glyph::Search);
     B_Restaura->setObjectName(QStringLiteral("B_Restaura"));
     B_Restaura->hide();
@@ -175,50 +177,50 @@ void TF_REstoqueGeral::buildPanel()
     auto campo = [](int y) { return QRect(kCampoX, y, kCampoLargura, kAltura); };
 
     int y = linha(0);
-    legenda(p, u("Empresa"), y)->setObjectName("lblEmpresa");
+    legenda(p, y)->setObjectName("lblEmpresa");
     edt_empresa = edit(p, "edt_empresa", "0", campo(y));
     btn_empresa = botaoPesquisa(p, "btn_empresa", y);
     Label4 = descricao(p, "Label4", u("<Todas>"), y);
 
     y = linha(1);
-    legenda(p, u("Almoxarifado"), y)->setObjectName("lblAlmoxarifado");
+    legenda(p, y)->setObjectName("lblAlmoxarifado");
     Edt_Almoxarifado = edit(p, "Edt_Almoxarifado", "0", campo(y));
     b_almoxarifado = botaoPesquisa(p, "b_almoxarifado", y);
     lbl_AlmoxarifadoDescricao = descricao(p, "lbl_AlmoxarifadoDescricao", {}, y);
 
     y = linha(2);
-    legenda(p, u("Linha de Produto"), y)->setObjectName("lblLinhaProduto");
+    legenda(p, y)->setObjectName("lblLinhaProduto");
     edLinha = edit(p, "edLinha", "0", campo(y));
     edLinha->setMaxLength(10);
     b_Linha = botaoPesquisa(p, "b_Linha", y);
     lblLinha = descricao(p, "lblLinha", u("<Todas>"), y);
 
     y = linha(3);
-    legenda(p, u("Câmara"), y)->setObjectName("lblCamaraLegenda");
+    legenda(p, y)->setObjectName("lblCamaraLegenda");
     edCamara = edit(p, "edCamara", "0", campo(y));
     b_Camara = botaoPesquisa(p, "b_Camara", y);
     lblCamara = descricao(p, "lblCamara", u("<Todas>"), y);
 
     y = linha(4);
-    legenda(p, u("Contrato"), y)->setObjectName("lblContratoLegenda");
+    legenda(p, y)->setObjectName("lblContratoLegenda");
     edContrato = edit(p, "edContrato", "0", campo(y));
     b_Contrato = botaoPesquisa(p, "b_Contrato", y);
     lblContrato = descricao(p, "lblContrato", u("<Todos>"), y);
 
     y = linha(5);
-    legenda(p, u("Tipo Conservação"), y)->setObjectName("lblConservacao");
+    legenda(p, y)->setObjectName("lblConservacao");
     edtConservacao = edit(p, "edtConservacao", "0", campo(y));
     btnConservacao = botaoPesquisa(p, "btnConservacao", y);
     txtConservacao = descricao(p, "txtConservacao", u("<Todos>"), y);
 
     y = linha(6);
-    legenda(p, u("Código Produto"), y)->setObjectName("lblProduto");
+    legenda(p, y)->setObjectName("lblProduto");
     EdtProduto = edit(p, "EdtProduto", "0", campo(y));
     SpeedButton1 = botaoPesquisa(p, "SpeedButton1", y);
     Label8 = descricao(p, "Label8", u("<Todos>"), y);
 
     y = linha(7);
-    ckbMixProduto = caixa(p, "ckbMixProduto", u("    Mix de Produto"), false);
+    ckbMixProduto = caixa(p, "ckbMixProduto", false);
     alinhaLegenda(ckbMixProduto, y);
     edtMixProduto = edit(p, "edtMixProduto", {}, campo(y));
     edtMixProduto->setReadOnly(true);
@@ -229,22 +231,22 @@ void TF_REstoqueGeral::buildPanel()
     txtMixProduto->hide();
 
     y = linha(8);
-    legenda(p, u("SIF"), y, kMemoAltura)->setObjectName("lblSIF");
+    legenda(p, y, kMemoAltura)->setObjectName("lblSIF");
     MemoSIF = memo(p, "MemoSIF", QRect(kCampoX, y, kCampoLargura, kMemoAltura));
 
     y += kMemoAltura + 4;
-    legenda(p, u("Tipo Produto"), y)->setObjectName("lblTipoProduto");
-    chkTendal = caixa(p, "chkTendal", u("Tendal"), true);
-    chkDesossa = caixa(p, "chkDesossa", u("Desossa"), true);
-    chkMiudos = caixa(p, "chkMiudos", u("Miúdos"), true);
-    chkSubProduto = caixa(p, "chkSubProduto", u("Sub-Produto"), true);
+    legenda(p, y)->setObjectName("lblTipoProduto");
+    chkTendal = caixa(p, "chkTendal", true);
+    chkDesossa = caixa(p, "chkDesossa", true);
+    chkMiudos = caixa(p, "chkMiudos", true);
+    chkSubProduto = caixa(p, "chkSubProduto", true);
     chkTendal->setGeometry(kCampoX, y, 90, kAltura);
     chkDesossa->setGeometry(kCampoX + 95, y, 95, kAltura);
     chkMiudos->setGeometry(kCampoX + 195, y, 105, kAltura);
     chkSubProduto->setGeometry(kCampoX + 305, y, 110, kAltura);
 
     y += kPasso;
-    ckbDataBase = caixa(p, "ckbDataBase", u("           Data Base"), false);
+    ckbDataBase = caixa(p, "ckbDataBase", false);
     alinhaLegenda(ckbDataBase, y);
     edtDataBase = new DataEdit(p);
     edtDataBase->setObjectName("edtDataBase");
@@ -252,12 +254,12 @@ void TF_REstoqueGeral::buildPanel()
     edtDataBase->setEnabled(false);
 
     y += kPasso;
-    Chk_Periodo = caixa(p, "Chk_Periodo", u("    Data Produção"), false);
+    Chk_Periodo = caixa(p, "Chk_Periodo", false);
     alinhaLegenda(Chk_Periodo, y);
     DT_Inicial = new DataEdit(p);
     DT_Inicial->setObjectName("DT_Inicial");
     DT_Inicial->setGeometry(kCampoX, y, 90, kAltura);
-    auto *a1 = new QLabel(u("a"), p);
+    auto *a1 = new QLabel(p);
     a1->setObjectName("lblPeriodoA");
     a1->setGeometry(kCampoX + 90, y, 20, kAltura);
     a1->setAlignment(Qt::AlignCenter);
@@ -268,9 +270,9 @@ void TF_REstoqueGeral::buildPanel()
     DT_Final->setEnabled(false);
 
     y += kPasso;
-    legenda(p, u("Dias Estoque"), y)->setObjectName("lblDiasEstoque");
+    legenda(p, y)->setObjectName("lblDiasEstoque");
     EdtDiasEstoqueIni = edit(p, "EdtDiasEstoqueIni", "0", QRect(kCampoX, y, 90, kAltura));
-    auto *a2 = new QLabel(u("à"), p);
+    auto *a2 = new QLabel(p);
     a2->setObjectName("lblDiasA");
     a2->setGeometry(kCampoX + 90, y, 20, kAltura);
     a2->setAlignment(Qt::AlignCenter);
@@ -278,18 +280,18 @@ void TF_REstoqueGeral::buildPanel()
         edit(p, "EdtDiasEstoqueFim", "9999", QRect(kCampoX + 110, y, 90, kAltura));
 
     y += kPasso;
-    legenda(p, u("Espécie Movimento"), y, kMemoAltura)->setObjectName("lblEspecie");
+    legenda(p, y, kMemoAltura)->setObjectName("lblEspecie");
     edtEspecieMovimento =
         memo(p, "edtEspecieMovimento", QRect(kCampoX, y, kCampoLargura, kMemoAltura));
     btnEspecieMovimento = botaoPesquisa(p, "btnEspecieMovimento", y);
 
     y += kMemoAltura + 4;
-    chk_dataEmbalagem = caixa(p, "chk_dataEmbalagem", u(" Data Embalagem"), false);
+    chk_dataEmbalagem = caixa(p, "chk_dataEmbalagem", false);
     alinhaLegenda(chk_dataEmbalagem, y);
     DT_EmbalagemInicio = new DataEdit(p);
     DT_EmbalagemInicio->setObjectName("DT_EmbalagemInicio");
     DT_EmbalagemInicio->setGeometry(kCampoX, y, 90, kAltura);
-    auto *a3 = new QLabel(u("a"), p);
+    auto *a3 = new QLabel(p);
     a3->setObjectName("lblEmbalagemA");
     a3->setGeometry(kCampoX + 90, y, 20, kAltura);
     a3->setAlignment(Qt::AlignCenter);
@@ -302,7 +304,7 @@ void TF_REstoqueGeral::buildPanel()
     // pnlLote: shown only for companies that print the slaughter lot.
     pnlLote = painel(clientArea(), "pnlLote", kAlturaPnlLote);
     coluna->addWidget(pnlLote);
-    lblLoteAbate = legenda(pnlLote, u("Lote Abate"), 2, kMemoAltura);
+    lblLoteAbate = legenda(pnlLote, 2, kMemoAltura);
     lblLoteAbate->setObjectName("lblLoteAbate");
     memoLoteAbate =
         memo(pnlLote, "memoLoteAbate", QRect(kCampoX, 2, kCampoLargura, kMemoAltura));
@@ -312,17 +314,17 @@ void TF_REstoqueGeral::buildPanel()
     coluna->addWidget(pnlChekCamara);
     chkListarSomenteCaixasDisponivel =
         caixa(pnlChekCamara, "chkListarSomenteCaixasDisponivel",
-              u("Listar Somente Caixas em Câmaras Disponíveis para Venda"), false);
+              false);
     chkListarSomenteCaixasDisponivel->setGeometry(kCampoX, 2, 480, kAltura);
 
     pnlListarCaixasProducaoBloqueada =
         painel(clientArea(), "pnlListarCaixasProducaoBloqueada", 20);
     coluna->addWidget(pnlListarCaixasProducaoBloqueada);
     lblProducaoBloqueada =
-        legenda(pnlListarCaixasProducaoBloqueada, u("Produção Bloqueada"), 0, 20);
+        legenda(pnlListarCaixasProducaoBloqueada, 0, 20);
     lblProducaoBloqueada->setObjectName("lblProducaoBloqueada");
     grpbxProducaoBloqueada = new RadioGroup(
-        {u("Listar"), u("Não Listar"), u("Lista somente bloqueadas")}, 3, false,
+        {QString(), QString(), QString()}, 3, false,
         pnlListarCaixasProducaoBloqueada);
     grpbxProducaoBloqueada->setObjectName("grpbxProducaoBloqueada");
     grpbxProducaoBloqueada->nameItems();
@@ -338,7 +340,7 @@ void TF_REstoqueGeral::buildPanel()
 
     Pnl_Quebra = painel(pnlquebra, "Pnl_Quebra", 30);
     quebra->addWidget(Pnl_Quebra);
-    LblQuebra = legenda(Pnl_Quebra, u("Quebra"), 4);
+    LblQuebra = legenda(Pnl_Quebra, 4);
     LblQuebra->setObjectName("LblQuebra");
     cmbQuebra = new QComboBox(Pnl_Quebra);
     cmbQuebra->setObjectName("cmbQuebra");
@@ -353,7 +355,7 @@ void TF_REstoqueGeral::buildPanel()
     Pnl_CamaraEndereco->hide();
     Pnl_Endereco = painel(Pnl_CamaraEndereco, "Pnl_Endereco", 26);
     Pnl_Endereco->setGeometry(0, 0, 626, 26);
-    Label12 = legenda(Pnl_Endereco, u("Endereço"), 2);
+    Label12 = legenda(Pnl_Endereco, 2);
     Label12->setObjectName("Label12");
     Edt_Endereco = edit(Pnl_Endereco, "Edt_Endereco", "0", campo(2));
     SpB_Endereco = botaoPesquisa(Pnl_Endereco, "SpB_Endereco", 2);
@@ -364,17 +366,16 @@ void TF_REstoqueGeral::buildPanel()
     struct Parte {
         QLineEdit **edit;
         const char *nome;
-        const char *legenda;
         int legendaX, legendaLargura;
     };
     const Parte partes[] = {
-        {&Edt_CamaraRua, "Edt_CamaraRua", "Rua", 2, kLegendaFim - 2},
-        {&Edt_CamaraColuna, "Edt_CamaraColuna", "Coluna", 204, 52},
-        {&Edt_CamaraNivel, "Edt_CamaraNivel", "Nível", 339, 40},
-        {&Edt_CamaraApto, "Edt_CamaraApto", "Apto", 462, 34},
+        {&Edt_CamaraRua, "Edt_CamaraRua", 2, kLegendaFim - 2},
+        {&Edt_CamaraColuna, "Edt_CamaraColuna", 204, 52},
+        {&Edt_CamaraNivel, "Edt_CamaraNivel", 339, 40},
+        {&Edt_CamaraApto, "Edt_CamaraApto", 462, 34},
     };
     for (const Parte &parte : partes) {
-        auto *l = new QLabel(u(parte.legenda), Pnl_EstruturaEndereco);
+        auto *l = new QLabel(Pnl_EstruturaEndereco);
         l->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(parte.nome + 4));
         l->setGeometry(parte.legendaX, 2, parte.legendaLargura, kAltura);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -384,18 +385,18 @@ void TF_REstoqueGeral::buildPanel()
 
     Pnl_Opcao = painel(pnlquebra, "Pnl_Opcao", 0);
     quebra->addWidget(Pnl_Opcao, 1);
-    LblOpcao = legenda(Pnl_Opcao, u("Opção"), 8);
+    LblOpcao = legenda(Pnl_Opcao, 8);
     LblOpcao->setObjectName("LblOpcao");
     grbRelAnalitico = new QGroupBox(Pnl_Opcao);
     grbRelAnalitico->setObjectName("grbRelAnalitico");
     grbRelAnalitico->setGeometry(kCampoX, 2, kDescricaoX + kDescricaoLargura - kCampoX, 58);
     auto *opcoes = new QHBoxLayout(grbRelAnalitico);
     opcoes->setContentsMargins(6, 4, 6, 4);
-    rgTipoRelatorio = new RadioGroup({u("Analítico"), u("Sintético")}, 1, true, grbRelAnalitico);
+    rgTipoRelatorio = new RadioGroup({QString(), QString()}, 1, true, grbRelAnalitico);
     rgTipoRelatorio->setObjectName("rgTipoRelatorio");
     rgTipoRelatorio->nameItems();
     rgTipoRelatorio->setItemIndex(1);
-    rgOrdenacao = new RadioGroup({u("Ordem Código"), u("Ordem Alfabética")}, 1, true,
+    rgOrdenacao = new RadioGroup({QString(), QString()}, 1, true,
                                  grbRelAnalitico);
     rgOrdenacao->setObjectName("rgOrdenacao");
     rgOrdenacao->nameItems();
@@ -403,7 +404,7 @@ void TF_REstoqueGeral::buildPanel()
     opcoes->addWidget(rgTipoRelatorio);
     opcoes->addWidget(rgOrdenacao);
     chkAgruparEnderecadas =
-        caixa(Pnl_Opcao, "chkAgruparEnderecadas", u("Agrupar Etiquetas Endereçadas"), false);
+        caixa(Pnl_Opcao, "chkAgruparEnderecadas", false);
     chkAgruparEnderecadas->setGeometry(kCampoX, 64, 320, kAltura);
 
     // Focus order: the panels top to bottom, the rows in their order. Only
@@ -428,7 +429,7 @@ void TF_REstoqueGeral::buildPanel()
 void TF_REstoqueGeral::buildTranslations()
 {
     siLang_F_REstoqueGeral =
-        new lang::Translator(siLang_F_Print_Form5->dispatcher(), this);
+        new lang::Translator(siLang_F_Print_Form5->dispatcher(), this, "TF_REstoqueGeral");
     lang::Translator &t = *siLang_F_REstoqueGeral;
     auto texto = [this](const char *nome) {
         return [this, nome](const QString &s) {
@@ -449,87 +450,67 @@ void TF_REstoqueGeral::buildTranslations()
         return [g, i](const QString &s) { g->setItemText(i, s); };
     };
 
-    t.add(texto("lblEmpresa"), {u("Empresa"), u("Empresa"), u("Company")});
-    t.add(texto("lblAlmoxarifado"), {u("Almoxarifado"), u("Almacén"), u("Warehouse")});
+    t.add(texto("lblEmpresa"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Empresa"));
+    t.add(texto("lblAlmoxarifado"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Almoxarifado"));
     t.add(texto("lblLinhaProduto"),
-          {u("Linha de Produto"), u("Línea de Producto"), u("Product Line")});
-    t.add(texto("lblCamaraLegenda"), {u("Câmara"), u("Cámara"), u("Cold Room")});
-    t.add(texto("lblContratoLegenda"), {u("Contrato"), u("Contrato"), u("Contract")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Linha de Produto"));
+    t.add(texto("lblCamaraLegenda"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Câmara"));
+    t.add(texto("lblContratoLegenda"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Contrato"));
     t.add(texto("lblConservacao"),
-          {u("Tipo Conservação"), u("Tipo Conservación"), u("Preservation Type")});
-    t.add(texto("lblProduto"), {u("Código Produto"), u("Código Producto"), u("Product Code")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Tipo Conservação"));
+    t.add(texto("lblProduto"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Código Produto"));
     t.add(legendaCaixa(ckbMixProduto),
-          {u("    Mix de Produto"), u("  Mix de Producto"), u("          Product Mix")});
-    t.add(texto("lblSIF"), {u("SIF"), u("SIF"), u("SIF")});
-    t.add(texto("lblTipoProduto"), {u("Tipo Produto"), u("Tipo Producto"), u("Product Type")});
-    t.add(botao(chkTendal), {u("Tendal"), u("Tendal"), u("Carcass")});
-    t.add(botao(chkDesossa), {u("Desossa"), u("Deshuese"), u("Deboned")});
-    t.add(botao(chkMiudos), {u("Miúdos"), u("Menudencias"), u("Offal")});
-    t.add(botao(chkSubProduto), {u("Sub-Produto"), u("Subproducto"), u("By-Product")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "    Mix de Produto"));
+    t.add(texto("lblSIF"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "SIF"));
+    t.add(texto("lblTipoProduto"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Tipo Produto"));
+    t.add(botao(chkTendal), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Tendal"));
+    t.add(botao(chkDesossa), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Desossa"));
+    t.add(botao(chkMiudos), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Miúdos"));
+    t.add(botao(chkSubProduto), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Sub-Produto"));
     t.add(legendaCaixa(ckbDataBase),
-          {u("           Data Base"), u("         Fecha Base"), u("           Base Date")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "           Data Base"));
     t.add(legendaCaixa(Chk_Periodo),
-          {u("    Data Produção"), u(" Fecha Producción"), u("   Production Date")});
-    t.add(texto("lblPeriodoA"), {u("a"), u("a"), u("to")});
-    t.add(texto("lblDiasEstoque"), {u("Dias Estoque"), u("Días Stock"), u("Days in Stock")});
-    t.add(texto("lblDiasA"), {u("à"), u("a"), u("to")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "    Data Produção"));
+    t.add(texto("lblPeriodoA"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "a"));
+    t.add(texto("lblDiasEstoque"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Dias Estoque"));
+    t.add(texto("lblDiasA"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "à"));
     t.add(texto("lblEspecie"),
-          {u("Espécie Movimento"), u("Especie Movimiento"), u("Movement Type")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Espécie Movimento"));
     t.add(legendaCaixa(chk_dataEmbalagem),
-          {u(" Data Embalagem"), u("  Fecha Embalaje"), u("   Packaging Date")});
-    t.add(texto("lblEmbalagemA"), {u("a"), u("a"), u("to")});
-    t.add(texto("lblLoteAbate"), {u("Lote Abate"), u("Lote Faena"), u("Slaughter Lot")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", " Data Embalagem"));
+    t.add(texto("lblEmbalagemA"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "a"));
+    t.add(texto("lblLoteAbate"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Lote Abate"));
     t.add(botao(chkListarSomenteCaixasDisponivel),
-          {u("Listar Somente Caixas em Câmaras Disponíveis para Venda"),
-           u("Listar Solamente Cajas en Cámaras Disponibles para Venta"),
-           u("List Only Boxes in Cold Rooms Available for Sale")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Listar Somente Caixas em Câmaras Disponíveis para Venda"));
     t.add(texto("lblProducaoBloqueada"),
-          {u("Produção Bloqueada"), u("Producción Bloqueada"), u("Blocked Production")});
-    t.add(item(grpbxProducaoBloqueada, 0), {u("Listar"), u("Listar"), u("List")});
-    t.add(item(grpbxProducaoBloqueada, 1), {u("Não Listar"), u("No Listar"), u("Do Not List")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Produção Bloqueada"));
+    t.add(item(grpbxProducaoBloqueada, 0), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Listar"));
+    t.add(item(grpbxProducaoBloqueada, 1), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Não Listar"));
     t.add(item(grpbxProducaoBloqueada, 2),
-          {u("Lista somente bloqueadas"), u("Listar solamente bloqueadas"),
-           u("List blocked only")});
-    t.add(texto("LblQuebra"), {u("Quebra"), u("Quiebre"), u("Breakdown")});
-    static const char *const quebrasEs[] = {
-        "por Línea de Producto", "por Contrato", "por Fecha de Producción",
-        "por Fecha de Embalaje y Fecha de Producción", "por Producto y Fecha de Producción",
-        "por Cámara", "por Código de Trazabilidad", "por Producto, Fecha de Producción y Validez",
-        "por Producto, Fecha de Producción y SIF", "por Familia y Grupo", "por Tipo Conversión",
-        "por Clasificación Faena", "por Nomenclatura y Línea de Producto", "por Lote Separación",
-        "por Cámara y Dirección", "por Almacén"};
-    static const char *const quebrasEn[] = {
-        "by Product Line", "by Contract", "by Production Date",
-        "by Packaging Date and Production Date", "by Product and Production Date",
-        "by Cold Room", "by Traceability Code", "by Product, Production Date and Expiry",
-        "by Product, Production Date and SIF", "by Family and Group", "by Conversion Type",
-        "by Slaughter Classification", "by Nomenclature and Product Line", "by Picking Lot",
-        "by Cold Room and Address", "by Warehouse"};
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Lista somente bloqueadas"));
+    t.add(texto("LblQuebra"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Quebra"));
     for (int i = 0; i < static_cast<int>(kQuebras.size()); ++i)
-        t.add([this, i](const QString &s) { cmbQuebra->setItemText(i, s); },
-              {u(kQuebras[i].texto), u(quebrasEs[i]), u(quebrasEn[i])});
-    t.add(texto("Label12"), {u("Endereço"), u("Dirección"), u("Address")});
-    t.add(texto("lblCamaraRua"), {u("Rua"), u("Calle"), u("Street")});
-    t.add(texto("lblCamaraColuna"), {u("Coluna"), u("Columna"), u("Column")});
-    t.add(texto("lblCamaraNivel"), {u("Nível"), u("Nivel"), u("Level")});
-    t.add(texto("lblCamaraApto"), {u("Apto"), u("Apto"), u("Apt.")});
-    t.add(texto("LblOpcao"), {u("Opção"), u("Opción"), u("Option")});
-    t.add(item(rgTipoRelatorio, 0), {u("Analítico"), u("Analítico"), u("Detailed")});
-    t.add(item(rgTipoRelatorio, 1), {u("Sintético"), u("Sintético"), u("Summary")});
-    t.add(item(rgOrdenacao, 0), {u("Ordem Código"), u("Orden Código"), u("Code Order")});
+        t.add([this, i](const QString &s) { cmbQuebra->setItemText(i, s); }, "Quebras",
+              kQuebras[i].texto);
+    t.add(texto("Label12"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Endereço"));
+    t.add(texto("lblCamaraRua"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Rua"));
+    t.add(texto("lblCamaraColuna"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Coluna"));
+    t.add(texto("lblCamaraNivel"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Nível"));
+    t.add(texto("lblCamaraApto"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Apto"));
+    t.add(texto("LblOpcao"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Opção"));
+    t.add(item(rgTipoRelatorio, 0), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Analítico"));
+    t.add(item(rgTipoRelatorio, 1), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Sintético"));
+    t.add(item(rgOrdenacao, 0), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Ordem Código"));
     t.add(item(rgOrdenacao, 1),
-          {u("Ordem Alfabética"), u("Orden Alfabético"), u("Alphabetical Order")});
-    t.add(botao(B_Filtros), {u("&Filtros"), u("&Filtros"), u("&Filters")});
-    t.add(botao(B_Restaura), {u("&Restaura"), u("&Restaurar"), u("&Restore")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Ordem Alfabética"));
+    t.add(botao(B_Filtros), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "&Filtros"));
+    t.add(botao(B_Restaura), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "&Restaura"));
     auto dica = [](QAbstractButton *b) { return [b](const QString &s) { b->setToolTip(s); }; };
-    t.add(dica(B_Filtros), {u("Salvar e recuperar filtros"), u("Guardar y recuperar filtros"),
-                            u("Save and recall filters")});
+    t.add(dica(B_Filtros), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Salvar e recuperar filtros"));
     t.add(dica(B_Restaura),
-          {u("Restaurar os filtros da última vez"), u("Restaurar los filtros de la última vez"),
-           u("Restore the filters of the last time")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Restaurar os filtros da última vez"));
     t.add(botao(chkAgruparEnderecadas),
-          {u("Agrupar Etiquetas Endereçadas"), u("Agrupar Etiquetas con Dirección"),
-           u("Group Addressed Labels")});
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Agrupar Etiquetas Endereçadas"));
 }
 
 } // namespace orven::stock

@@ -13,6 +13,8 @@
 #include "stock/queries/query_texts.h"
 #include "stock/queries/quebras.h"
 
+#include <QtGlobal>
+
 #include <stdexcept>
 
 namespace orven::stock {
@@ -26,13 +28,16 @@ namespace {
 
 constexpr const char *kPastaPainel = ":/stock/sql/painel";
 
-// The panel's refusals.
-constexpr const char *kAlmoxarifadoNaoLocalizado = "Almoxarifado não localizado!";
-constexpr const char *kProdutoNaoEncontrado =
-    "Produto não encontrado para esta linha ou não cadastrado no sistema!";
+// The panel's refusals, as written here (the form shows them translated in
+// the context "RegrasPainel"; a command line prints them as they are).
+constexpr const char *kAlmoxarifadoNaoLocalizado =
+    QT_TRANSLATE_NOOP("RegrasPainel", "Almoxarifado não localizado!");
+constexpr const char *kProdutoNaoEncontrado = QT_TRANSLATE_NOOP(
+    "RegrasPainel", "Produto não encontrado para esta linha ou não cadastrado no sistema!");
 constexpr const char *kMixNaoEncontrado =
-    "Mix de Produto não encontrado ou não cadastrado no sistema!";
-constexpr const char *kEnderecoInvalido = "Endereço inválido ou não cadastrado.";
+    QT_TRANSLATE_NOOP("RegrasPainel", "Mix de Produto não encontrado ou não cadastrado no sistema!");
+constexpr const char *kEnderecoInvalido =
+    QT_TRANSLATE_NOOP("RegrasPainel", "Endereço inválido ou não cadastrado.");
 
 // A typed code without its blanks.
 std::string apara(std::string_view s) { return std::string(text::trimmed(s, " ")); }

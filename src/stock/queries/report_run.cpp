@@ -11,6 +11,8 @@
 #include "platform/text/text.h"
 #include "platform/ui/message_box.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -30,12 +32,17 @@ void foca(const EventosExecucao &e, std::string_view controle)
         e.focar(controle);
 }
 
-void mensagem(const std::string &texto, ui::MsgKind tipo)
+// The run's messages are texts of the context "RelatorioEstoque", shown in
+// the language of the screen; a "%1" in one takes the value.
+void mensagem(const char *texto, ui::MsgKind tipo, const std::string &valor = {})
 {
-    ui::messageDlg(QString::fromStdString(texto), tipo, {ui::MsgButton::OK});
+    QString mostrado = QCoreApplication::translate("RelatorioEstoque", texto);
+    if (mostrado.contains(QLatin1String("%1")))
+        mostrado = mostrado.arg(QString::fromStdString(valor));
+    ui::messageDlg(mostrado, tipo, {ui::MsgButton::OK});
 }
 
-[[noreturn]] void recusa(const std::string &texto, ui::MsgKind tipo = ui::MsgKind::Warning)
+[[noreturn]] void recusa(const char *texto, ui::MsgKind tipo = ui::MsgKind::Warning)
 {
     mensagem(texto, tipo);
     app::silentAbort();
@@ -92,7 +99,8 @@ void estagiaLista(const std::string &texto, int chave, bool comoTexto, double &f
             data::GravaClausulaIn(chave, comoTexto ? Value::text(linha)
                                                    : Value::number(strToFloat(linha)));
         } catch (const std::exception &) {
-            mensagem("Campo Inválido: " + linha, ui::MsgKind::Warning);
+            mensagem(QT_TRANSLATE_NOOP("RelatorioEstoque", "Campo Inválido: %1"),
+                     ui::MsgKind::Warning, linha);
             continue;
         }
         if (cabecalho) {
@@ -119,12 +127,16 @@ void ValidaPeriodos(const FiltroEstoque &f, const EventosExecucao &eventos)
 {
     if (f.Chk_Periodo && (!f.DT_Inicial || !f.DT_Final || *f.DT_Final < *f.DT_Inicial)) {
         foca(eventos, "DT_Inicial");
-        recusa("Período de Produção inválido!", ui::MsgKind::Error);
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
+                                 "Período de Produção inválido!"),
+               ui::MsgKind::Error);
     }
     if (f.chk_dataEmbalagem &&
         (!f.DT_EmbalagemInicio || !f.DT_EmbalagemFim || *f.DT_EmbalagemFim < *f.DT_EmbalagemInicio)) {
         foca(eventos, "DT_EmbalagemInicio");
-        recusa("Período de Embalagem inválido!", ui::MsgKind::Error);
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
+                                 "Período de Embalagem inválido!"),
+               ui::MsgKind::Error);
     }
 }
 
@@ -134,18 +146,21 @@ void ValidaDiasEstoque(const FiltroEstoque &f, const EventosExecucao &eventos)
     const std::string fim = trim(f.EdtDiasEstoqueFim);
     if (ini.empty()) {
         foca(eventos, "EdtDiasEstoqueIni");
-        recusa("ATENÇÃO! É necessário informar a quantidade de Dias Estoque Inicial. "
-               "Por favor verifique.");
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
+                                 "ATENÇÃO! É necessário informar a quantidade de Dias Estoque "
+                                 "Inicial. Por favor verifique."));
     }
     if (fim.empty()) {
         foca(eventos, "EdtDiasEstoqueFim");
-        recusa("ATENÇÃO! É necessário informar a quantidade de Dias Estoque Final. "
-               "Por favor verifique.");
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
+                                 "ATENÇÃO! É necessário informar a quantidade de Dias Estoque "
+                                 "Final. Por favor verifique."));
     }
     if (strToFloat(fim) < strToFloat(ini)) {
         foca(eventos, "EdtDiasEstoqueFim");
-        recusa("ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade "
-               "de Dias Estoque Inicial. Por favor verifique.");
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
+                                 "ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor "
+                                 "que a quantidade de Dias Estoque Inicial. Por favor verifique."));
     }
 }
 
@@ -186,7 +201,9 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
 
     foca(eventos, "edtEspecieMovimento");
     if (f.ckbMixProduto && f.edtMixProduto.empty())
-        recusa("ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique.");
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
+                                 "ATENÇÃO! É necessário informar o Mix de Produto. Por favor "
+                                 "verifique."));
 
     // The stock age of the production period's start, on the server's clock.
     if (f.Chk_Periodo && f.DT_Inicial) {
@@ -195,8 +212,9 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
     }
 
     if (f.cmbQuebra == 11 && !(f.chkTendal && !f.chkDesossa && !f.chkMiudos && !f.chkSubProduto))
-        recusa("ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do tipo "
-               "Tendal.");
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
+                                 "ATENÇÃO! A quebra por Classificação Abate só é possível para "
+                                 "produtos do tipo Tendal."));
 
     const std::string linha = trim(f.edLinha);
     if (!linha.empty() && linha != "0") {
@@ -254,9 +272,10 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
         pendentes.setParam("codigo_almoxarifado", Value::number(almoxarifado));
         pendentes.open();
         if (!pendentes.eof())
-            recusa("OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de Filtro por Data "
-                   "Base existem etiquetas expedidas ou canceladas sem registro no campo data "
-                   "movimentação saída");
+            recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
+                                     "OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de "
+                                     "Filtro por Data Base existem etiquetas expedidas ou "
+                                     "canceladas sem registro no campo data movimentação saída"));
     }
 
     if (eventos.alterado)
@@ -273,7 +292,9 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
     if (f.cmbQuebra == kQuebraCamaraEndereco) {
         resumo.open();
         if (resumo.eof())
-            recusa("Atenção! Para os parâmetros informados não existe dados para ser impresso!",
+            recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
+                                     "Atenção! Para os parâmetros informados não existe dados para "
+                                     "ser impresso!"),
                    ui::MsgKind::Information);
         r.layout = f.rgTipoRelatorio != 0 ? "ppR_CamaraEnderecoSintetico"
                                           : "ppR_CamaraEnderecoAnalitico";
@@ -282,7 +303,8 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
     bindParametrosComuns(resumo, f, f.cmbQuebra);
     resumo.open();
     if (f.cmbQuebra == 12 && resumo.eof())
-        recusa("Não existe dados para Impressão");
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
+                                 "Não existe dados para Impressão"));
     return r;
 }
 
