@@ -313,6 +313,7 @@ int roda(int argc, char **argv)
     }
 
     ConsultasEstoque consultas([&f] { return f; });
+    consultas.resumosAdiante(true);   // every output reads the summary once
     if (op.count("--pdf") || op.count("--preview")) {
         // The same run and layout as the screen's Visualiza and Imprime.
         const LegendasPainel legendas = descreveFiltro(f);
