@@ -155,7 +155,7 @@ void Query::takeColumns(std::vector<ColumnInfo> columns)
 void Query::openCursor()
 {
     m_cursor.reset();   // a statement runs again only once its last run is let go
-    m_cursor = connection().open(m_driverText, boundValues());
+    m_cursor = connection().open(m_driverText, m_runValues);
     m_row = 0;
     m_atEnd = false;
     fetchForward();
@@ -182,7 +182,8 @@ void Query::open()
     if (beforeOpen)
         beforeOpen(*this);
     if (m_forwardOnly) {
-        m_cursor = connection().open(m_driverText, boundValues());
+        m_runValues = boundValues();
+        m_cursor = connection().open(m_driverText, m_runValues);
         takeColumns(m_cursor->columns());
         m_row = 0;
         m_atEnd = false;
@@ -207,6 +208,7 @@ void Query::close()
     m_result = {};
     m_cursor.reset();
     m_current.clear();
+    m_runValues.clear();
     m_atEnd = false;
     m_fields.clear();
     m_row = 0;

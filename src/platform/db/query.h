@@ -124,7 +124,8 @@ private:
     bool m_forwardOnly = false;
     ResultSet m_result;                  // buffered: every row
     std::unique_ptr<RowCursor> m_cursor; // forward-only: the open statement...
-    std::vector<Value> m_current;        // ...and its current row
+    std::vector<Value> m_current;        // ...its current row...
+    std::vector<Value> m_runValues;      // ...and the values it ran with
     bool m_atEnd = false;
     std::vector<Field> m_fields;
     int m_row = 0;

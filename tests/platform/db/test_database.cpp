@@ -282,8 +282,9 @@ TEST_F(DatabaseTest, ForwardOnlyRunsAgainToGoBackToTheFirstRow)
     q.setForwardOnly(false);   // a change of mode closes the query
     EXPECT_FALSE(q.isOpen());
     q.open();
-    EXPECT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.rows().size(), 1u);
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.rows().size(), 2u);
 }
 
 // A master read forward with its detail reopened per row, another query of
@@ -334,7 +335,8 @@ TEST_F(DatabaseTest, ForwardOnlyErrorOnALaterRow)
 {
     Query q;
     q.setForwardOnly(true);
-    q.setSql("SELECT CASE WHEN ID = 2 THEN TO_NUMBER(NOME) ELSE ID END V FROM T ORDER BY ID");
+    // No ORDER BY: a sort would meet the error before the first row.
+    q.setSql("SELECT CASE WHEN ID = 2 THEN TO_NUMBER(NOME) ELSE ID END V FROM T");
     q.open();
     EXPECT_EQ(q.fieldByName("V").asInteger(), 1);
     try {
