@@ -197,10 +197,11 @@ public:
         // A double-quoted name that matches no column is an error, as on
         // Oracle, and never a string (SQLite's compatibility default).
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        // Pages are read into the connection's own cache, bounded by its
-        // size, and not mapped: mapped pages of the file count as the
-        // process's memory and grow with the plant.
-        exec("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -131072; PRAGMA mmap_size = 0;");
+        // Memory stays bounded whatever the plant's size: pages are read
+        // into the connection's own cache and not mapped (mapped pages of
+        // the file count as the process's memory), and a sort larger than
+        // the cache goes on in temporary files, not in memory.
+        exec("PRAGMA temp_store = FILE; PRAGMA cache_size = -32768; PRAGMA mmap_size = 0;");
         registerOracleFunctions(m_session);
         std::vector<std::pair<std::string, Extension>> installed;
         {
