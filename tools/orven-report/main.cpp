@@ -337,6 +337,7 @@ int roda(int argc, char **argv)
 
     std::ostringstream out;
     db::Query &resumo = *r.resumo;
+    resumo.first();   // after the workbook, the summary read forward runs again
     const bool analitico = f.rgTipoRelatorio == 0 && r.quebra->detalhe;
     const bool agrupado = analitico && f.chkAgruparEnderecadas && r.quebra->enderecadas;
     std::vector<std::string> cabecalho = colunas(resumo);

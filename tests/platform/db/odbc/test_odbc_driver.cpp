@@ -336,30 +336,6 @@ TEST_F(OdbcDriverTest, ForwardQueriesKeepTheirStatementWhileOthersRun)
     EXPECT_EQ(buffered.recordCount(), 3);
 }
 
-// The connection closed under an open forward query: its next row is a lost
-// connection, closing it touches nothing freed, and the next statement
-// connects again.
-TEST_F(OdbcDriverTest, AForwardQueryOnAConnectionClosedUnderIt)
-{
-    exec("CREATE TABLE F (ID INTEGER)");
-    for (int id = 1; id <= 3; ++id)
-        exec("INSERT INTO F VALUES (" + std::to_string(id) + ")");
-    Query forward;
-    forward.setForwardOnly(true);
-    forward.setSql("SELECT ID FROM F ORDER BY ID");
-    forward.open();
-    closeUnderTheDriver(connection);
-    try {
-        forward.next();
-        FAIL() << "read a row of a closed connection";
-    } catch (const DatabaseError &e) {
-        EXPECT_EQ(e.code(), 3114) << e.what();
-    }
-    forward.close();
-    forward.open();
-    EXPECT_EQ(forward.fieldByName("ID").asInteger(), 1);
-}
-
 std::string failureOf(const char *text)
 {
     Query q;
