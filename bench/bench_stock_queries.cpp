@@ -18,6 +18,9 @@
 //
 // --limite-detalhe S stops a detail run after S seconds and gives the time
 // it would take at the same pace (marked "~"), for a slow baseline.
+// --leitura forward|buffered|both: the summary and box lists read forward
+// (as the exports and the PDF read them; the default), buffered (every row
+// held, as the preview holds its summary), or each case both ways.
 //
 //   bench_stock_queries --plano --caso summary|detail --quebra N [--filtro F] [--db FILE]
 // prints the statement the engine runs for that query as the run binds it
@@ -119,7 +122,7 @@ void imprimePlano(db::Connection &conn, const db::Query &q)
 // how many times the rows read the whole run has, 1 unless stopped early), or
 // with plano the statement and plan of its query.
 int rodaCaso(const std::string &path, const std::string &modo, int quebra,
-             const std::string &filtro, double limite, bool plano)
+             const std::string &filtro, double limite, bool plano, bool adiante)
 {
     const double hoje = db::encodeDate(2026, 12, 15);
     if (modo == "scan") {
@@ -155,6 +158,9 @@ int rodaCaso(const std::string &path, const std::string &modo, int quebra,
     const bool detalhe = modo == "detail";
     f.rgTipoRelatorio = detalhe ? 0 : 1;
     ConsultasEstoque consultas([&f] { return f; });
+    consultas.resumosAdiante(adiante);
+    if (const char *lista = kQuebras[size_t(quebra)].detalhe)
+        consultas.consulta(lista).setForwardOnly(adiante);
 
     const auto t = Relogio::now();
     const ResultadoExecucao r = executaRelatorio(f, consultas);
@@ -191,6 +197,9 @@ int rodaCaso(const std::string &path, const std::string &modo, int quebra,
             break;
         }
     }
+    if (estimado && resumo.forwardOnly())   // the rows left, counted
+        while (!resumo.eof())
+            resumo.next();
     const int total = resumo.recordCount();
     const double fator = estimado ? double(total) / linhas : 1.0;
     std::printf("%d %lld %.4f %.6f\n", total, caixas, desde(t), fator);
@@ -273,7 +282,7 @@ int main(int argc, char **argv)
     std::vector<int> quebras;
     bool comFiltros = true, comDetalhe = true, plano = false;
     double limite = 0;
-    std::string caso, casoFiltro = "default";
+    std::string caso, casoFiltro = "default", leitura = "forward";
     int casoQuebra = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -303,20 +312,26 @@ int main(int argc, char **argv)
         else if (a == "--quebra") casoQuebra = std::stoi(valor());
         else if (a == "--filtro") casoFiltro = valor();
         else if (a == "--plano") plano = true;
+        else if (a == "--leitura") leitura = valor();
     }
     if (!caso.empty())
-        return rodaCaso(path, caso, casoQuebra, casoFiltro, limite, plano);
+        return rodaCaso(path, caso, casoQuebra, casoFiltro, limite, plano, leitura != "buffered");
+    std::vector<std::string> leituras = {leitura};
+    if (leitura == "both")
+        leituras = {"buffered", "forward"};
 
     bench::ensureGeneratedPlant(path, boxes, db::encodeDate(2026, 12, 15));
     if (quebras.empty())
         for (const Quebra &q : kQuebras)
             quebras.push_back(q.indice);
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    auto mede = [&](const std::string &modo, int quebra, const std::string &filtro) {
+    auto mede = [&](const std::string &modo, int quebra, const std::string &filtro,
+                    const std::string &como) {
         std::vector<Medida> v;
         for (int r = 0; r < runs; ++r)
             v.push_back(medeCaso(self, {"--db", path, "--caso", modo, "--quebra", std::to_string(quebra),
-                                        "--filtro", filtro, "--limite-detalhe", std::to_string(limite)}));
+                                        "--filtro", filtro, "--limite-detalhe", std::to_string(limite),
+                                        "--leitura", como}));
         return mediana(v);
     };
 
@@ -327,16 +342,19 @@ int main(int argc, char **argv)
     const Medida scan = mediana(varreduras);
     std::printf("plant %s (%lld boxes); raw scan of the stock position: %.3f s, cpu %.3f s, peak %.0f MiB\n",
                 path.c_str(), boxes, scan.segundos, scan.cpu, scan.picoMiB);
-    std::printf("%-4s %-22s %-7s %-8s %8s %9s %9s %8s %9s %8s %8s\n", "brk", "summary", "mode",
-                "filters", "rows", "boxes", "seconds", "cpu s", "peak MiB", "x scan", "cpu x");
-    auto linha = [&](int quebra, const char *modo, const std::string &filtro, const Medida &m) {
+    std::printf("%-4s %-22s %-7s %-8s %-8s %8s %9s %9s %8s %9s %8s %8s\n", "brk", "summary", "mode",
+                "filters", "reading", "rows", "boxes", "seconds", "cpu s", "peak MiB", "x scan",
+                "cpu x");
+    auto linha = [&](int quebra, const char *modo, const std::string &filtro,
+                     const std::string &como, const Medida &m) {
         if (!m.ok) {
-            std::printf("%-4d %-22s %-7s %-8s   failed\n", quebra, kQuebras[size_t(quebra)].resumo, modo,
-                        filtro.c_str());
+            std::printf("%-4d %-22s %-7s %-8s %-8s   failed\n", quebra, kQuebras[size_t(quebra)].resumo,
+                        modo, filtro.c_str(), como.c_str());
             return;
         }
-        std::printf("%-4d %-22s %-7s %-8s %8d %9lld %8.3f%s %8.2f %9.0f %8.2f %8.2f\n", quebra,
-                    kQuebras[size_t(quebra)].resumo, modo, filtro.c_str(), m.linhas, m.caixas,
+        std::printf("%-4d %-22s %-7s %-8s %-8s %8d %9lld %8.3f%s %8.2f %9.0f %8.2f %8.2f\n", quebra,
+                    kQuebras[size_t(quebra)].resumo, modo, filtro.c_str(), como.c_str(), m.linhas,
+                    m.caixas,
                     m.segundos, m.estimado ? "~" : " ", m.cpu, m.picoMiB,
                     m.segundos / scan.segundos, m.cpu / std::max(scan.cpu, 1e-6));
     };
@@ -344,10 +362,12 @@ int main(int argc, char **argv)
         for (const Filtro &filtro : filtros()) {
             if (!comFiltros && std::string(filtro.nome) != "default")
                 continue;
-            linha(quebra, "summary", filtro.nome, mede("summary", quebra, filtro.nome));
+            for (const std::string &como : leituras)
+                linha(quebra, "summary", filtro.nome, como, mede("summary", quebra, filtro.nome, como));
         }
         if (comDetalhe)
-            linha(quebra, "detail", "default", mede("detail", quebra, "default"));
+            for (const std::string &como : leituras)
+                linha(quebra, "detail", "default", como, mede("detail", quebra, "default", como));
     }
     return 0;
 }

@@ -22,6 +22,7 @@ std::string Imprime_Visualiza(const SaidaRelatorio &saida, FiltroEstoque &f,
                               ConsultasEstoque &consultas, RelatorioEstoque::Painel painel,
                               const EventosExecucao &eventos)
 {
+    consultas.resumosAdiante(saida.destino != Destino::Visualiza);
     const ResultadoExecucao r = executaRelatorio(f, consultas, eventos);
     if (!r.quebra)
         return {};

@@ -311,6 +311,7 @@ int roda(int argc, char **argv)
     }
 
     ConsultasEstoque consultas([&f] { return f; });
+    consultas.resumosAdiante(true);   // every output reads the summary once
     if (op.count("--pdf") || op.count("--preview")) {
         // The same run and layout as the screen's Visualiza and Imprime.
         const LegendasPainel legendas = descreveFiltro(f);
@@ -334,6 +335,7 @@ int roda(int argc, char **argv)
 
     std::ostringstream out;
     db::Query &resumo = *r.resumo;
+    resumo.first();   // after the workbook, the summary read forward runs again
     const bool analitico = f.rgTipoRelatorio == 0 && r.quebra->detalhe;
     const bool agrupado = analitico && f.chkAgruparEnderecadas && r.quebra->enderecadas;
     std::vector<std::string> cabecalho = colunas(resumo);

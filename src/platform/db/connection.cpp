@@ -64,6 +64,50 @@ std::string driverNameFor(std::string explicitName, const ParameterList &params)
 
 } // namespace
 
+namespace {
+
+// The rows handed over by a buffered run, read as a cursor.
+class BufferedCursor : public RowCursor {
+public:
+    explicit BufferedCursor(ResultSet result) : m_result(std::move(result)) {}
+    const std::vector<ColumnInfo> &columns() const override { return m_result.columns; }
+    bool fetch(std::vector<Value> &row) override
+    {
+        if (m_next >= m_result.rows.size())
+            return false;
+        row = std::move(m_result.rows[m_next]);
+        m_result.rows[m_next] = {};
+        ++m_next;
+        return true;
+    }
+
+private:
+    ResultSet m_result;
+    size_t m_next = 0;
+};
+
+// A driver's cursor with the driver connection it reads from: a session
+// made again after a loss replaces the connection, not under the cursor.
+class KeptCursor : public RowCursor {
+public:
+    KeptCursor(std::shared_ptr<DriverConnection> connection, std::unique_ptr<RowCursor> cursor)
+        : m_connection(std::move(connection)), m_cursor(std::move(cursor)) {}
+    const std::vector<ColumnInfo> &columns() const override { return m_cursor->columns(); }
+    bool fetch(std::vector<Value> &row) override { return m_cursor->fetch(row); }
+
+private:
+    std::shared_ptr<DriverConnection> m_connection;   // declared first: outlives the cursor
+    std::unique_ptr<RowCursor> m_cursor;
+};
+
+} // namespace
+
+std::unique_ptr<RowCursor> DriverConnection::open(const std::string &driverText,
+                                                  const std::vector<Value> &params)
+{
+    return std::make_unique<BufferedCursor>(run(driverText, params));
+}
+
 void registerDriver(std::unique_ptr<Driver> driver)
 {
     std::lock_guard lock(registryMutex());
@@ -117,6 +161,14 @@ ResultSet Connection::run(const std::string &driverText, const std::vector<Value
     return m_driver->run(driverText, params);
 }
 
+std::unique_ptr<RowCursor> Connection::open(const std::string &driverText,
+                                            const std::vector<Value> &params)
+{
+    if (m_driver->lost())
+        reconnect();
+    return std::make_unique<KeptCursor>(m_driver, m_driver->open(driverText, params));
+}
+
 void Connection::setSessionSetup(std::function<void(Connection &)> setup)
 {
     m_sessionSetup = std::move(setup);
@@ -126,7 +178,7 @@ void Connection::reconnect()
 {
     // The lost session stays in place when a new one cannot be made (or
     // set up), so the next statement tries again.
-    std::unique_ptr<DriverConnection> lost = std::move(m_driver);
+    std::shared_ptr<DriverConnection> lost = std::move(m_driver);
     try {
         m_driver = findDriver(m_driverName).connect(m_params);
         if (m_sessionSetup)

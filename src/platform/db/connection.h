@@ -38,6 +38,9 @@ public:
     static Connection *fromHandle(ConnectionHandle handle);
 
     ResultSet run(const std::string &driverText, const std::vector<Value> &params);
+    // The statement's rows read forward (see RowCursor); the cursor keeps
+    // its driver connection alive, also past a reconnection.
+    std::unique_ptr<RowCursor> open(const std::string &driverText, const std::vector<Value> &params);
 
     // What the owner sets on a new session, run again after a reconnection
     // (statements it runs go through this connection).
@@ -54,7 +57,7 @@ private:
     std::string m_driverName;
     ParameterList m_params;
     std::function<void(Connection &)> m_sessionSetup;
-    std::unique_ptr<DriverConnection> m_driver;
+    std::shared_ptr<DriverConnection> m_driver;
     ConnectionHandle m_handle = 0;
 };
 

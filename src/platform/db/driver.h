@@ -26,10 +26,27 @@ struct ResultSet {
     std::vector<std::vector<Value>> rows;
 };
 
+// The rows of one statement read forward, one at a time, while the
+// statement stays open on its connection. The columns are known at open; a
+// column whose type comes from its values is typed by the first value that
+// is not null, so its type may still change while rows are read.
+class RowCursor {
+public:
+    virtual ~RowCursor() = default;
+    virtual const std::vector<ColumnInfo> &columns() const = 0;
+    // The next row into row; false (row untouched) after the last one.
+    virtual bool fetch(std::vector<Value> &row) = 0;
+};
+
 class DriverConnection {
 public:
     virtual ~DriverConnection() = default;
     virtual ResultSet run(const std::string &driverText, const std::vector<Value> &params) = 0;
+    // The statement's rows read forward. Other statements may run on the
+    // connection while the cursor is open. The default runs the statement
+    // and hands over its buffered rows.
+    virtual std::unique_ptr<RowCursor> open(const std::string &driverText,
+                                            const std::vector<Value> &params);
     virtual std::string userName() const = 0;
     // The session is gone (the server ended it, the network dropped it):
     // every later call fails until the connection is made again.

@@ -1,12 +1,14 @@
-// The query component. Its rows are fetched at open; the cursor then moves
-// over the buffer.
+// The query component. A buffered query fetches its rows at open and its
+// cursor moves over the buffer; a forward-only one reads the driver's cursor.
 #include "platform/db/query.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace orven::db {
 
@@ -114,16 +116,63 @@ Parameter &Query::param(std::string_view name)
     throw DatabaseError("Parameter '" + std::string(name) + "' not found");
 }
 
-ResultSet Query::runText()
+std::vector<Value> Query::boundValues() const
 {
-    Database *db = Database::find(m_databaseName);
-    if (!db)
-        throw DatabaseError("Unknown database: " + m_databaseName);
     std::vector<Value> values;
     values.reserve(m_params.size());
     for (const Parameter &p : m_params)
         values.push_back(p.value);   // a parameter nobody bound goes as null
-    return db->connection().run(m_driverText, values);
+    return values;
+}
+
+Connection &Query::connection() const
+{
+    Database *db = Database::find(m_databaseName);
+    if (!db)
+        throw DatabaseError("Unknown database: " + m_databaseName);
+    return db->connection();
+}
+
+ResultSet Query::runText() { return connection().run(m_driverText, boundValues()); }
+
+void Query::takeColumns(std::vector<ColumnInfo> columns)
+{
+    // A bare parameter in the select list is named as the server names it:
+    // the parameter as written (":P_LINHA").
+    for (ColumnInfo &column : columns) {
+        if (column.name.size() > 1 && column.name[0] == '?') {
+            const size_t n = std::strtoul(column.name.c_str() + 1, nullptr, 10);
+            if (n >= 1 && n <= m_params.size())
+                column.name = ":" + upperAscii(m_params[n - 1].name);
+        }
+    }
+    m_fields.clear();
+    m_fields.reserve(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        m_fields.emplace_back(this, static_cast<int>(i), std::move(columns[i]));
+}
+
+void Query::openCursor()
+{
+    m_cursor.reset();   // a statement runs again only once its last run is let go
+    m_cursor = connection().open(m_driverText, m_runValues);
+    m_row = 0;
+    m_atEnd = false;
+    fetchForward();
+}
+
+void Query::fetchForward()
+{
+    if (!m_cursor->fetch(m_current)) {
+        m_atEnd = true;
+        m_current.clear();
+        m_cursor.reset();   // the statement is free for others at once
+        return;
+    }
+    // A column typed by its values takes the type of the first one not null.
+    const std::vector<ColumnInfo> &columns = m_cursor->columns();
+    for (size_t i = 0; i < m_fields.size() && i < columns.size(); ++i)
+        m_fields[i].m_info.type = columns[i].type;
 }
 
 void Query::open()
@@ -132,22 +181,19 @@ void Query::open()
         return;
     if (beforeOpen)
         beforeOpen(*this);
-    ResultSet result = runText();
-    m_result = std::move(result);
-    // A bare parameter in the select list is named as the server names it:
-    // the parameter as written (":P_LINHA").
-    for (ColumnInfo &column : m_result.columns) {
-        if (column.name.size() > 1 && column.name[0] == '?') {
-            const size_t n = std::strtoul(column.name.c_str() + 1, nullptr, 10);
-            if (n >= 1 && n <= m_params.size())
-                column.name = ":" + upperAscii(m_params[n - 1].name);
-        }
+    if (m_forwardOnly) {
+        m_runValues = boundValues();
+        m_cursor = connection().open(m_driverText, m_runValues);
+        takeColumns(m_cursor->columns());
+        m_row = 0;
+        m_atEnd = false;
+        fetchForward();   // the first row, so eof() and the fields answer at once
+    } else {
+        m_result = runText();
+        takeColumns(std::move(m_result.columns));
+        m_result.columns.clear();
+        m_row = 0;
     }
-    m_fields.clear();
-    m_fields.reserve(m_result.columns.size());
-    for (size_t i = 0; i < m_result.columns.size(); ++i)
-        m_fields.emplace_back(this, static_cast<int>(i), m_result.columns[i]);
-    m_row = 0;
     m_open = true;
     m_registeredWith = Database::find(m_databaseName);
     if (m_registeredWith)
@@ -160,6 +206,10 @@ void Query::close()
         return;
     m_open = false;
     m_result = {};
+    m_cursor.reset();
+    m_current.clear();
+    m_runValues.clear();
+    m_atEnd = false;
     m_fields.clear();
     m_row = 0;
     if (m_registeredWith && Database::find(m_databaseName) == m_registeredWith)
@@ -173,17 +223,56 @@ void Query::execute()
     runText();
 }
 
-void Query::first() { m_row = 0; }
+void Query::setForwardOnly(bool forwardOnly)
+{
+    if (forwardOnly == m_forwardOnly)
+        return;
+    close();
+    m_forwardOnly = forwardOnly;
+}
+
+void Query::first()
+{
+    if (m_open && m_forwardOnly && m_row > 0)
+        openCursor();
+    else if (!m_forwardOnly)
+        m_row = 0;
+}
 
 void Query::next()
 {
-    if (m_row < static_cast<int>(m_result.rows.size()))
+    if (m_forwardOnly) {
+        if (m_open && !m_atEnd) {
+            ++m_row;
+            fetchForward();
+        }
+    } else if (m_row < static_cast<int>(m_result.rows.size())) {
         ++m_row;
+    }
 }
 
-bool Query::eof() const { return !m_open || m_row >= static_cast<int>(m_result.rows.size()); }
+bool Query::eof() const
+{
+    if (m_forwardOnly)
+        return !m_open || m_atEnd;
+    return !m_open || m_row >= static_cast<int>(m_result.rows.size());
+}
 
-int Query::recordCount() const { return m_open ? static_cast<int>(m_result.rows.size()) : 0; }
+int Query::recordCount() const
+{
+    if (!m_open)
+        return 0;
+    if (m_forwardOnly)
+        return m_atEnd ? m_row : -1;
+    return static_cast<int>(m_result.rows.size());
+}
+
+const std::vector<std::vector<Value>> &Query::rows() const
+{
+    if (m_forwardOnly && m_open)
+        throw std::logic_error("a forward-only query keeps no rows");
+    return m_result.rows;
+}
 
 const Field *Query::findField(std::string_view name) const
 {
@@ -203,8 +292,10 @@ const Field &Query::fieldByName(std::string_view name) const
 const Value &Query::currentValue(int column) const
 {
     static const Value kNull;
-    if (!m_open || m_row >= static_cast<int>(m_result.rows.size()))
+    if (eof())
         return kNull;
+    if (m_forwardOnly)
+        return m_current.at(column);
     return m_result.rows[m_row].at(column);
 }
 

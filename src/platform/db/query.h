@@ -1,8 +1,10 @@
 // The query component: an SQL text held as lines, its named parameters,
-// and a buffered result with a cursor. Replacing the text re-derives the
-// parameter list once, keeps the value and type of every parameter whose
-// name survives, and closes the query. The rows are fetched when the query
-// opens, so record counts and moving to the first row are cheap.
+// and a result with a cursor. Replacing the text re-derives the parameter
+// list once, keeps the value and type of every parameter whose name
+// survives, and closes the query. By default the rows are fetched when the
+// query opens, so record counts and moving back to the first row are cheap;
+// a forward-only query instead steps the open statement one row at a time
+// and holds only the current row, for results read once from first to last.
 #pragma once
 
 #include "platform/db/driver.h"
@@ -10,12 +12,14 @@
 #include "platform/db/value.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orven::db {
 
+class Connection;
 class Database;
 class Query;
 
@@ -33,6 +37,7 @@ public:
     double asDateTime() const { return value().toDateTime(); }
 
 private:
+    friend class Query;
     const Query *m_query;
     int m_index;
     ColumnInfo m_info;
@@ -65,6 +70,14 @@ public:
     // Called at the start of open(), before the text goes to the database.
     std::function<void(Query &)> beforeOpen;
 
+    // Forward-only reading. first() after
+    // the first row runs the statement again, with the same values and
+    // without beforeOpen; the record count is known once the last row has
+    // been read (-1 before); rows() is not there.
+    // Changing the mode closes the query.
+    void setForwardOnly(bool forwardOnly);
+    bool forwardOnly() const { return m_forwardOnly; }
+
     void open();
     void close();
     void execute();   // a statement without rows
@@ -81,12 +94,18 @@ public:
     const Field *findField(std::string_view name) const;
     const Field &fieldByName(std::string_view name) const;   // throws DatabaseError when absent
 
-    const std::vector<std::vector<Value>> &rows() const { return m_result.rows; }
+    // Every row of a buffered query; throws std::logic_error on a forward-only one.
+    const std::vector<std::vector<Value>> &rows() const;
     const Value &currentValue(int column) const;
 
 private:
     void rederive();
+    std::vector<Value> boundValues() const;
+    Connection &connection() const;
     ResultSet runText();
+    void openCursor();
+    void fetchForward();
+    void takeColumns(std::vector<ColumnInfo> columns);
 
     std::string m_databaseName;
     Database *m_registeredWith = nullptr;
@@ -102,7 +121,12 @@ private:
     };
     std::vector<Derived> m_derived;
     bool m_open = false;
-    ResultSet m_result;
+    bool m_forwardOnly = false;
+    ResultSet m_result;                  // buffered: every row
+    std::unique_ptr<RowCursor> m_cursor; // forward-only: the open statement...
+    std::vector<Value> m_current;        // ...its current row...
+    std::vector<Value> m_runValues;      // ...and the values it ran with
+    bool m_atEnd = false;
     std::vector<Field> m_fields;
     int m_row = 0;
 };

@@ -25,7 +25,8 @@ using Captions = std::map<std::string, std::string>;
 std::string captionOf(const Captions &captions, const std::string &fieldName);
 
 // Called after each row written with the rows written so far and the
-// query's row count; it may throw to stop the export.
+// query's row count (-1 for a query read forward, whose count is not known
+// before its end); it may throw to stop the export.
 using Progress = std::function<void(int written, int total)>;
 
 // Writes a whole workbook (sheets of its own), telling progress as it goes.

@@ -5,6 +5,7 @@
 
 #include "stock/queries/handlers.h"
 #include "stock/queries/query_texts.h"
+#include "stock/queries/quebras.h"
 
 #include <stdexcept>
 
@@ -20,6 +21,7 @@ ConsultasEstoque::ConsultasEstoque(Filtro filtro, std::string databaseName)
             q->beforeOpen = [this, membro](db::Query &query) {
                 detalheBeforeOpen(query, m_filtro(), consulta(membro->mestre), *membro);
             };
+            q->setForwardOnly(true);
         } else if (nome != "Q_Parametros") {
             q->beforeOpen = [this, nome](db::Query &query) { resumoBeforeOpen(nome, query, m_filtro()); };
         }
@@ -41,6 +43,12 @@ db::Query &ConsultasEstoque::reabreDetalhe(std::string_view nome)
     q.close();
     q.open();
     return q;
+}
+
+void ConsultasEstoque::resumosAdiante(bool adiante)
+{
+    for (const Quebra &quebra : kQuebras)
+        consulta(quebra.resumo).setForwardOnly(adiante);
 }
 
 } // namespace orven::stock

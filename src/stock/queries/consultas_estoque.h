@@ -28,6 +28,13 @@ public:
     // Closes and reopens a box-list query on the current row of its master.
     db::Query &reabreDetalhe(std::string_view nome);
 
+    // How the run reads its rows: the box lists always forward (each is
+    // reopened per summary row and read once); the summaries forward when
+    // the run reads them once from first to last (a PDF, the printer, the
+    // exports), buffered for the preview, whose export reads them again
+    // and needs their count.
+    void resumosAdiante(bool adiante);
+
 private:
     Filtro m_filtro;
     std::map<std::string, std::unique_ptr<db::Query>, std::less<>> m_consultas;

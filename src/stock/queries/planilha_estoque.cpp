@@ -7,6 +7,18 @@
 
 namespace orven::stock {
 
+namespace {
+
+// A buffered summary (the preview's) is left on its first row, as the
+// preview found it; a summary read forward is not read again.
+void rebobina(db::Query &resumo)
+{
+    if (!resumo.forwardOnly())
+        resumo.first();
+}
+
+} // namespace
+
 void escrevePlanilhaEstoque(xlsx::Workbook &livro, const FiltroEstoque &f,
                             const ResultadoExecucao &r, ConsultasEstoque &consultas,
                             const xlsx::Progress &progresso)
@@ -17,7 +29,7 @@ void escrevePlanilhaEstoque(xlsx::Workbook &livro, const FiltroEstoque &f,
     xlsx::Worksheet planilha = livro.addWorksheet("Relatório");
     if (!analitico) {
         xlsx::writeQueryByFieldType(planilha, resumo, {}, progresso);
-        resumo.first();
+        rebobina(resumo);
         return;
     }
     xlsx::Worksheet caixas = livro.addWorksheet("Caixas");
@@ -50,7 +62,7 @@ void escrevePlanilhaEstoque(xlsx::Workbook &livro, const FiltroEstoque &f,
         if (progresso)
             progresso(linhaResumo, total);
     }
-    resumo.first();
+    rebobina(resumo);
 }
 
 } // namespace orven::stock

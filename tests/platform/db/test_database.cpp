@@ -212,6 +212,144 @@ TEST_F(DatabaseTest, SubqueriesNestedTooDeeplyForTheEngine)
     EXPECT_EQ(q.field(0).asInteger(), 1);
 }
 
+// Every row and every field type read forward as the buffered query reads
+// them, for texts whose columns are typed by declaration, by the adapter's
+// date hints and by their values (a first value that is null included).
+TEST_F(DatabaseTest, ForwardOnlyReadsWhatTheBufferedQueryReads)
+{
+    const std::vector<std::string> texts = {
+        "SELECT ID, NOME, QUANDO, PESO FROM T ORDER BY ID",
+        "SELECT CASE WHEN ID = 1 THEN NULL ELSE ID * 2 END D, QUANDO + 1 Q, :P X FROM T ORDER BY ID",
+        "SELECT NOME FROM T WHERE ID > 5",
+        "SELECT COUNT(*) N, SUM(PESO) S FROM T"};
+    for (const std::string &text : texts) {
+        Query buffered, forward;
+        forward.setForwardOnly(true);
+        for (Query *q : {&buffered, &forward}) {
+            q->setSql(text);
+            if (q->hasParam("P"))
+                q->setParam("P", Value::text("p"));
+            q->open();
+        }
+        ASSERT_EQ(forward.fieldCount(), buffered.fieldCount()) << text;
+        for (int c = 0; c < forward.fieldCount(); ++c)
+            EXPECT_EQ(forward.field(c).name(), buffered.field(c).name()) << text;
+        int rows = 0;
+        for (; !buffered.eof(); buffered.next(), forward.next(), ++rows) {
+            ASSERT_FALSE(forward.eof()) << text;
+            EXPECT_EQ(forward.recNo(), rows);
+            for (int c = 0; c < forward.fieldCount(); ++c) {
+                const Field &b = buffered.field(c), &f = forward.field(c);
+                EXPECT_EQ(f.value().toText(), b.value().toText()) << text << " row " << rows;
+                if (!b.isNull())   // a column typed by its values is typed by a value
+                    EXPECT_EQ(f.type(), b.type()) << text << " column " << b.name();
+            }
+        }
+        EXPECT_TRUE(forward.eof()) << text;
+        EXPECT_EQ(forward.recordCount(), rows) << text;
+        EXPECT_TRUE(forward.fieldByName(forward.field(0).name()).isNull());   // past the end
+    }
+}
+
+// first() past the first row runs the statement again with the values it
+// ran with, and no before-open handler; the count is known at the end.
+TEST_F(DatabaseTest, ForwardOnlyRunsAgainToGoBackToTheFirstRow)
+{
+    Query q;
+    q.setForwardOnly(true);
+    q.setSql("SELECT ID FROM T WHERE ID >= :LO ORDER BY ID");
+    int opens = 0;
+    q.beforeOpen = [&opens](Query &self) {
+        ++opens;
+        self.setParam("LO", Value::integer(1));
+    };
+    q.open();
+    EXPECT_EQ(q.recordCount(), -1);
+    q.first();   // on the first row: nothing runs
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 1);
+    q.next();
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+    q.setParam("LO", Value::integer(2));   // the next open's value, not this run's
+    q.first();
+    EXPECT_EQ(q.recNo(), 0);
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 1);
+    q.next();
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(opens, 1);
+    EXPECT_THROW(q.rows(), std::logic_error);
+    q.setForwardOnly(false);   // a change of mode closes the query
+    EXPECT_FALSE(q.isOpen());
+    q.open();
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.rows().size(), 2u);
+}
+
+// A master read forward with its detail reopened per row, another query of
+// the same text open at the same time, and writes to a table between its
+// rows: each statement reads its own rows.
+TEST_F(DatabaseTest, ForwardQueriesStayOpenBesideOtherStatements)
+{
+    Query master, twin, detail, write;
+    master.setForwardOnly(true);
+    twin.setForwardOnly(true);
+    detail.setForwardOnly(true);
+    const std::string text = "SELECT ID FROM T ORDER BY ID";
+    master.setSql(text);
+    twin.setSql(text);
+    detail.setSql("SELECT COUNT(*) N FROM T WHERE ID <= :ID");
+    write.setSql("CREATE TABLE W (ID INTEGER)");
+    write.execute();
+    write.setSql("INSERT INTO W VALUES (:ID)");
+    std::vector<std::string> seen;
+    master.open();
+    twin.open();
+    for (; !master.eof(); master.next()) {
+        const std::int64_t id = master.fieldByName("ID").asInteger();
+        detail.close();
+        detail.setParam("ID", Value::integer(id));
+        detail.open();
+        write.setParam("ID", Value::integer(id));
+        write.execute();
+        seen.push_back(std::to_string(id) + ":" + detail.fieldByName("N").asString() + ":" +
+                       twin.fieldByName("ID").asString());
+        twin.next();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:1:1", "2:2:2"}));
+    EXPECT_TRUE(twin.eof());
+    Query count;
+    count.setSql("SELECT COUNT(*) N FROM W");
+    count.open();
+    EXPECT_EQ(count.fieldByName("N").asInteger(), 2);
+    // The statements went back to the connection: the same texts run again.
+    master.close();
+    master.open();
+    EXPECT_EQ(master.fieldByName("ID").asInteger(), 1);
+}
+
+// An error met on a later row comes out of next() in Oracle's words, and
+// the statement runs again afterwards.
+TEST_F(DatabaseTest, ForwardOnlyErrorOnALaterRow)
+{
+    Query q;
+    q.setForwardOnly(true);
+    // No ORDER BY: a sort would meet the error before the first row.
+    q.setSql("SELECT CASE WHEN ID = 2 THEN TO_NUMBER(NOME) ELSE ID END V FROM T");
+    q.open();
+    EXPECT_EQ(q.fieldByName("V").asInteger(), 1);
+    try {
+        q.next();
+        FAIL() << "no error on the second row";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.code(), 1722) << e.what();
+    }
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldByName("V").asInteger(), 1);
+}
+
 TEST(DatabaseAttach, AConnectionClosedByItsOwnerIsNotUsedAgain)
 {
     Database db("Attached");

@@ -247,10 +247,12 @@ Value read(SQLHSTMT h, SQLUSMALLINT column, Fetch fetch)
 struct Execution {
     SQLHSTMT handle = SQL_NULL_HSTMT;
     std::vector<BoundValue> bound;   // the parameters' storage, bound before it runs
+    std::vector<Fetch> fetches;      // per column, how it is read
     ResultSet result;
 };
 
-void execute(Execution &e)
+// Executes the statement and describes its columns; the rows stay with the driver.
+void executeOnly(Execution &e)
 {
     const SQLHSTMT h = e.handle;
     call(SQLExecute(h), SQL_HANDLE_STMT, h);
@@ -258,8 +260,8 @@ void execute(Execution &e)
     call(SQLNumResultCols(h, &columnCount), SQL_HANDLE_STMT, h);
     if (columnCount <= 0)
         return;
-    std::vector<Fetch> fetches(static_cast<size_t>(columnCount));
-    e.result.columns.resize(fetches.size());
+    e.fetches.resize(static_cast<size_t>(columnCount));
+    e.result.columns.resize(e.fetches.size());
     for (SQLSMALLINT c = 1; c <= columnCount; ++c) {
         SQLCHAR name[512] = {};
         SQLSMALLINT nameLength = 0, sqlType = 0, scale = 0, nullable = 0;
@@ -267,21 +269,34 @@ void execute(Execution &e)
         call(SQLDescribeCol(h, static_cast<SQLUSMALLINT>(c), name, sizeof name, &nameLength,
                             &sqlType, &size, &scale, &nullable),
              SQL_HANDLE_STMT, h);
-        ColumnInfo info = describe(sqlType, size, scale, fetches[c - 1]);
+        ColumnInfo info = describe(sqlType, size, scale, e.fetches[c - 1]);
         info.name = reinterpret_cast<const char *>(name);
         e.result.columns[c - 1] = std::move(info);
     }
-    while (true) {
-        const SQLRETURN rc = SQLFetch(h);
-        if (rc == SQL_NO_DATA)
-            break;
-        call(rc, SQL_HANDLE_STMT, h);
-        std::vector<Value> row;
-        row.reserve(fetches.size());
-        for (size_t c = 0; c < fetches.size(); ++c)
-            row.push_back(read(h, static_cast<SQLUSMALLINT>(c + 1), fetches[c]));
+}
+
+// The next row of an executed statement; false after the last.
+bool fetchRow(SQLHSTMT h, const std::vector<Fetch> &fetches, std::vector<Value> &row)
+{
+    if (fetches.empty())
+        return false;
+    const SQLRETURN rc = SQLFetch(h);
+    if (rc == SQL_NO_DATA)
+        return false;
+    call(rc, SQL_HANDLE_STMT, h);
+    row.clear();
+    row.reserve(fetches.size());
+    for (size_t c = 0; c < fetches.size(); ++c)
+        row.push_back(read(h, static_cast<SQLUSMALLINT>(c + 1), fetches[c]));
+    return true;
+}
+
+void execute(Execution &e)
+{
+    executeOnly(e);
+    std::vector<Value> row;
+    while (fetchRow(e.handle, e.fetches, row))
         e.result.rows.push_back(std::move(row));
-    }
 }
 
 // The login, on a thread of its own when it has a time limit.
@@ -369,51 +384,79 @@ public:
 
     ResultSet run(const std::string &driverText, const std::vector<Value> &params) override
     {
+        const CursorStatement statement = take(driverText);
+        struct Release {
+            OdbcConnection *self;
+            const CursorStatement &statement;
+            ~Release() { self->release(statement); }
+        } release{this, statement};
+        auto execution = std::make_shared<Execution>();
+        start(*execution, statement.handle, statement.values, params, execute);
+        return std::move(execution->result);
+    }
+
+    // The rows read forward. The statement stays open on its handle, which
+    // the cache keeps but gives no other run meanwhile: a run of the same
+    // text gets a handle of its own. Rows are fetched on the caller's
+    // thread, each fetch under the driver's own query timeout.
+    std::unique_ptr<RowCursor> open(const std::string &driverText,
+                                    const std::vector<Value> &params) override;
+
+    // The handle one run uses: the cached statement of its text (marked
+    // busy until released) or, while that one is busy, one of its own.
+    struct CursorStatement {
+        std::string text;
+        SQLHSTMT handle = SQL_NULL_HSTMT;
+        std::vector<size_t> values;   // per marker, the index of its value
+        bool cached = false;
+    };
+
+    CursorStatement take(const std::string &driverText)
+    {
+        Statement &statement = usable(driverText);
+        if (!statement.busy) {
+            statement.busy = true;
+            return {driverText, statement.handle, statement.values, true};
+        }
+        return {driverText, preparedApart(driverText), positionalMarkers(driverText).values, false};
+    }
+
+    // Reads the next row of a cursor's statement, telling failures in the
+    // connection's words.
+    bool fetchFor(const CursorStatement &cursor, const std::vector<Fetch> &fetches,
+                  std::vector<Value> &row)
+    {
         if (m_lost)
             throw DatabaseError("Not connected to the database: the connection was lost (" +
                                 m_lostReason + ")", kNotConnectedCode);
-        checkConnectionStands();
-        Statement &statement = prepared(driverText);
-        auto execution = std::make_shared<Execution>();
-        const SQLHSTMT h = execution->handle = statement.handle;
-        struct CloseCursor {
-            OdbcConnection *self;
-            SQLHSTMT h;
-            ~CloseCursor() { if (!self->m_lost) SQLFreeStmt(h, SQL_CLOSE); }
-        } closeCursor{this, h};
-
-        check(SQLFreeStmt(h, SQL_CLOSE), SQL_HANDLE_STMT, h);
-        check(SQLFreeStmt(h, SQL_RESET_PARAMS), SQL_HANDLE_STMT, h);
-        execution->bound.resize(statement.values.size());
-        static const Value kNull;
-        for (size_t i = 0; i < statement.values.size(); ++i) {
-            const size_t index = statement.values[i];
-            const Value &value = index < params.size() ? params[index] : kNull;
-            bind(h, static_cast<SQLUSMALLINT>(i + 1), value, execution->bound[i]);
-        }
-        // interrupt() may cancel it from here until its last row.
-        m_running = h;
+        m_running = cursor.handle;
         struct NotRunning {
             std::atomic<SQLHSTMT> &running;
             ~NotRunning() { running = SQL_NULL_HSTMT; }
         } notRunning{m_running};
-        const auto started = std::chrono::steady_clock::now();
         try {
-            if (m_queryTimeout == 0)
-                execute(*execution);
-            else if (!finishesWithin(layerLimit(m_queryTimeout),
-                                     [execution] { execute(*execution); }, leftOver()))
-                giveUp();
+            return fetchRow(cursor.handle, fetches, row);
         } catch (const CallFailed &failed) {
-            if (m_queryTimeout > 0 && isTimeout(failed.failure) &&
-                std::chrono::steady_clock::now() - started >=
-                    std::chrono::seconds(m_queryTimeout) - std::chrono::milliseconds(200))
-                throw DatabaseError(queryTimeoutMessage(m_queryTimeout) + ": " +
-                                        failed.failure.text,
-                                    failed.failure.code);
             fail(failed);
         }
-        return std::move(execution->result);
+    }
+
+    // A cursor lets its statement go: the cached handle is closed and free
+    // for other runs; a handle of its own is freed. Nothing is touched on a
+    // connection that is gone (its handles went with it).
+    void release(const CursorStatement &cursor)
+    {
+        if (cursor.cached) {
+            const auto found = m_statements.find(cursor.text);
+            if (found == m_statements.end() || found->second.handle != cursor.handle)
+                return;   // dropped with a lost connection
+            found->second.busy = false;
+            if (!m_lost)
+                SQLFreeStmt(cursor.handle, SQL_CLOSE);
+            return;
+        }
+        if (m_dbc != SQL_NULL_HDBC && !m_statementsGone)
+            SQLFreeHandle(SQL_HANDLE_STMT, cursor.handle);
     }
 
     std::string userName() const override { return m_user; }
@@ -441,7 +484,78 @@ private:
         SQLHSTMT handle = SQL_NULL_HSTMT;
         std::vector<size_t> values;              // per marker, the index of its value
         std::list<std::string>::iterator recent; // place in m_recent
+        bool busy = false;                       // a cursor reads its rows
     };
+
+    // The cached statement for a text, on a connection still standing.
+    Statement &usable(const std::string &driverText)
+    {
+        if (m_lost)
+            throw DatabaseError("Not connected to the database: the connection was lost (" +
+                                m_lostReason + ")", kNotConnectedCode);
+        checkConnectionStands();
+        return prepared(driverText);
+    }
+
+    // Binds the values and runs work (the execution, with or without its
+    // rows) under the query timeout; interrupt() may cancel it meanwhile.
+    void start(Execution &execution, SQLHSTMT h, const std::vector<size_t> &markers,
+               const std::vector<Value> &params, void (*work)(Execution &))
+    {
+        execution.handle = h;
+        check(SQLFreeStmt(h, SQL_CLOSE), SQL_HANDLE_STMT, h);
+        check(SQLFreeStmt(h, SQL_RESET_PARAMS), SQL_HANDLE_STMT, h);
+        execution.bound.resize(markers.size());
+        static const Value kNull;
+        for (size_t i = 0; i < markers.size(); ++i) {
+            const size_t index = markers[i];
+            const Value &value = index < params.size() ? params[index] : kNull;
+            bind(h, static_cast<SQLUSMALLINT>(i + 1), value, execution.bound[i]);
+        }
+        m_running = h;
+        struct NotRunning {
+            std::atomic<SQLHSTMT> &running;
+            ~NotRunning() { running = SQL_NULL_HSTMT; }
+        } notRunning{m_running};
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            if (m_queryTimeout == 0)
+                work(execution);
+            else if (!finishesWithin(layerLimit(m_queryTimeout),
+                                     [&execution, work] { work(execution); }, leftOver()))
+                giveUp();
+        } catch (const CallFailed &failed) {
+            if (m_queryTimeout > 0 && isTimeout(failed.failure) &&
+                std::chrono::steady_clock::now() - started >=
+                    std::chrono::seconds(m_queryTimeout) - std::chrono::milliseconds(200))
+                throw DatabaseError(queryTimeoutMessage(m_queryTimeout) + ": " +
+                                        failed.failure.text,
+                                    failed.failure.code);
+            fail(failed);
+        }
+    }
+
+    // A statement handle of its own for a text (not cached).
+    SQLHSTMT preparedApart(const std::string &driverText)
+    {
+        SQLHSTMT h = SQL_NULL_HSTMT;
+        check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &h), SQL_HANDLE_DBC, m_dbc);
+        SQLSetStmtAttr(h, SQL_ATTR_NOSCAN, reinterpret_cast<SQLPOINTER>(SQL_NOSCAN_ON), 0);
+        if (m_queryTimeout > 0)
+            SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_queryTimeout)), 0);
+        const SQLRETURN rc = SQLPrepare(h, sqlText(positionalMarkers(driverText).text), SQL_NTS);
+        if (!SQL_SUCCEEDED(rc)) {
+            try {
+                check(rc, SQL_HANDLE_STMT, h);
+            } catch (...) {
+                if (!m_lost)
+                    SQLFreeHandle(SQL_HANDLE_STMT, h);
+                throw;
+            }
+        }
+        return h;
+    }
 
     Statement &prepared(const std::string &driverText)
     {
@@ -451,10 +565,16 @@ private:
             return found->second;
         }
         if (m_statements.size() >= kStatementCacheSize) {
-            auto oldest = m_statements.find(m_recent.back());
-            SQLFreeHandle(SQL_HANDLE_STMT, oldest->second.handle);
-            m_statements.erase(oldest);
-            m_recent.pop_back();
+            // The least recently used that no cursor reads.
+            for (auto text = m_recent.rbegin(); text != m_recent.rend(); ++text) {
+                auto oldest = m_statements.find(*text);
+                if (oldest->second.busy)
+                    continue;
+                SQLFreeHandle(SQL_HANDLE_STMT, oldest->second.handle);
+                m_statements.erase(oldest);
+                m_recent.erase(std::next(text).base());
+                break;
+            }
         }
         PositionalText positional = positionalMarkers(driverText);
         SQLHSTMT h = SQL_NULL_HSTMT;
@@ -740,6 +860,42 @@ private:
     std::unordered_map<std::string, Statement> m_statements;
     std::list<std::string> m_recent;   // most recently used first
 };
+
+class OdbcCursor : public RowCursor {
+public:
+    OdbcCursor(OdbcConnection &owner, OdbcConnection::CursorStatement statement,
+               std::shared_ptr<Execution> execution)
+        : m_owner(owner), m_statement(std::move(statement)), m_execution(std::move(execution)) {}
+    ~OdbcCursor() override { m_owner.release(m_statement); }
+    const std::vector<ColumnInfo> &columns() const override { return m_execution->result.columns; }
+    bool fetch(std::vector<Value> &row) override
+    {
+        if (m_done)
+            return false;
+        m_done = !m_owner.fetchFor(m_statement, m_execution->fetches, row);
+        return !m_done;
+    }
+
+private:
+    OdbcConnection &m_owner;
+    OdbcConnection::CursorStatement m_statement;
+    std::shared_ptr<Execution> m_execution;   // the bound values stay put while rows come
+    bool m_done = false;
+};
+
+std::unique_ptr<RowCursor> OdbcConnection::open(const std::string &driverText,
+                                                const std::vector<Value> &params)
+{
+    CursorStatement statement = take(driverText);
+    auto execution = std::make_shared<Execution>();
+    try {
+        start(*execution, statement.handle, statement.values, params, executeOnly);
+    } catch (...) {
+        release(statement);
+        throw;
+    }
+    return std::make_unique<OdbcCursor>(*this, std::move(statement), std::move(execution));
+}
 
 class OdbcDriver : public Driver {
 public:

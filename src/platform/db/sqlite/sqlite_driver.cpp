@@ -197,8 +197,11 @@ public:
         // A double-quoted name that matches no column is an error, as on
         // Oracle, and never a string (SQLite's compatibility default).
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        exec("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -131072; "
-             "PRAGMA mmap_size = 1073741824;");
+        // Memory stays bounded whatever the plant's size: pages are read
+        // into the connection's own cache and not mapped (mapped pages of
+        // the file count as the process's memory), and a sort larger than
+        // the cache goes on in temporary files, not in memory.
+        exec("PRAGMA temp_store = FILE; PRAGMA cache_size = -32768; PRAGMA mmap_size = 0;");
         registerOracleFunctions(m_session);
         std::vector<std::pair<std::string, Extension>> installed;
         {
@@ -227,7 +230,7 @@ public:
     ~SqliteConnection() override
     {
         for (auto &[text, stmt] : m_statements)
-            sqlite3_finalize(stmt);
+            sqlite3_finalize(stmt);   // null while a cursor has it: that cursor is gone by now
         m_statements.clear();
         m_session.extensionState.reset();
         sqlite3_close_v2(m_session.db);
@@ -236,13 +239,21 @@ public:
     ResultSet run(const std::string &driverText, const std::vector<Value> &params) override
     {
         const Translation &translation = translate(driverText, params);
-        ResultSet result;
-        for (size_t s = 0; s < translation.statements.size(); ++s) {
-            const bool last = s + 1 == translation.statements.size();
-            result = runOne(translation.statements[s], params,
-                            last ? &translation.dateColumns : nullptr);
-        }
-        return result;
+        if (translation.statements.empty())
+            return {};
+        runLeading(translation, params);
+        return Run(*this, translation.statements.back(), params, &translation.dateColumns).all();
+    }
+
+    std::unique_ptr<RowCursor> open(const std::string &driverText,
+                                    const std::vector<Value> &params) override
+    {
+        const Translation &translation = translate(driverText, params);
+        if (translation.statements.empty())
+            return DriverConnection::open(driverText, params);
+        runLeading(translation, params);
+        return std::make_unique<Run>(*this, translation.statements.back(), params,
+                                     &translation.dateColumns);
     }
 
     std::string userName() const override { return m_session.user; }
@@ -288,74 +299,139 @@ private:
         return it->second;
     }
 
-    sqlite3_stmt *prepared(const std::string &sql)
+    // A prepared statement taken from the cache for one run, given back
+    // (reset, bindings cleared) when the run lets it go. While it is out a
+    // run of the same text prepares a second one.
+    class Checkout {
+    public:
+        Checkout(SqliteConnection &owner, const std::string &sql)
+            : m_owner(&owner), m_sql(sql), m_stmt(owner.takeStatement(sql)) {}
+        ~Checkout() { m_owner->giveBack(m_sql, m_stmt); }
+        Checkout(const Checkout &) = delete;
+        Checkout &operator=(const Checkout &) = delete;
+        sqlite3_stmt *get() const { return m_stmt; }
+
+    private:
+        SqliteConnection *m_owner;
+        std::string m_sql;
+        sqlite3_stmt *m_stmt;
+    };
+
+    // One run of a statement: its parameters bound, its columns typed from
+    // the declared types and the adapter's date hints, and its rows read
+    // one step at a time (a column with neither takes the storage class of
+    // its first value that is not null).
+    class Run : public RowCursor {
+    public:
+        Run(SqliteConnection &owner, const std::string &sql, const std::vector<Value> &params,
+            const std::vector<bool> *dateHints)
+            : m_db(owner.m_session.db), m_stmt(owner, sql)
+        {
+            sqlite3_stmt *stmt = m_stmt.get();
+            const int count = sqlite3_bind_parameter_count(stmt);
+            for (int i = 1; i <= count; ++i) {
+                const char *name = sqlite3_bind_parameter_name(stmt, i);
+                if (!name || name[0] != '?')
+                    continue;
+                const size_t n = std::strtoul(name + 1, nullptr, 10);
+                if (n >= 1 && n <= params.size())
+                    bindValue(m_db, stmt, i, params[n - 1]);
+            }
+            const int columns = sqlite3_column_count(stmt);
+            m_typed.assign(columns, false);
+            m_columns.resize(columns);
+            for (int c = 0; c < columns; ++c) {
+                m_columns[c].name = sqlite3_column_name(stmt, c);
+                if (dateHints && c < static_cast<int>(dateHints->size()) && (*dateHints)[c]) {
+                    m_columns[c].type = FieldType::DateTime;
+                    m_typed[c] = true;
+                } else if (const char *decl = sqlite3_column_decltype(stmt, c)) {
+                    m_columns[c].type = typeFromDeclared(decl);
+                    m_typed[c] = true;
+                }
+            }
+        }
+
+        const std::vector<ColumnInfo> &columns() const override { return m_columns; }
+
+        bool fetch(std::vector<Value> &row) override
+        {
+            if (m_done)
+                return false;
+            sqlite3_stmt *stmt = m_stmt.get();
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) {
+                m_done = true;
+                return false;
+            }
+            if (rc != SQLITE_ROW)
+                fail(m_db);
+            const int columns = static_cast<int>(m_columns.size());
+            row.clear();
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c) {
+                const int storage = sqlite3_column_type(stmt, c);
+                if (!m_typed[c] && storage != SQLITE_NULL) {
+                    m_columns[c].type = typeFromStorage(storage);
+                    m_typed[c] = true;
+                }
+                row.push_back(readValue(stmt, c, storage, m_columns[c].type));
+            }
+            return true;
+        }
+
+        // Every row, for a buffered result; the columns' final types with them.
+        ResultSet all()
+        {
+            ResultSet result;
+            std::vector<Value> row;
+            while (fetch(row))
+                result.rows.push_back(std::move(row));
+            result.columns = m_columns;
+            return result;
+        }
+
+    private:
+        sqlite3 *m_db;
+        Checkout m_stmt;
+        std::vector<ColumnInfo> m_columns;
+        std::vector<bool> m_typed;
+        bool m_done = false;
+    };
+
+    sqlite3_stmt *takeStatement(const std::string &sql)
     {
         auto it = m_statements.find(sql);
-        if (it != m_statements.end())
-            return it->second;
+        if (it != m_statements.end() && it->second) {
+            sqlite3_stmt *stmt = it->second;
+            it->second = nullptr;
+            return stmt;
+        }
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(m_session.db, sql.c_str(), static_cast<int>(sql.size()), &stmt,
                                nullptr) != SQLITE_OK) {
             sqlite3_finalize(stmt);
             fail(m_session.db);
         }
-        m_statements.emplace(sql, stmt);
         return stmt;
     }
 
-    ResultSet runOne(const std::string &sql, const std::vector<Value> &params,
-                     const std::vector<bool> *dateHints)
+    void giveBack(const std::string &sql, sqlite3_stmt *stmt)
     {
-        sqlite3_stmt *stmt = prepared(sql);
-        struct Reset {
-            sqlite3_stmt *s;
-            ~Reset() { sqlite3_reset(s); sqlite3_clear_bindings(s); }
-        } reset{stmt};
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        sqlite3_stmt *&slot = m_statements[sql];
+        if (slot)
+            sqlite3_finalize(stmt);   // a second one, prepared while the first was out
+        else
+            slot = stmt;
+    }
 
-        const int count = sqlite3_bind_parameter_count(stmt);
-        for (int i = 1; i <= count; ++i) {
-            const char *name = sqlite3_bind_parameter_name(stmt, i);
-            if (!name || name[0] != '?')
-                continue;
-            const size_t n = std::strtoul(name + 1, nullptr, 10);
-            if (n >= 1 && n <= params.size())
-                bindValue(m_session.db, stmt, i, params[n - 1]);
-        }
-
-        ResultSet result;
-        const int columns = sqlite3_column_count(stmt);
-        std::vector<bool> typed(columns, false);
-        result.columns.resize(columns);
-        for (int c = 0; c < columns; ++c) {
-            result.columns[c].name = sqlite3_column_name(stmt, c);
-            if (dateHints && c < static_cast<int>(dateHints->size()) && (*dateHints)[c]) {
-                result.columns[c].type = FieldType::DateTime;
-                typed[c] = true;
-            } else if (const char *decl = sqlite3_column_decltype(stmt, c)) {
-                result.columns[c].type = typeFromDeclared(decl);
-                typed[c] = true;
-            }
-        }
-
-        while (true) {
-            const int rc = sqlite3_step(stmt);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                fail(m_session.db);
-            std::vector<Value> row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c) {
-                const int storage = sqlite3_column_type(stmt, c);
-                if (!typed[c] && storage != SQLITE_NULL) {
-                    result.columns[c].type = typeFromStorage(storage);
-                    typed[c] = true;
-                }
-                row.push_back(readValue(stmt, c, storage, result.columns[c].type));
-            }
-            result.rows.push_back(std::move(row));
-        }
-        return result;
+    // The statements of a translation before its last run without rows.
+    void runLeading(const Translation &translation, const std::vector<Value> &params)
+    {
+        for (size_t s = 0; s + 1 < translation.statements.size(); ++s)
+            Run(*this, translation.statements[s], params, nullptr).all();
     }
 
     static Value readValue(sqlite3_stmt *stmt, int c, int storage, FieldType type)

@@ -289,6 +289,53 @@ void closeUnderTheDriver(Connection &connection)
     ASSERT_TRUE(SQL_SUCCEEDED(SQLDisconnect(odbc::nativeConnectionHandle(driver))));
 }
 
+// A query read forward keeps its statement open while the same text runs
+// again (buffered and forward) and while the cache turns over past its
+// limit: each run reads its own rows, and the text keeps one cached handle.
+TEST_F(OdbcDriverTest, ForwardQueriesKeepTheirStatementWhileOthersRun)
+{
+    exec("CREATE TABLE F (ID INTEGER)");
+    for (int id = 1; id <= 3; ++id)
+        exec("INSERT INTO F VALUES (" + std::to_string(id) + ")");
+    DriverConnection &driver = connection.driverConnection();
+    const std::string text = "SELECT ID FROM F WHERE ID >= :LO ORDER BY ID";
+    Query forward, twin, buffered;
+    for (Query *q : {&forward, &twin, &buffered}) {
+        q->setSql(text);
+        q->setParam("LO", Value::integer(1));
+    }
+    forward.setForwardOnly(true);
+    twin.setForwardOnly(true);
+    forward.open();
+    EXPECT_EQ(forward.recordCount(), -1);
+    EXPECT_EQ(forward.fieldByName("ID").asInteger(), 1);
+    twin.setParam("LO", Value::integer(2));
+    twin.open();
+    buffered.open();
+    EXPECT_EQ(buffered.recordCount(), 3);
+    for (size_t i = 0; i < odbc::kStatementCacheSize + 5; ++i) {
+        Query other;
+        other.setSql("SELECT " + std::to_string(i) + " AS V");
+        other.open();
+    }
+    std::vector<std::int64_t> ids, twins;
+    for (; !forward.eof(); forward.next())
+        ids.push_back(forward.fieldByName("ID").asInteger());
+    for (; !twin.eof(); twin.next())
+        twins.push_back(twin.fieldByName("ID").asInteger());
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(twins, (std::vector<std::int64_t>{2, 3}));
+    EXPECT_EQ(forward.recordCount(), 3);
+    forward.first();   // runs again
+    EXPECT_EQ(forward.fieldByName("ID").asInteger(), 1);
+    forward.close();
+    twin.close();
+    EXPECT_EQ(odbc::cachedStatementCount(driver), odbc::kStatementCacheSize);
+    buffered.close();
+    buffered.open();
+    EXPECT_EQ(buffered.recordCount(), 3);
+}
+
 std::string failureOf(const char *text)
 {
     Query q;
