@@ -241,8 +241,9 @@ TEST_F(DatabaseTest, ForwardOnlyReadsWhatTheBufferedQueryReads)
             for (int c = 0; c < forward.fieldCount(); ++c) {
                 const Field &b = buffered.field(c), &f = forward.field(c);
                 EXPECT_EQ(f.value().toText(), b.value().toText()) << text << " row " << rows;
-                if (!b.isNull())   // a column typed by its values is typed by a value
+                if (!b.isNull()) {   // a column typed by its values is typed by a value
                     EXPECT_EQ(f.type(), b.type()) << text << " column " << b.name();
+                }
             }
         }
         EXPECT_TRUE(forward.eof()) << text;
