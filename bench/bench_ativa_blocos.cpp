@@ -19,11 +19,22 @@ int main(int argc, char **argv)
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    const std::vector<std::string> blocks = {
-        "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA",
-        "P_CODIGO_EMPRESA", "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
-        "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_ORDER_CODIGO",
-        "P_ORDER_DESCRICAO", "P_DATA_EMBALAGEM"};
+    const std::vector<std::string> blocks = {"P_LINHA",
+                                             "P_CONTRATO",
+                                             "SEM_CONTRATO",
+                                             "P_CAMARA",
+                                             "P_SEM_CAMARA",
+                                             "P_DATA",
+                                             "P_CODIGO_EMPRESA",
+                                             "P_ALMOXARIFADO",
+                                             "P_ESPECIE_MOVIMENTO",
+                                             "P_MIX_PRODUTO",
+                                             "P_DATA_BASE",
+                                             "P_ID_TIPO_CONSERVACAO",
+                                             "P_DISPONIVEL_VENDA",
+                                             "P_ORDER_CODIGO",
+                                             "P_ORDER_DESCRICAO",
+                                             "P_DATA_EMBALAGEM"};
     db::Query q;
     q.setSql(text.str());
     const int rounds = 2000;
@@ -41,7 +52,8 @@ int main(int argc, char **argv)
     }
     std::printf("AtivaBlocosSQL on Q_Linha (%zu characters, %zu blocks, %d rounds)\n",
                 text.str().size(), blocks.size(), rounds);
-    std::printf("  all blocks off, one call          %8.1f us per call\n", 1e6 * offSeconds / rounds);
+    std::printf("  all blocks off, one call          %8.1f us per call\n",
+                1e6 * offSeconds / rounds);
     std::printf("  one block on, one call per block  %8.1f us per call\n",
                 1e6 * onSeconds / (rounds * double(blocks.size())));
     std::printf("  text after the round trip is %s\n",

@@ -56,8 +56,8 @@ double cpuSegundos()
 {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_utime.tv_sec + uso.ru_utime.tv_usec / 1e6 + uso.ru_stime.tv_sec
-           + uso.ru_stime.tv_usec / 1e6;
+    return uso.ru_utime.tv_sec + uso.ru_utime.tv_usec / 1e6 + uso.ru_stime.tv_sec +
+           uso.ru_stime.tv_usec / 1e6;
 }
 
 } // namespace
@@ -75,11 +75,16 @@ int main(int argc, char **argv)
     int quebra = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--db") path = argv[i + 1];
-        else if (a == "--boxes") boxes = std::stoll(argv[i + 1]);
-        else if (a == "--quebra") quebra = std::stoi(argv[i + 1]);
-        else if (a == "--pdf") pdf = argv[i + 1];
-        else if (a == "--python") python = argv[i + 1];
+        if (a == "--db")
+            path = argv[i + 1];
+        else if (a == "--boxes")
+            boxes = std::stoll(argv[i + 1]);
+        else if (a == "--quebra")
+            quebra = std::stoi(argv[i + 1]);
+        else if (a == "--pdf")
+            pdf = argv[i + 1];
+        else if (a == "--python")
+            python = argv[i + 1];
     }
     const double hoje = db::encodeDate(2026, 12, 15);
     bench::ensureGeneratedPlant(path, boxes, hoje);
@@ -95,7 +100,7 @@ int main(int argc, char **argv)
 
     FiltroEstoque f;
     f.cmbQuebra = quebra;
-    f.rgTipoRelatorio = 0;   // Analítico: every box under its row
+    f.rgTipoRelatorio = 0; // Analítico: every box under its row
     ConsultasEstoque consultas([&f] { return f; });
     const LegendasPainel legendas = descreveFiltro(f);
     auto painel = [&] { return PainelRelatorio{f, legendas}; };
@@ -129,8 +134,8 @@ int main(int argc, char **argv)
     visualiza.destino = Destino::Visualiza;
     Imprime_Visualiza(visualiza, f, consultas, painel);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::printf("preview: first page %.2f s, all %d pages %.2f s, peak %.0f MiB\n",
-                primeiraPagina, paginasPreview, todasAsPaginas, picoMiB());
+    std::printf("preview: first page %.2f s, all %d pages %.2f s, peak %.0f MiB\n", primeiraPagina,
+                paginasPreview, todasAsPaginas, picoMiB());
 
     // The whole PDF, from the click to the file written (the same pages).
     SaidaRelatorio saida;
@@ -142,9 +147,10 @@ int main(int argc, char **argv)
     const double pdfSegundos = desde(t);
     const double pdfCpu = cpuSegundos() - cpuAntes;
     const int paginas = paginasPreview;
-    std::printf("whole PDF: %.2f s (cpu %.2f s), %d pages, %.0f pages/s, %.1f MiB file, peak %.0f MiB\n",
-                pdfSegundos, pdfCpu, paginas, paginas / std::max(pdfSegundos, 1e-9),
-                std::filesystem::file_size(pdf) / 1048576.0, picoMiB());
+    std::printf(
+        "whole PDF: %.2f s (cpu %.2f s), %d pages, %.0f pages/s, %.1f MiB file, peak %.0f MiB\n",
+        pdfSegundos, pdfCpu, paginas, paginas / std::max(pdfSegundos, 1e-9),
+        std::filesystem::file_size(pdf) / 1048576.0, picoMiB());
 
     // The box rows of the report, read as the detail bands read them.
     long long caixas = 0;
@@ -174,8 +180,8 @@ int main(int argc, char **argv)
     }
     const double linhasRL = m.captured(1).toDouble(), segundosRL = m.captured(2).toDouble();
     const double cpuRL = m.captured(4).toDouble();
-    std::printf("ReportLab: %.0f box rows, %.2f s (cpu %.2f s), peak %.0f MiB\n", linhasRL, segundosRL,
-                cpuRL, m.captured(3).toDouble() / 1024.0);
+    std::printf("ReportLab: %.0f box rows, %.2f s (cpu %.2f s), peak %.0f MiB\n", linhasRL,
+                segundosRL, cpuRL, m.captured(3).toDouble() / 1024.0);
     std::printf("box rows/s: ours %.0f (queries included), ReportLab %.0f: %.2fx"
                 " (per cpu second: %.0f vs %.0f, %.2fx)\n",
                 caixas / pdfSegundos, linhasRL / segundosRL,

@@ -27,8 +27,10 @@ void makeFile(const std::string &file, int rows)
     std::filesystem::remove(file);
     sqlite3 *db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE CAIXA (ID BIGINT, PESO DOUBLE, PRODUTO VARCHAR(60), "
-                     "PRODUCAO TIMESTAMP, LOTE NUMERIC); BEGIN;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE CAIXA (ID BIGINT, PESO DOUBLE, PRODUTO VARCHAR(60), "
+                 "PRODUCAO TIMESTAMP, LOTE NUMERIC); BEGIN;",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO CAIXA VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr);
     for (int i = 0; i < rows; ++i) {
@@ -93,8 +95,9 @@ int main(int argc, char **argv)
     makeFile(file, rows);
     try {
         measure("embedded", ParameterList({"SERVER NAME=" + file}), rows);
-        measure("ODBC", ParameterList({"DRIVER NAME=ODBC", "ODBC CONNECTION STRING=DRIVER=" +
-                                           odbcDriver + ";Database=" + file}),
+        measure("ODBC",
+                ParameterList({"DRIVER NAME=ODBC", "ODBC CONNECTION STRING=DRIVER=" + odbcDriver +
+                                                       ";Database=" + file}),
                 rows);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_odbc_fetch: %s\n", e.what());

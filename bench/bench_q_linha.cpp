@@ -32,18 +32,29 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const std::vector<std::string> kBlocks = {
-    "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA",
-    "P_CODIGO_EMPRESA", "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
-    "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_ORDER_CODIGO",
-    "P_ORDER_DESCRICAO", "P_DATA_EMBALAGEM"};
+const std::vector<std::string> kBlocks = {"P_LINHA",
+                                          "P_CONTRATO",
+                                          "SEM_CONTRATO",
+                                          "P_CAMARA",
+                                          "P_SEM_CAMARA",
+                                          "P_DATA",
+                                          "P_CODIGO_EMPRESA",
+                                          "P_ALMOXARIFADO",
+                                          "P_ESPECIE_MOVIMENTO",
+                                          "P_MIX_PRODUTO",
+                                          "P_DATA_BASE",
+                                          "P_ID_TIPO_CONSERVACAO",
+                                          "P_DISPONIVEL_VENDA",
+                                          "P_ORDER_CODIGO",
+                                          "P_ORDER_DESCRICAO",
+                                          "P_DATA_EMBALAGEM"};
 
 // The common parameters of a run with no filter.
 const std::vector<std::pair<std::string, long long>> kParams = {
-    {"P_TENDAL", 1}, {"P_DESOSSA", 1}, {"P_MIUDO", 1}, {"P_SUBPRODUTO", 1},
-    {"P_DIA_ESTOQUE_INI", 0}, {"P_DIA_ESTOQUE_FIM", 99999}, {"P_CODIGO_PRODUTO", 0},
-    {"FILTRA_SIF", 0}, {"FILTRA_DATA_BASE", 0}, {"FILTRA_PROD_BLOQ", 0},
-    {"P_CODIGO_EMPRESA", 0}};
+    {"P_TENDAL", 1},         {"P_DESOSSA", 1},         {"P_MIUDO", 1},
+    {"P_SUBPRODUTO", 1},     {"P_DIA_ESTOQUE_INI", 0}, {"P_DIA_ESTOQUE_FIM", 99999},
+    {"P_CODIGO_PRODUTO", 0}, {"FILTRA_SIF", 0},        {"FILTRA_DATA_BASE", 0},
+    {"FILTRA_PROD_BLOQ", 0}, {"P_CODIGO_EMPRESA", 0}};
 
 const char *kHandWritten = R"(
 SELECT LI.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.CODIGO_LINHA || ' ' || LI.DESCRICAO,
@@ -125,8 +136,8 @@ double timeShell(const std::string &file, const std::string &text, const std::st
 {
     const db::ParsedText parsed = db::parseParameters(text);
     db::sqlite::RoutineCatalog catalog;
-    const db::sqlite::Translation t
-        = db::sqlite::translateOracle(parsed.driverText, catalog, columnsOf);
+    const db::sqlite::Translation t =
+        db::sqlite::translateOracle(parsed.driverText, catalog, columnsOf);
     const std::string script = std::filesystem::temp_directory_path() / "bench_q_linha.sql";
     {
         std::ofstream out(script);
@@ -171,11 +182,16 @@ int main(int argc, char **argv)
     int runs = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--db") file = argv[i + 1];
-        else if (a == "--boxes") boxes = std::atoll(argv[i + 1]);
-        else if (a == "--sql") sqlPath = argv[i + 1];
-        else if (a == "--runs") runs = std::atoi(argv[i + 1]);
-        else if (a == "--extension") extension = argv[i + 1];
+        if (a == "--db")
+            file = argv[i + 1];
+        else if (a == "--boxes")
+            boxes = std::atoll(argv[i + 1]);
+        else if (a == "--sql")
+            sqlPath = argv[i + 1];
+        else if (a == "--runs")
+            runs = std::atoi(argv[i + 1]);
+        else if (a == "--extension")
+            extension = argv[i + 1];
     }
     try {
         if (!std::filesystem::exists(file)) {
@@ -192,9 +208,10 @@ int main(int argc, char **argv)
 
         const std::string text = data::AtivaBlocosTexto(readFile(sqlPath), kBlocks, false);
         int layerRows = 0, handRows = 0;
-        timeLayer(text, 1, layerRows);   // warm the cache and the translation
+        timeLayer(text, 1, layerRows); // warm the cache and the translation
         const double layer = timeLayer(text, runs, layerRows);
-        const double shell = timeShell(file, text, extension, runs,
+        const double shell = timeShell(
+            file, text, extension, runs,
             db::sqlite::schemaColumns(db::sqlite::rawHandle(connection.driverConnection())));
         const double hand = timeHandWritten(file, runs, handRows);
 

@@ -43,7 +43,7 @@ public:
             return {};
         const long long box = m_row + 1;
         if (name == QLatin1String("DATA_PRODUCAO"))
-            return m_base.addDays(box % 28);   // a date column, as a date
+            return m_base.addDays(box % 28); // a date column, as a date
         if (name == QLatin1String("NUMERO_CAIXA"))
             return QVariant(100000000LL + box);
         return {};
@@ -97,9 +97,9 @@ void buildLayout(Report &report, TablePipeline &company, BoxPipeline &boxes)
     footer.height = 6.0;
     footer.add(Element::line("footerRule", {0, 0.5, 197.3, 0}));
     footer.add(Element::label("maker", "CALVENOR Software", {2.4, 1.5, 50, 3.5}));
-    footer.add(Element::systemVariable("pages", SystemVariableKind::PageNofM,
-                                       {150.0, 1.5, 47.3, 3.5})
-                   .align(Qt::AlignRight));
+    footer.add(
+        Element::systemVariable("pages", SystemVariableKind::PageNofM, {150.0, 1.5, 47.3, 3.5})
+            .align(Qt::AlignRight));
 }
 
 long peakKb()
@@ -238,9 +238,10 @@ int main(int argc, char **argv)
         std::printf("%lld pages:\n", pages);
         printLine("engine", engine, QFileInfo(ours).size());
         printLine("ReportLab", reportlab, QFileInfo(theirs).size());
-        if (pages <= 2000)   // the pages kept in memory, as the viewer keeps them
-            printLine("(screen)", runChild(QCoreApplication::applicationFilePath(),
-                                           {"--engine", QString::number(pages)}),
+        if (pages <= 2000) // the pages kept in memory, as the viewer keeps them
+            printLine("(screen)",
+                      runChild(QCoreApplication::applicationFilePath(),
+                               {"--engine", QString::number(pages)}),
                       0);
         if (engine.ok && reportlab.ok)
             std::printf("  ratio      %.1fx the pages/s (%.1fx per cpu second), %.2fx the peak"
@@ -255,8 +256,8 @@ int main(int argc, char **argv)
         const auto &[p0, a] = engineRuns[i - 1];
         const auto &[p1, b] = engineRuns[i];
         if (a.ok && b.ok)
-            std::printf("engine growth %lld -> %lld pages: time x%.2f, peak memory x%.2f\n", p0,
-                        p1, b.seconds / a.seconds, b.peakMb / a.peakMb);
+            std::printf("engine growth %lld -> %lld pages: time x%.2f, peak memory x%.2f\n", p0, p1,
+                        b.seconds / a.seconds, b.peakMb / a.peakMb);
     }
     return 0;
 }

@@ -34,7 +34,7 @@
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/ui/message_box.h"
 #include "stock/queries/consultas_estoque.h"
-#include "stock/queries/report_run.h"
+#include "stock/queries/execucao_relatorio.h"
 
 #include <QCoreApplication>
 
@@ -82,7 +82,8 @@ const std::vector<Filtro> &filtros()
         {"line", [](FiltroEstoque &f) { f.edLinha = "1"; }},
         {"chamber", [](FiltroEstoque &f) { f.edCamara = "1"; }},
         {"product", [](FiltroEstoque &f) { f.EdtProduto = "1001"; }},
-        {"period", [](FiltroEstoque &f) {
+        {"period",
+         [](FiltroEstoque &f) {
              f.Chk_Periodo = true;
              f.DT_Inicial = db::encodeDate(2026, 11, 1);
              f.DT_Final = db::encodeDate(2026, 11, 30);
@@ -106,7 +107,8 @@ void imprimePlano(db::Connection &conn, const db::Query &q)
     std::vector<db::Value> valores;
     for (const db::Parameter &p : q.params())
         valores.push_back(p.value);
-    const auto &traducao = db::sqlite::translationFor(conn.driverConnection(), parsed.driverText, valores);
+    const auto &traducao =
+        db::sqlite::translationFor(conn.driverConnection(), parsed.driverText, valores);
     std::printf("%s;\n-- plan\n", traducao.statements.back().c_str());
     sqlite3 *db = db::sqlite::rawHandle(conn.driverConnection());
     const std::string plano = "EXPLAIN QUERY PLAN " + traducao.statements.back();
@@ -130,7 +132,8 @@ int rodaCaso(const std::string &path, const std::string &modo, int quebra,
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
         sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT SUM(ID_LOTE_ABATE), SUM(PESO) FROM \"ORVEN.V_POSICAO_ETIQUETA\"",
+        sqlite3_prepare_v2(db,
+                           "SELECT SUM(ID_LOTE_ABATE), SUM(PESO) FROM \"ORVEN.V_POSICAO_ETIQUETA\"",
                            -1, &stmt, nullptr);
         const auto t = Relogio::now();
         while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -153,7 +156,7 @@ int rodaCaso(const std::string &path, const std::string &modo, int quebra,
     FiltroEstoque f;
     filtroDeNome(filtro).ajuste(f);
     f.cmbQuebra = quebra;
-    if (quebra == 11)   // the slaughter classification reads the quartered carcasses only
+    if (quebra == 11) // the slaughter classification reads the quartered carcasses only
         f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
     const bool detalhe = modo == "detail";
     f.rgTipoRelatorio = detalhe ? 0 : 1;
@@ -175,7 +178,7 @@ int rodaCaso(const std::string &path, const std::string &modo, int quebra,
         return 0;
     }
     long long caixas = 0;
-    double bytes = 0;   // every value read as a report reads it
+    double bytes = 0; // every value read as a report reads it
     auto le = [&](const db::Query &q) {
         for (int i = 0; i < q.fieldCount(); ++i)
             bytes += q.field(i).asString().size();
@@ -197,7 +200,7 @@ int rodaCaso(const std::string &path, const std::string &modo, int quebra,
             break;
         }
     }
-    if (estimado && resumo.forwardOnly())   // the rows left, counted
+    if (estimado && resumo.forwardOnly()) // the rows left, counted
         while (!resumo.eof())
             resumo.next();
     const int total = resumo.recordCount();
@@ -254,8 +257,8 @@ Medida medeCaso(const std::string &self, const std::vector<std::string> &argumen
     in >> fator;
     m.estimado = fator != 1;
     m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    m.cpu = uso.ru_utime.tv_sec + uso.ru_utime.tv_usec / 1e6 + uso.ru_stime.tv_sec
-            + uso.ru_stime.tv_usec / 1e6;
+    m.cpu = uso.ru_utime.tv_sec + uso.ru_utime.tv_usec / 1e6 + uso.ru_stime.tv_sec +
+            uso.ru_stime.tv_usec / 1e6;
     m.picoMiB = uso.ru_maxrss / 1024.0;
     // A detail run stopped early: its time, CPU and boxes at the same pace.
     m.segundos *= fator;
@@ -266,7 +269,8 @@ Medida medeCaso(const std::string &self, const std::vector<std::string> &argumen
 
 Medida mediana(std::vector<Medida> v)
 {
-    std::sort(v.begin(), v.end(), [](const Medida &a, const Medida &b) { return a.segundos < b.segundos; });
+    std::sort(v.begin(), v.end(),
+              [](const Medida &a, const Medida &b) { return a.segundos < b.segundos; });
     return v[v.size() / 2];
 }
 
@@ -291,28 +295,37 @@ int main(int argc, char **argv)
                 throw std::invalid_argument(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--db") path = valor();
-        else if (a == "--boxes") boxes = std::stoll(valor());
+        if (a == "--db")
+            path = valor();
+        else if (a == "--boxes")
+            boxes = std::stoll(valor());
         else if (a == "--10m") {
             boxes = 10000000;
             path = (std::filesystem::temp_directory_path() / "orven_bench_stock_10m.db").string();
             comDetalhe = false;
-        }
-        else if (a == "--runs") runs = std::max(1, std::stoi(valor()));
+        } else if (a == "--runs")
+            runs = std::max(1, std::stoi(valor()));
         else if (a == "--quebras") {
             std::stringstream lista(valor());
             std::string q;
             while (std::getline(lista, q, ','))
                 quebras.push_back(std::stoi(q));
-        }
-        else if (a == "--sem-filtros") comFiltros = false;
-        else if (a == "--sem-detalhe") comDetalhe = false;
-        else if (a == "--limite-detalhe") limite = std::stod(valor());
-        else if (a == "--caso") caso = valor();
-        else if (a == "--quebra") casoQuebra = std::stoi(valor());
-        else if (a == "--filtro") casoFiltro = valor();
-        else if (a == "--plano") plano = true;
-        else if (a == "--leitura") leitura = valor();
+        } else if (a == "--sem-filtros")
+            comFiltros = false;
+        else if (a == "--sem-detalhe")
+            comDetalhe = false;
+        else if (a == "--limite-detalhe")
+            limite = std::stod(valor());
+        else if (a == "--caso")
+            caso = valor();
+        else if (a == "--quebra")
+            casoQuebra = std::stoi(valor());
+        else if (a == "--filtro")
+            casoFiltro = valor();
+        else if (a == "--plano")
+            plano = true;
+        else if (a == "--leitura")
+            leitura = valor();
     }
     if (!caso.empty())
         return rodaCaso(path, caso, casoQuebra, casoFiltro, limite, plano, leitura != "buffered");
@@ -329,18 +342,19 @@ int main(int argc, char **argv)
                     const std::string &como) {
         std::vector<Medida> v;
         for (int r = 0; r < runs; ++r)
-            v.push_back(medeCaso(self, {"--db", path, "--caso", modo, "--quebra", std::to_string(quebra),
-                                        "--filtro", filtro, "--limite-detalhe", std::to_string(limite),
-                                        "--leitura", como}));
+            v.push_back(medeCaso(
+                self, {"--db", path, "--caso", modo, "--quebra", std::to_string(quebra), "--filtro",
+                       filtro, "--limite-detalhe", std::to_string(limite), "--leitura", como}));
         return mediana(v);
     };
 
-    medeCaso(self, {"--db", path, "--caso", "scan"});   // warms the page cache
+    medeCaso(self, {"--db", path, "--caso", "scan"}); // warms the page cache
     std::vector<Medida> varreduras;
     for (int r = 0; r < 3; ++r)
         varreduras.push_back(medeCaso(self, {"--db", path, "--caso", "scan"}));
     const Medida scan = mediana(varreduras);
-    std::printf("plant %s (%lld boxes); raw scan of the stock position: %.3f s, cpu %.3f s, peak %.0f MiB\n",
+    std::printf("plant %s (%lld boxes); raw scan of the stock position: %.3f s, cpu %.3f s, peak "
+                "%.0f MiB\n",
                 path.c_str(), boxes, scan.segundos, scan.cpu, scan.picoMiB);
     std::printf("%-4s %-22s %-7s %-8s %-8s %8s %9s %9s %8s %9s %8s %8s\n", "brk", "summary", "mode",
                 "filters", "reading", "rows", "boxes", "seconds", "cpu s", "peak MiB", "x scan",
@@ -348,14 +362,13 @@ int main(int argc, char **argv)
     auto linha = [&](int quebra, const char *modo, const std::string &filtro,
                      const std::string &como, const Medida &m) {
         if (!m.ok) {
-            std::printf("%-4d %-22s %-7s %-8s %-8s   failed\n", quebra, kQuebras[size_t(quebra)].resumo,
-                        modo, filtro.c_str(), como.c_str());
+            std::printf("%-4d %-22s %-7s %-8s %-8s   failed\n", quebra,
+                        kQuebras[size_t(quebra)].resumo, modo, filtro.c_str(), como.c_str());
             return;
         }
         std::printf("%-4d %-22s %-7s %-8s %-8s %8d %9lld %8.3f%s %8.2f %9.0f %8.2f %8.2f\n", quebra,
                     kQuebras[size_t(quebra)].resumo, modo, filtro.c_str(), como.c_str(), m.linhas,
-                    m.caixas,
-                    m.segundos, m.estimado ? "~" : " ", m.cpu, m.picoMiB,
+                    m.caixas, m.segundos, m.estimado ? "~" : " ", m.cpu, m.picoMiB,
                     m.segundos / scan.segundos, m.cpu / std::max(scan.cpu, 1e-6));
     };
     for (int quebra : quebras) {
@@ -363,7 +376,8 @@ int main(int argc, char **argv)
             if (!comFiltros && std::string(filtro.nome) != "default")
                 continue;
             for (const std::string &como : leituras)
-                linha(quebra, "summary", filtro.nome, como, mede("summary", quebra, filtro.nome, como));
+                linha(quebra, "summary", filtro.nome, como,
+                      mede("summary", quebra, filtro.nome, como));
         }
         if (comDetalhe)
             for (const std::string &como : leituras)

@@ -7,10 +7,10 @@
 #include "data/u_orven.h"
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
-#include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
 #include "platform/db/sqlite/oracle_translator.h"
+#include "platform/db/sqlite/sqlite_driver.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,8 +59,7 @@ double timeTranslation(const std::string &text, int runs, std::string &outcome,
 std::string blocksOff(const std::string &text)
 {
     std::vector<std::string> names;
-    for (size_t at = text.find("(I)*/"); at != std::string::npos;
-         at = text.find("(I)*/", at + 1)) {
+    for (size_t at = text.find("(I)*/"); at != std::string::npos; at = text.find("(I)*/", at + 1)) {
         const size_t open = text.rfind("/*", at);
         if (open != std::string::npos)
             names.push_back(text.substr(open + 2, at - open - 2));
@@ -79,8 +78,8 @@ int main(int argc, char **argv)
 
     std::printf("Translation time (median of %d runs)\n", runs);
     for (int depth : {100, 200, 400, 490, 1600}) {
-        const std::string text = "SELECT " + repeat("(SELECT ", depth) + "1"
-            + repeat(" FROM DUAL)", depth) + " FROM DUAL";
+        const std::string text = "SELECT " + repeat("(SELECT ", depth) + "1" +
+                                 repeat(" FROM DUAL)", depth) + " FROM DUAL";
         std::string outcome;
         const double ms = timeTranslation(text, runs, outcome);
         std::printf("  %5d nested scalar subqueries  %9.3f ms  %s\n", depth, ms, outcome.c_str());
@@ -94,8 +93,8 @@ int main(int argc, char **argv)
     // The stock texts call the ERP's routines of the development database.
     devdb::installRoutines();
     db::Connection connection("SQLITE", db::ParameterList({"SERVER NAME=:memory:"}));
-    const db::sqlite::RoutineCatalog &catalog
-        = db::sqlite::routineCatalog(connection.driverConnection());
+    const db::sqlite::RoutineCatalog &catalog =
+        db::sqlite::routineCatalog(connection.driverConnection());
     double total = 0;
     int texts = 0;
     for (const auto &entry :

@@ -81,10 +81,14 @@ int main(int argc, char **argv)
     bool inMemory = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--in-memory") inMemory = true;
-        else if (i + 1 < argc && a == "--db") path = argv[++i];
-        else if (i + 1 < argc && a == "--boxes") boxes = std::stoll(argv[++i]);
-        else if (i + 1 < argc && a == "--out") out = argv[++i];
+        if (a == "--in-memory")
+            inMemory = true;
+        else if (i + 1 < argc && a == "--db")
+            path = argv[++i];
+        else if (i + 1 < argc && a == "--boxes")
+            boxes = std::stoll(argv[++i]);
+        else if (i + 1 < argc && a == "--out")
+            out = argv[++i];
     }
     bench::ensureGeneratedPlant(path, boxes, db::encodeDate(2026, 12, 15));
     devdb::installDevelopmentDatabase();

@@ -10,11 +10,11 @@
 #include "devdb/fixture.h"
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
-#include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
 #include "platform/db/sqlite/oracle_translator.h"
 #include "platform/db/sqlite/routine_catalog.h"
+#include "platform/db/sqlite/sqlite_driver.h"
 
 #include <algorithm>
 #include <chrono>
@@ -161,8 +161,7 @@ std::string readFile(const std::filesystem::path &path)
 std::string blocksOff(const std::string &text)
 {
     std::vector<std::string> names;
-    for (size_t at = text.find("(I)*/"); at != std::string::npos;
-         at = text.find("(I)*/", at + 1)) {
+    for (size_t at = text.find("(I)*/"); at != std::string::npos; at = text.find("(I)*/", at + 1)) {
         const size_t open = text.rfind("/*", at);
         if (open != std::string::npos)
             names.push_back(text.substr(open + 2, at - open - 2));
@@ -174,8 +173,7 @@ class Mutator {
 public:
     Mutator(std::vector<std::string> corpus, unsigned seed)
         : m_corpus(std::move(corpus)), m_random(seed)
-    {
-    }
+    {}
 
     std::string next()
     {
@@ -197,15 +195,15 @@ private:
     {
         const size_t at = below(text.size() + 1);
         switch (below(8)) {
-        case 0:   // insert a token
+        case 0: // insert a token
             text.insert(at, " " + kTokens[below(kTokens.size())] + " ");
             break;
-        case 1: {   // delete a range
+        case 1: { // delete a range
             const size_t length = below(std::min<size_t>(64, text.size() - at + 1));
             text.erase(at, length);
             break;
         }
-        case 2: {   // repeat a range (deep nesting, long chains)
+        case 2: { // repeat a range (deep nesting, long chains)
             const size_t length = 1 + below(std::min<size_t>(40, text.size() - at + 1));
             const std::string piece = text.substr(at, length);
             const size_t times = 1 + below(below(2) ? 50 : 3000);
@@ -215,24 +213,24 @@ private:
             text.insert(at, repeated);
             break;
         }
-        case 3: {   // splice a piece of another text
+        case 3: { // splice a piece of another text
             const std::string &other = pick();
             const size_t from = below(other.size());
             text.insert(at, other.substr(from, below(400)));
             break;
         }
-        case 4:   // flip a byte
+        case 4: // flip a byte
             if (!text.empty())
                 text[std::min(at, text.size() - 1)] = char(below(256));
             break;
-        case 5: {   // nest a token pair around a range
-            static const std::pair<const char *, const char *> pairs[]
-                = {{"(", ")"},
-                   {"NVL(", ", 0)"},
-                   {"(SELECT ", " FROM DUAL)"},
-                   {"DECODE(", ", 1, 2)"},
-                   {"CASE WHEN 1 = 1 THEN ", " END"},
-                   {"NOT (", ")"}};
+        case 5: { // nest a token pair around a range
+            static const std::pair<const char *, const char *> pairs[] = {
+                {"(", ")"},
+                {"NVL(", ", 0)"},
+                {"(SELECT ", " FROM DUAL)"},
+                {"DECODE(", ", 1, 2)"},
+                {"CASE WHEN 1 = 1 THEN ", " END"},
+                {"NOT (", ")"}};
             const auto &[open, close] = pairs[below(std::size(pairs))];
             const size_t end = at + below(std::min<size_t>(80, text.size() - at + 1));
             const size_t times = 1 + below(below(2) ? 20 : 2000);
@@ -245,13 +243,13 @@ private:
             text.insert(at, opens);
             break;
         }
-        case 6:   // swap in a token
+        case 6: // swap in a token
             if (!text.empty()) {
                 const size_t length = below(std::min<size_t>(12, text.size() - at + 1));
                 text.replace(at, length, kTokens[below(kTokens.size())]);
             }
             break;
-        default:   // truncate
+        default: // truncate
             text.resize(at);
             break;
         }
@@ -305,13 +303,13 @@ int main(int argc, char **argv)
     const devdb::Fixture schema;
     db::Connection connection("SQLITE", db::ParameterList({"SERVER NAME=" + schema.path()}));
     sqlite3 *handle = db::sqlite::rawHandle(connection.driverConnection());
-    const db::sqlite::RoutineCatalog &catalog
-        = db::sqlite::routineCatalog(connection.driverConnection());
+    const db::sqlite::RoutineCatalog &catalog =
+        db::sqlite::routineCatalog(connection.driverConnection());
     const db::sqlite::ColumnsOf columnsOf = db::sqlite::schemaColumns(handle);
     Mutator mutator(std::move(corpus), seed);
     long long runs = 0, translated = 0;
     double slowest = 0;
-    std::map<std::string, long long> errors;   // by ORA code
+    std::map<std::string, long long> errors; // by ORA code
     const auto start = Clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     while (elapsed() < seconds) {
@@ -334,8 +332,8 @@ int main(int argc, char **argv)
         }
     }
     std::printf(
-        "fuzz_translator: seed %u, %.0f s, %lld inputs, %lld translated, no crash, no hang\n",
-        seed, elapsed(), runs, translated);
+        "fuzz_translator: seed %u, %.0f s, %lld inputs, %lld translated, no crash, no hang\n", seed,
+        elapsed(), runs, translated);
     std::printf("  slowest input %.1f ms\n", slowest);
     for (const auto &[code, count] : errors)
         std::printf("  %s %lld\n", code.c_str(), count);

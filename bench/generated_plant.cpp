@@ -18,8 +18,7 @@ void ensureGeneratedPlant(const std::string &path, long long boxes, double today
     options.boxes = boxes;
     options.today = today;
     const auto figures = devdb::createDevelopmentDatabase(path, options, std::nullopt);
-    std::printf("generated in %.1f s, %.1f MiB\n", figures.seconds,
-                figures.fileBytes / 1048576.0);
+    std::printf("generated in %.1f s, %.1f MiB\n", figures.seconds, figures.fileBytes / 1048576.0);
 }
 
 } // namespace orven::bench

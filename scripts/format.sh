@@ -5,10 +5,13 @@
 #   bash scripts/format.sh [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v clang-format >/dev/null || {
-  echo "clang-format is not installed (Debian package clang-format)" >&2
-  exit 2
-}
+if ! command -v clang-format >/dev/null; then
+  SUDO=""
+  if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y clang-format
+fi
 mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
                                    'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'bench/*.h')
 if [ "${1:-}" = "--check" ]; then

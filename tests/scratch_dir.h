@@ -9,7 +9,7 @@ namespace orven::test {
 
 inline QString scratchPath(const QString &name)
 {
-    static QTemporaryDir dir;   // under the system's temporary folder
+    static QTemporaryDir dir; // under the system's temporary folder
     return dir.filePath(name);
 }
 

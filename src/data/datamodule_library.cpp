@@ -55,10 +55,10 @@ db::ParameterList TDataModule_Library::builtInParams()
     });
     // A plant's module that connects by itself reaches the ERP's server
     // through the driver and data source its settings name.
-    for (const auto &[key, setting] : {std::pair{"DRIVER NAME", "database/driver_name"},
-                                       std::pair{"ODBC DSN", "database/odbc_dsn"},
-                                       std::pair{"ODBC CONNECTION STRING",
-                                                 "database/odbc_connection_string"}})
+    for (const auto &[key, setting] :
+         {std::pair{"DRIVER NAME", "database/driver_name"},
+          std::pair{"ODBC DSN", "database/odbc_dsn"},
+          std::pair{"ODBC CONNECTION STRING", "database/odbc_connection_string"}})
         if (std::string value = settings::value(setting); !value.empty())
             params.set(key, value);
     return params;

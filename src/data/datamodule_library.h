@@ -14,7 +14,7 @@ namespace orven::data {
 
 class TDataModule_Library {
 public:
-    TDataModule_Library();   // runs DataModuleCreate
+    TDataModule_Library(); // runs DataModuleCreate
     ~TDataModule_Library();
     TDataModule_Library(const TDataModule_Library &) = delete;
     TDataModule_Library &operator=(const TDataModule_Library &) = delete;

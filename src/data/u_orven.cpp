@@ -58,13 +58,12 @@ std::string UsuarioBanco()
     return q.fieldByName("USER").asString();
 }
 
-Value BuscaValor(const std::string &tabela, const std::string &campo,
-                 const std::string &campoChave, const std::string &condicao,
-                 const Value &valorChave)
+Value BuscaValor(const std::string &tabela, const std::string &campo, const std::string &campoChave,
+                 const std::string &condicao, const Value &valorChave)
 {
     Query q;
-    std::vector<std::string> lines{"SELECT " + campo + " FROM " + tabela + " WHERE " +
-                                   campoChave + " = :1"};
+    std::vector<std::string> lines{"SELECT " + campo + " FROM " + tabela + " WHERE " + campoChave +
+                                   " = :1"};
     if (!condicao.empty())
         lines.push_back("AND (" + condicao + ")");
     q.setSqlLines(std::move(lines));
@@ -108,7 +107,7 @@ void GravaClausulaIn(int chave, const Value &valor)
         const std::int64_t v = valor.toInteger();
         if (v < std::numeric_limits<std::int32_t>::min() ||
             v > std::numeric_limits<std::int32_t>::max())
-            throw std::runtime_error("Tipo de dado inválido!");   // a 64-bit value
+            throw std::runtime_error("Tipo de dado inválido!"); // a 64-bit value
         texto = "grava_clausula_in_numero";
         dados = std::to_string(v);
         break;
@@ -126,8 +125,7 @@ void GravaClausulaIn(int chave, const Value &valor)
         texto = "grava_clausula_in_caracter";
         dados = valor.toText();
         break;
-    default:
-        throw std::runtime_error("Tipo de dado inválido!");
+    default: throw std::runtime_error("Tipo de dado inválido!");
     }
     Query q;
     q.setSqlLines(sqlLines(texto));
@@ -151,8 +149,7 @@ std::string LeParametrosSessao()
     return text;
 }
 
-std::string SubstituiTexto(std::string_view texto, std::string_view antigo,
-                           std::string_view novo)
+std::string SubstituiTexto(std::string_view texto, std::string_view antigo, std::string_view novo)
 {
     if (antigo.empty())
         return std::string(texto);
@@ -171,8 +168,7 @@ std::string SubstituiTexto(std::string_view texto, std::string_view antigo,
     }
 }
 
-std::string AtivaBlocosTexto(std::string texto, const std::vector<std::string> &blocos,
-                             bool ativar)
+std::string AtivaBlocosTexto(std::string texto, const std::vector<std::string> &blocos, bool ativar)
 {
     for (const std::string &nome : blocos) {
         const std::string onStart = "/*" + nome + "(I)*/";

@@ -33,8 +33,7 @@ void LimpaClausulaIn(int chave);
 void GravaClausulaIn(int chave, const db::Value &valor);
 std::string LeParametrosSessao();
 
-std::string SubstituiTexto(std::string_view texto, std::string_view antigo,
-                           std::string_view novo);
+std::string SubstituiTexto(std::string_view texto, std::string_view antigo, std::string_view novo);
 void AtivaBlocosSQL(db::Query &query, const std::vector<std::string> &blocos, bool ativar);
 
 // The text-only core of AtivaBlocosSQL, for callers that hold a plain text.

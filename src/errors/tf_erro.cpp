@@ -116,7 +116,8 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     Fechar1->setShortcutContext(Qt::WindowShortcut);
     addAction(Fechar1);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, app::guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            app::guarded([this] { SpeedButton1Click(); }));
     connect(Fechar1, &QAction::triggered, this, app::guarded([this] { SpeedButton1Click(); }));
     connect(Copiarinformaestcnicas1, &QAction::triggered, this,
             app::guarded([this] { Copiarinformaestcnicas1Click(); }));
@@ -155,12 +156,11 @@ void TF_Erro::translateOrdinary(const std::string &message, int code)
         // gone: the user still sees the error itself, and why it is raw.
         std::string original = message;
         if (code != 0 && original.find(std::to_string(code)) == std::string::npos)
-            original += QCoreApplication::translate("TF_Erro", " (código %1)")
-                            .arg(code)
-                            .toStdString();
+            original +=
+                QCoreApplication::translate("TF_Erro", " (código %1)").arg(code).toStdString();
         text = QString::fromStdString(original) + QLatin1Char('\n') +
-               QCoreApplication::translate("TF_Erro",
-                                           "Não foi possível obter a mensagem do banco de dados: ") +
+               QCoreApplication::translate(
+                   "TF_Erro", "Não foi possível obter a mensagem do banco de dados: ") +
                QString::fromStdString(lookup.what());
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -48,15 +48,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(traduz(
-        QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Inconsistências Contábeis")));
+    setWindowTitle(traduz(QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia",
+                                            "Inconsistências Contábeis")));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     resize(885, 560);
 
     B_Imprime = toolBarStrip().addButton(
         traduz(QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "&Imprime")),
-        traduz(QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia",
-                                 "Imprimir o relatório")),
+        traduz(
+            QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Imprimir o relatório")),
         reportframe::Glyph::Print);
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
     connect(B_Imprime, &QToolButton::clicked, this, app::guarded([this] { B_ImprimeClick(); }));
@@ -94,8 +94,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     // The company and the period of the report header.
     sEmpresaContabil = QString::fromStdString(data::NomeEmpresa(data::EmpresaAtual()));
     const QString dia = QString::fromStdString(format::dateToStr(data::DataHoraServidor()));
-    sPeriodoContabil = dia + QStringLiteral(" a ")
-                       + QString::fromStdString(format::dateToStr(data::DataHoraServidor()));
+    sPeriodoContabil = dia + QStringLiteral(" a ") +
+                       QString::fromStdString(format::dateToStr(data::DataHoraServidor()));
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
@@ -125,8 +125,9 @@ void TF_ProcessarContabilizacaoInconsistencia::arrangeColumns()
             break;
         }
     }
-    const QString total = report::formatNumber(Q_Inconsistencia.recordCount(), QStringLiteral("#,0"),
-                                               report::NumberSeparators::fromProcess());
+    const QString total =
+        report::formatNumber(Q_Inconsistencia.recordCount(), QStringLiteral("#,0"),
+                             report::NumberSeparators::fromProcess());
     footer->setText(QStringLiteral("Total:") + total);
 }
 
@@ -206,12 +207,13 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport()
     footerBand.add(Element::label("rodape", QStringLiteral("Orven - Sistemas Corporativos - RB"),
                                   {0, 1.5, 80, 4})
                        .font(9));
-    footerBand.add(Element::label("lbEmissao", QStringLiteral("Emissão:"), {118, 1.5, 16, 4}).font(9));
+    footerBand.add(
+        Element::label("lbEmissao", QStringLiteral("Emissão:"), {118, 1.5, 16, 4}).font(9));
     footerBand.add(Element::systemVariable("emissao", report::SystemVariableKind::PrintDateTime,
                                            {134, 1.5, 22, 4}, QStringLiteral("dd/mm/yyyy"))
                        .font(9));
-    footerBand.add(Element::label("lbPagina", QStringLiteral("Pag.:"), {width - 24, 1.5, 10, 4})
-                       .font(9));
+    footerBand.add(
+        Element::label("lbPagina", QStringLiteral("Pag.:"), {width - 24, 1.5, 10, 4}).font(9));
     footerBand.add(Element::systemVariable("pagina", report::SystemVariableKind::PageNumber,
                                            {width - 14, 1.5, 14, 4})
                        .font(9)

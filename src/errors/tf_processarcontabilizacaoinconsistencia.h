@@ -29,7 +29,7 @@ public:
     db::Query Q_Inconsistencia{"Data_Base"};
     reportframe::QueryModel *DS_Inconsistencia = nullptr;
     QTableView *cxGrid1 = nullptr;
-    QLabel *footer = nullptr;   // "Total:" and the row count, under "Empresa"
+    QLabel *footer = nullptr; // "Total:" and the row count, under "Empresa"
     report::QueryPipeline Q_Relatorio{Q_Inconsistencia};
     report::Report Relatorio;
 

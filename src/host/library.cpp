@@ -60,8 +60,9 @@ stock::TF_REstoqueGeral *currentReportForm() { return reportForm; }
 
 int activeLanguage()
 {
-    return data::DataModule_Library ? data::DataModule_Library->siLangDispatcher_Main.activeLanguage()
-                                    : 1;
+    return data::DataModule_Library
+               ? data::DataModule_Library->siLangDispatcher_Main.activeLanguage()
+               : 1;
 }
 
 void libraryLoad()
@@ -101,7 +102,7 @@ void dbSync(db::ConnectionHandle handle)
     app::Application::instance().setExceptionHandler([](const std::exception &e) {
         if (errors::F_Erro)
             errors::F_Erro->Translate(e);
-        else   // after LibExit
+        else // after LibExit
             ui::messageDlg(QString::fromStdString(e.what()), ui::MsgKind::Error,
                            {ui::MsgButton::OK});
     });
@@ -115,8 +116,8 @@ void dbSync(db::ConnectionHandle handle)
 
     int language = 1;
     try {
-        language = static_cast<int>(
-            format::strToInt(module.Database1.params().valueOr("LANGUAGE", "")));
+        language =
+            static_cast<int>(format::strToInt(module.Database1.params().valueOr("LANGUAGE", "")));
     } catch (const db::ConversionError &) {
         language = 1;
     }
@@ -137,10 +138,11 @@ void exFREstoqueGeral(bool modal)
     const double server = data::DataHoraServidor();
     const double local = localClock() ? localClock()() : db::localNow();
     if (server - 0.125 > local || server + 0.125 < local) {
-        ui::messageDlg(QCoreApplication::translate(
-                           "Library", "Data/hora do servidor é muito diferente do computador local."),
-                       ui::MsgKind::Warning, {ui::MsgButton::OK});
-        return;   // the form is freed without being shown
+        ui::messageDlg(
+            QCoreApplication::translate(
+                "Library", "Data/hora do servidor é muito diferente do computador local."),
+            ui::MsgKind::Warning, {ui::MsgButton::OK});
+        return; // the form is freed without being shown
     }
     if (beforeModalShow())
         beforeModalShow()(*form);

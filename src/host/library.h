@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace orven::stock { class TF_REstoqueGeral; }
+namespace orven::stock {
+class TF_REstoqueGeral;
+}
 
 namespace orven::host {
 
@@ -29,7 +31,7 @@ void setLocalClock(std::function<double()> clock);
 // use it to close the form.
 void setBeforeModalShow(std::function<void(stock::TF_REstoqueGeral &)> hook);
 
-stock::TF_REstoqueGeral *currentReportForm();   // F_REstoqueGeral
+stock::TF_REstoqueGeral *currentReportForm(); // F_REstoqueGeral
 int activeLanguage();
 
 } // namespace orven::host

@@ -11,11 +11,11 @@ std::vector<int> columnWidths(const std::vector<int> &content, int available)
     std::vector<int> widths = content;
     if (widths.empty())
         return widths;
-    const auto description = static_cast<size_t>(
-        std::max_element(content.begin(), content.end()) - content.begin());
+    const auto description =
+        static_cast<size_t>(std::max_element(content.begin(), content.end()) - content.begin());
     const int total = std::accumulate(content.begin(), content.end(), 0);
     if (total <= available) {
-        widths[description] += available - total;   // the description takes the rest
+        widths[description] += available - total; // the description takes the rest
         return widths;
     }
     int others = 0;
@@ -24,8 +24,8 @@ std::vector<int> columnWidths(const std::vector<int> &content, int available)
             widths[c] = std::min(widths[c], std::max(available / 4, 1));
             others += widths[c];
         }
-    widths[description] = std::min(content[description],
-                                   std::max(available - others, kMinimumDescriptionWidth));
+    widths[description] =
+        std::min(content[description], std::max(available - others, kMinimumDescriptionWidth));
     return widths;
 }
 

@@ -17,23 +17,22 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace orven::lookup {
-
 
 QIcon lookupIcon(LookupGlyph glyph, int size)
 {
@@ -62,12 +61,8 @@ QIcon lookupIcon(LookupGlyph glyph, int size)
         p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
         p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
         break;
-    case LookupGlyph::SelectAll:
-        box(true);
-        break;
-    case LookupGlyph::SelectNone:
-        box(false);
-        break;
+    case LookupGlyph::SelectAll: box(true); break;
+    case LookupGlyph::SelectNone: box(false); break;
     case LookupGlyph::Invert: {
         box(false);
         p.setPen(Qt::NoPen);
@@ -157,7 +152,7 @@ LookupDialog::LookupDialog(LookupLook look, QWidget *parent)
     panelRow->setContentsMargins(0, 0, 0, 0);
     m_searchColumn = new QVBoxLayout;
     auto *fields = new QHBoxLayout;
-    ComboBox1 = new QComboBox(Panel1);   // a drop-down list: no free text
+    ComboBox1 = new QComboBox(Panel1); // a drop-down list: no free text
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(110);
     ComboBox2 = new QComboBox(Panel1);
@@ -214,7 +209,7 @@ LookupDialog::LookupDialog(LookupLook look, QWidget *parent)
     }
     DBGrid1->setPalette(pal);
     DBGrid1->setItemDelegate(new CutCellTips(DBGrid1));
-    DBGrid1->setWordWrap(false);   // one line a row; a cut text ends in "..."
+    DBGrid1->setWordWrap(false); // one line a row; a cut text ends in "..."
     m_body->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new QMenu(this);
@@ -242,15 +237,17 @@ LookupDialog::LookupDialog(LookupLook look, QWidget *parent)
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu2->popup(Word_Search->mapToGlobal(pos)); });
 
     connect(B_OK, &QToolButton::clicked, this, app::guarded([this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, app::guarded([this] { B_CancelaClick(); }));
     connect(B_Localiza, &QToolButton::clicked, this, app::guarded([this] { B_LocalizaClick(); }));
-    connect(Word_Search, &QLineEdit::textChanged, this, app::guarded([this] { Word_SearchChange(); }));
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            app::guarded([this] { Word_SearchChange(); }));
     connect(Pesquisar1, &QAction::triggered, this, app::guarded([this] { Pesquisar1Click(); }));
     connect(OK1, &QAction::triggered, this, app::guarded([this] { OK1Click(); }));
     connect(Cancela1, &QAction::triggered, this, app::guarded([this] { Cancela1Click(); }));
@@ -280,8 +277,8 @@ bool LookupDialog::handleKey(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (focused == Word_Search
-            || (m_look.enterSearchesInPanel && focused && Panel1->isAncestorOf(focused)))
+        if (focused == Word_Search ||
+            (m_look.enterSearchesInPanel && focused && Panel1->isAncestorOf(focused)))
             Localizar1Click();
         else
             OK1Click();
@@ -290,11 +287,8 @@ bool LookupDialog::handleKey(QKeyEvent *event)
         if (Pesquisar1->isEnabled())
             Pesquisar1Click();
         return true;
-    case Qt::Key_Escape:
-        Cancela1Click();
-        return true;
-    default:
-        return false;
+    case Qt::Key_Escape: Cancela1Click(); return true;
+    default: return false;
     }
 }
 
@@ -369,7 +363,7 @@ void LookupDialog::reopen()
     if (!m_orderLine.empty())
         lines.push_back(m_orderLine);
     m_model->reset([&] {
-        Query.setSqlLines(std::move(lines));   // closes the query
+        Query.setSqlLines(std::move(lines)); // closes the query
         bindParams(Query, m_params);
         if (Query.hasParam(kSearchParam))
             Query.setParam(kSearchParam, m_searchValue);
@@ -404,7 +398,7 @@ void LookupDialog::fitColumns()
         layout()->activate();
     QHeaderView *header = DBGrid1->horizontalHeader();
     const QFontMetrics metrics(DBGrid1->font());
-    constexpr int kRowsMeasured = 500;   // enough to see a column's texts
+    constexpr int kRowsMeasured = 500; // enough to see a column's texts
     const int rows = std::min(m_model->rowCount(), kRowsMeasured);
     std::vector<int> columns, content;
     int available = DBGrid1->viewport()->width();
@@ -412,7 +406,7 @@ void LookupDialog::fitColumns()
         if (DBGrid1->isColumnHidden(c))
             continue;
         header->setSectionResizeMode(c, QHeaderView::Interactive);
-        if (m_model->isSelectionColumn(c)) {   // the check box column
+        if (m_model->isSelectionColumn(c)) { // the check box column
             header->resizeSection(c, 41);
             available -= 41;
             continue;
@@ -470,9 +464,9 @@ void LookupDialog::runSearch(bool showing)
         return;
     {
         ui::WaitCursor wait;
-        const SearchCondition condition = searchCondition(
-            m_searchColumns[column], caseRule(), ComboBox2->currentData().toString(),
-            Word_Search->text());
+        const SearchCondition condition =
+            searchCondition(m_searchColumns[column], caseRule(),
+                            ComboBox2->currentData().toString(), Word_Search->text());
         m_whereLines = {condition.line};
         for (std::string &line : extraConditionLines())
             m_whereLines.push_back(std::move(line));
@@ -491,7 +485,7 @@ void LookupDialog::showEvent(QShowEvent *event)
     if (QWidget *active = QApplication::activeWindow(); active && active != this)
         m_opener = active;
     reportframe::centreOver(this, m_opener.data());
-    fitColumns();   // now at its final size
+    fitColumns(); // now at its final size
     app::runGuarded([this] { FormShow(); });
 }
 

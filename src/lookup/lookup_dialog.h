@@ -53,13 +53,13 @@ struct LookupLook {
     QString searchButtonName = QStringLiteral("B_Localiza");
     // Captions: texts of the context "LookupDialog", translated when shown.
     const char *searchCaption = QT_TRANSLATE_NOOP("LookupDialog", "&Localizar");
-    bool searchNeedsWord = true;       // the search button is enabled only with a word
-    const char *pesquisarCaption = QT_TRANSLATE_NOOP("LookupDialog", "&Localizar");   // F3 item
-    const char *localizarCaption = QT_TRANSLATE_NOOP("LookupDialog", "Localizar");    // Enter item
+    bool searchNeedsWord = true; // the search button is enabled only with a word
+    const char *pesquisarCaption = QT_TRANSLATE_NOOP("LookupDialog", "&Localizar"); // F3 item
+    const char *localizarCaption = QT_TRANSLATE_NOOP("LookupDialog", "Localizar");  // Enter item
     bool enterSearchesInPanel = false; // Enter searches anywhere in the panel, not only the word
     QStringList operators;
-    bool autoConfirm = true;           // a search that leaves one row confirms it
-    bool treatRowid = true;            // ROWID: no search column, hidden in the grid
+    bool autoConfirm = true; // a search that leaves one row confirms it
+    bool treatRowid = true;  // ROWID: no search column, hidden in the grid
     std::string head = "SELECT * FROM (";
     std::string tail = ")";
     QSize clientSize{540, 438};
@@ -72,7 +72,7 @@ public:
 
     QToolButton *B_OK = nullptr;
     QToolButton *B_Cancela = nullptr;
-    QToolButton *B_Localiza = nullptr;   // "&Pesquisar" (B_Pesquisa) in TF_PesquisaGlobal2
+    QToolButton *B_Localiza = nullptr; // "&Pesquisar" (B_Pesquisa) in TF_PesquisaGlobal2
     QFrame *Panel1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QComboBox *ComboBox2 = nullptr;
@@ -104,12 +104,12 @@ public:
     virtual void DBGrid1DblClick();
 
     CaseRule caseRule() const;
-    int currentRow() const;   // -1 when the list is empty
+    int currentRow() const; // -1 when the list is empty
 
 protected:
     reportframe::ToolBarStrip &toolBarStrip() { return m_strip; }
-    QVBoxLayout *searchColumn() const { return m_searchColumn; }   // under the word
-    QVBoxLayout *body() const { return m_body; }                    // panel, grid, ...
+    QVBoxLayout *searchColumn() const { return m_searchColumn; } // under the word
+    QVBoxLayout *body() const { return m_body; }                 // panel, grid, ...
 
     // The caller's text and values for the next openings.
     void setCallerText(const std::string &sql, ParamValues params);
@@ -148,7 +148,7 @@ private:
     bool handleKey(QKeyEvent *event);
 
     LookupLook m_look;
-    std::vector<QByteArray> m_operatorTexts;   // the operators as texts to translate
+    std::vector<QByteArray> m_operatorTexts; // the operators as texts to translate
     reportframe::ToolBarStrip m_strip;
     QVBoxLayout *m_body = nullptr;
     QVBoxLayout *m_searchColumn = nullptr;
@@ -157,7 +157,7 @@ private:
 
     std::vector<std::string> m_callerLines;
     ParamValues m_params;
-    std::vector<std::string> m_searchColumns;   // names from the query's own field list
+    std::vector<std::string> m_searchColumns; // names from the query's own field list
     std::vector<std::string> m_whereLines;
     db::Value m_searchValue;
     std::string m_orderLine;

@@ -8,8 +8,7 @@ namespace orven::lookup {
 
 LookupModel::LookupModel(db::Query &query, QObject *parent)
     : QAbstractTableModel(parent), m_query(query)
-{
-}
+{}
 
 void LookupModel::setActiveColumn(int queryColumn, bool markInactive)
 {
@@ -111,8 +110,7 @@ QVariant LookupModel::data(const QModelIndex &index, int role) const
             m_query.rows().at(index.row()).at(m_columns[index.column()]).toText()));
     case Qt::ForegroundRole:
         return QColor(m_markInactive && isInactive(index.row()) ? Qt::red : Qt::black);
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -138,8 +136,8 @@ QString cellText(const QString &value)
     if (start < 0 || !value.left(start).trimmed().isEmpty())
         return value;
     // The leading blanks sort the row first; the shown text keeps them.
-    return value.left(start)
-           + QCoreApplication::translate("LookupValues", value.mid(start).toUtf8().constData());
+    return value.left(start) +
+           QCoreApplication::translate("LookupValues", value.mid(start).toUtf8().constData());
 }
 
 Qt::ItemFlags LookupModel::flags(const QModelIndex &index) const

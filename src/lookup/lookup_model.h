@@ -42,7 +42,7 @@ public:
     // the change fails; the marks are read again from the query.
     void reset(const std::function<void()> &change);
 
-    int queryColumn(int viewColumn) const;   // -1 when out of range
+    int queryColumn(int viewColumn) const; // -1 when out of range
     bool isSelectionColumn(int viewColumn) const { return m_selectionColumn && viewColumn == 0; }
     QString fieldName(int viewColumn) const;
 
@@ -66,8 +66,8 @@ private:
     int m_activeColumn = -1;
     bool m_markInactive = false;
     int m_maxDataColumns = 0;
-    std::vector<int> m_columns;    // view column -> query column
-    std::vector<char> m_marks;     // the local copy of the selection column
+    std::vector<int> m_columns; // view column -> query column
+    std::vector<char> m_marks;  // the local copy of the selection column
 };
 
 } // namespace orven::lookup

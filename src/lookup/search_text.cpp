@@ -1,8 +1,8 @@
 // Search conditions and sort clauses of the lookup dialogs.
 #include "lookup/search_text.h"
 
-#include "platform/text/text.h"
 #include "platform/db/parameters.h"
+#include "platform/text/text.h"
 
 #include <stdexcept>
 
@@ -15,19 +15,20 @@ const QStringList &operadores5()
                                   QStringLiteral(QT_TRANSLATE_NOOP("LookupDialog", "Finalizado")),
                                   QStringLiteral(QT_TRANSLATE_NOOP("LookupDialog", "Contendo")),
                                   QStringLiteral("="),
-                                  QStringLiteral("<"),        QStringLiteral("<="),
-                                  QStringLiteral(">"),        QStringLiteral(">="),
+                                  QStringLiteral("<"),
+                                  QStringLiteral("<="),
+                                  QStringLiteral(">"),
+                                  QStringLiteral(">="),
                                   QStringLiteral("<>")};
     return list;
 }
 
 const QStringList &operadores2()
 {
-    static const QStringList list{QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
-                                  QStringLiteral("Finalizado"), QStringLiteral("="),
-                                  QStringLiteral("<"),        QStringLiteral("<="),
-                                  QStringLiteral(">"),        QStringLiteral(">="),
-                                  QStringLiteral("<>")};
+    static const QStringList list{
+        QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+        QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+        QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
     return list;
 }
 
@@ -48,8 +49,8 @@ Predicate Predicado(const QString &operador, const QString &valor)
     throw std::invalid_argument("unknown search operator: " + operador.toStdString());
 }
 
-SearchCondition searchCondition(const std::string &column, CaseRule rule,
-                                const QString &operador, const QString &word)
+SearchCondition searchCondition(const std::string &column, CaseRule rule, const QString &operador,
+                                const QString &word)
 {
     std::string expression = quotedIdentifier(column);
     QString value = word;
@@ -62,8 +63,7 @@ SearchCondition searchCondition(const std::string &column, CaseRule rule,
         expression = "Lower(" + expression + ")";
         value = value.toLower();
         break;
-    case CaseRule::Identico:
-        break;
+    case CaseRule::Identico: break;
     }
     const Predicate p = Predicado(operador, value.trimmed());
     return {"WHERE " + expression + " " + p.comparison, db::Value::text(p.value)};

@@ -49,11 +49,11 @@ Predicate Predicado(const QString &operador, const QString &valor);
 // The search line for a column of the query (its field name as the query
 // reports it), the case rule, the operator and the word as typed.
 struct SearchCondition {
-    std::string line;   // "WHERE Upper(\"DESCRICAO\") LIKE :PALAVRA_PESQUISA"
-    db::Value value;    // what kSearchParam is bound to
+    std::string line; // "WHERE Upper(\"DESCRICAO\") LIKE :PALAVRA_PESQUISA"
+    db::Value value;  // what kSearchParam is bound to
 };
-SearchCondition searchCondition(const std::string &column, CaseRule rule,
-                                const QString &operador, const QString &word);
+SearchCondition searchCondition(const std::string &column, CaseRule rule, const QString &operador,
+                                const QString &word);
 
 // "ORDER BY \"F\"" with a double quote inside F doubled.
 std::string orderByLine(std::string_view field);

@@ -78,12 +78,12 @@ std::string sortedText(const std::string &text, const std::string &field)
     const size_t where = findWord(lower, "where");
     const size_t order = findWord(lower, "order by", where == std::string::npos ? 0 : where);
     const size_t beforeEnd = std::min(where, order);
-    const std::string before = body.substr(0, beforeEnd == std::string::npos ? body.size() : beforeEnd);
+    const std::string before =
+        body.substr(0, beforeEnd == std::string::npos ? body.size() : beforeEnd);
     std::string condition;
     if (where != std::string::npos)
-        condition = trimmed(body.substr(where + 5, order == std::string::npos
-                                                       ? std::string::npos
-                                                       : order - where - 5));
+        condition = trimmed(body.substr(where + 5, order == std::string::npos ? std::string::npos
+                                                                              : order - where - 5));
     const std::string oldOrder =
         order == std::string::npos ? std::string() : trimmed(body.substr(order + 8));
 
@@ -146,15 +146,17 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : QDialog(parent)
     RadioButton2 = new QRadioButton(Panel1);
     RadioButton3 = new QRadioButton(Panel1);
     t->add(caption(RadioButton1), QT_TRANSLATE_NOOP("LookupDialog", "Conteúdo"));
-    t->add(hint(RadioButton1), QT_TRANSLATE_NOOP(
-                                   "LookupDialog",
-                                   "Considera o conteúdo do campo para executar a pesquisa"));
+    t->add(hint(RadioButton1),
+           QT_TRANSLATE_NOOP("LookupDialog",
+                             "Considera o conteúdo do campo para executar a pesquisa"));
     t->add(caption(RadioButton2), QT_TRANSLATE_NOOP("LookupDialog", "Iniciado por"));
-    t->add(hint(RadioButton2),
-           QT_TRANSLATE_NOOP("LookupDialog", "Considera o início do campo para executar a pesquisa"));
+    t->add(
+        hint(RadioButton2),
+        QT_TRANSLATE_NOOP("LookupDialog", "Considera o início do campo para executar a pesquisa"));
     t->add(caption(RadioButton3), QT_TRANSLATE_NOOP("LookupDialog", "Finalizado por"));
-    t->add(hint(RadioButton3),
-           QT_TRANSLATE_NOOP("LookupDialog", "Considera o final do campo para executar a pesquisa"));
+    t->add(
+        hint(RadioButton3),
+        QT_TRANSLATE_NOOP("LookupDialog", "Considera o final do campo para executar a pesquisa"));
     RadioButton1->setChecked(true);
     modes->addWidget(Label1);
     modes->addWidget(RadioButton1);
@@ -212,7 +214,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : QDialog(parent)
     connect(Pesquisar2, &QAction::triggered, this, app::guarded([this] { Pesquisar2Click(); }));
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             app::guarded([this](int section) { DBGrid1TitleClick(section); }));
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, app::guarded([this] { B_OKClick(); }));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            app::guarded([this] { B_OKClick(); }));
 
     new reportframe::KeyPreview(this, [this](QKeyEvent *event) {
         bool swallowed = false;
@@ -239,11 +242,8 @@ bool TF_PesquisaGlobal::handleKey(QKeyEvent *event)
         if (Pesquisar1->isEnabled())
             B_PesquisaClick();
         return true;
-    case Qt::Key_Escape:
-        B_CancelaClick();
-        return true;
-    default:
-        return false;
+    case Qt::Key_Escape: B_CancelaClick(); return true;
+    default: return false;
     }
 }
 
@@ -252,7 +252,10 @@ db::Value TF_PesquisaGlobal::Open()
     m_results.clear();
     struct Close {
         TF_PesquisaGlobal *dialog;
-        ~Close() { dialog->m_model->reset([this] { dialog->Query.close(); }); }
+        ~Close()
+        {
+            dialog->m_model->reset([this] { dialog->Query.close(); });
+        }
     } close{this};
     if (exec() != QDialog::Accepted || Query.recordCount() == 0)
         return db::Value::null();

@@ -12,8 +12,8 @@ TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 db::Value rowValue(const db::Query &query, int row, int column)
 {
     if (column < 0 || column >= query.fieldCount())
-        throw std::out_of_range("ResultField " + std::to_string(column + 1)
-                                + " is not a column of the lookup");
+        throw std::out_of_range("ResultField " + std::to_string(column + 1) +
+                                " is not a column of the lookup");
     if (row < 0 || row >= query.recordCount())
         return db::Value::null();
     return query.rows().at(row).at(column);
@@ -34,12 +34,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : TF_PesquisaGlobal5(loo
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(LookupLook look, QWidget *parent)
     : LookupDialog(std::move(look), parent)
-{
-}
+{}
 
 void TF_PesquisaGlobal5::prepare(const std::string &SQL, int DefaultField, int DefaultOperator,
-                                 bool wordSearch, const std::string &OrderField,
-                                 ParamValues params)
+                                 bool wordSearch, const std::string &OrderField, ParamValues params)
 {
     closeQuery();
     setCallerText(SQL, std::move(params));

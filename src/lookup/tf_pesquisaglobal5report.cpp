@@ -3,14 +3,14 @@
 
 #include "lookup/tf_pesquisaglobal5.h"
 #include "platform/app/application.h"
-#include "platform/lang/language_dispatcher.h"
 #include "platform/db/errors.h"
 #include "platform/db/parameters.h"
+#include "platform/lang/language_dispatcher.h"
 #include "platform/ui/message_box.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -87,8 +87,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
                                         LookupGlyph::SelectAll);
     b_DesmarcarTodos = flatGlyphButton(pnlMultiplasSelecao, "b_DesmarcarTodos", QString(),
                                        LookupGlyph::SelectNone);
-    b_InverterSelecao = flatGlyphButton(pnlMultiplasSelecao, "b_InverterSelecao", QString(),
-                                        LookupGlyph::Invert);
+    b_InverterSelecao =
+        flatGlyphButton(pnlMultiplasSelecao, "b_InverterSelecao", QString(), LookupGlyph::Invert);
     t->add(hint(b_SelecionarTodos), QT_TRANSLATE_NOOP("LookupDialog", "Selecionar Todos"));
     t->add(hint(b_DesmarcarTodos), QT_TRANSLATE_NOOP("LookupDialog", "Desmarcar Todos"));
     t->add(hint(b_InverterSelecao), QT_TRANSLATE_NOOP("LookupDialog", "Inverter Seleção"));
@@ -144,8 +144,8 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open()
         int active = -1;
         if (!p.nomeCampoAtivo.empty()) {
             active = findFieldIndex(Query, p.nomeCampoAtivo);
-            m_activeName = active >= 0 ? Query.field(active).name()
-                                       : db::upperAscii(p.nomeCampoAtivo);
+            m_activeName =
+                active >= 0 ? Query.field(active).name() : db::upperAscii(p.nomeCampoAtivo);
         } else if (db::upperAscii(p.Sql).find("ATIVO") != std::string::npos) {
             active = findFieldIndex(Query, "ATIVO");
             if (active >= 0)
@@ -228,7 +228,8 @@ std::vector<std::string> TF_PesquisaGlobal5Report::extraConditionLines()
 {
     if (m_activeName.empty() || chkAtivos->isChecked() == chkInativos->isChecked())
         return {};
-    return {" AND " + quotedIdentifier(m_activeName) + (chkAtivos->isChecked() ? " = 1 " : " = 0 ")};
+    return {" AND " + quotedIdentifier(m_activeName) +
+            (chkAtivos->isChecked() ? " = 1 " : " = 0 ")};
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick() { B_LocalizaClick(); }

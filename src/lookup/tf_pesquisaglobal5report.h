@@ -19,13 +19,13 @@ namespace orven::lookup {
 
 struct TParametrosPesquisa {
     std::string Sql;
-    int ResultField = 1;        // from 1 among the data columns (SEL not counted)
-    int DefaultField = 2;       // from 1 among the search columns
-    int DefaultOperator = 3;    // from 1 in the operator list; 3 is "Contendo"
-    std::string nomeCampoAtivo; // 1 active, 0 inactive; empty: no active filter
-    pgStyle Style = pgStyle::pgWordSearch;   // kept; the word search is always offered
+    int ResultField = 1;                   // from 1 among the data columns (SEL not counted)
+    int DefaultField = 2;                  // from 1 among the search columns
+    int DefaultOperator = 3;               // from 1 in the operator list; 3 is "Contendo"
+    std::string nomeCampoAtivo;            // 1 active, 0 inactive; empty: no active filter
+    pgStyle Style = pgStyle::pgWordSearch; // kept; the word search is always offered
     bool utilizaMultiplasSelecao = false;
-    ParamValues Parametros;     // the values of Sql's named parameters
+    ParamValues Parametros; // the values of Sql's named parameters
 };
 
 class TF_PesquisaGlobal5Report : public LookupDialog {
@@ -67,10 +67,10 @@ private:
     void InicializaParametros() { parametrosPesquisa = TParametrosPesquisa(); }
     void MontaConsulta();
     std::vector<std::string> resultList();
-    void markAll(int how);   // 1 mark, 0 clear, -1 invert
+    void markAll(int how); // 1 mark, 0 clear, -1 invert
     void gridClicked(const QModelIndex &index);
 
-    std::string m_activeName;   // the active column as the query names it
+    std::string m_activeName; // the active column as the query names it
 };
 
 extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;

@@ -6,10 +6,10 @@
 #include "platform/app/application.h"
 #include "platform/lang/language_dispatcher.h"
 
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QToolButton>
-#include <QHBoxLayout>
 
 #include <algorithm>
 
@@ -48,9 +48,10 @@ TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget *parent)
             app::guarded([this] { B_SelecionarTudoClick(); }));
 }
 
-std::optional<std::vector<std::string>> TF_PesquisaMultiplaSelecao5::Open(
-    const std::string &SQL, int ResultField, int DefaultField, int DefaultOperator,
-    pgStyleMultiplaSelecao Style, const std::string &OrderField, ParamValues params)
+std::optional<std::vector<std::string>>
+TF_PesquisaMultiplaSelecao5::Open(const std::string &SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyleMultiplaSelecao Style,
+                                  const std::string &OrderField, ParamValues params)
 {
     prepare(SQL, DefaultField, DefaultOperator,
             Style == pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao, OrderField,
@@ -82,9 +83,8 @@ void TF_PesquisaMultiplaSelecao5::B_SelecionarTudoClick()
     if (rows == 0)
         return;
     DBGrid1->selectAll();
-    const QModelIndex last = model().index(rows - 1, DBGrid1->currentIndex().isValid()
-                                                         ? DBGrid1->currentIndex().column()
-                                                         : 0);
+    const QModelIndex last = model().index(
+        rows - 1, DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().column() : 0);
     DBGrid1->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
 }
 

@@ -22,11 +22,9 @@ public:
 
     // The values of the selected rows (possibly none) after OK; no list
     // after Cancel.
-    std::optional<std::vector<std::string>> Open(const std::string &SQL, int ResultField,
-                                                 int DefaultField, int DefaultOperator,
-                                                 pgStyleMultiplaSelecao Style,
-                                                 const std::string &OrderField,
-                                                 ParamValues params = {});
+    std::optional<std::vector<std::string>>
+    Open(const std::string &SQL, int ResultField, int DefaultField, int DefaultOperator,
+         pgStyleMultiplaSelecao Style, const std::string &OrderField, ParamValues params = {});
 
     void B_SelecionarTudoClick();
     std::vector<int> selectedRows() const;

@@ -55,9 +55,9 @@ void EsperaRelatorio::aguardando()
     }
     if (m_janela) {
         const qint64 s = decorrido / 1000;
-        m_janela->setLabelText(report::reportText(report::ReportText::Waiting)
-                                   .arg(QStringLiteral("%1:%2").arg(s / 60).arg(
-                                       s % 60, 2, 10, QLatin1Char('0'))));
+        m_janela->setLabelText(
+            report::reportText(report::ReportText::Waiting)
+                .arg(QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'))));
     }
     // Until the (application modal) window is up, the user's input waits.
     QCoreApplication::processEvents(m_janela ? QEventLoop::AllEvents

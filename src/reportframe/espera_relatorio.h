@@ -45,7 +45,7 @@ private:
 
     QWidget *m_dono;
     std::function<void()> m_interrompe;
-    std::function<void()> m_anterior;   // the wait handler this one replaced
+    std::function<void()> m_anterior; // the wait handler this one replaced
     QElapsedTimer m_relogio;
     QPointer<QProgressDialog> m_janela;
     bool m_cancelado = false;

@@ -54,8 +54,8 @@ void arrow(QPainter &p, QPointF from, QPointF to, const QColor &colour)
 void triangle(QPainter &p, double x, bool left)
 {
     const double w = 5.0;
-    QPolygonF t = left ? QPolygonF{{x, 8}, {x + w, 3}, {x + w, 13}}
-                       : QPolygonF{{x + w, 8}, {x, 3}, {x, 13}};
+    QPolygonF t =
+        left ? QPolygonF{{x, 8}, {x + w, 3}, {x + w, 13}} : QPolygonF{{x + w, 8}, {x, 3}, {x, 13}};
     p.setPen(Qt::NoPen);
     p.setBrush(navy);
     p.drawPolygon(t);
@@ -98,9 +98,7 @@ void draw(QPainter &p, Glyph glyph)
         p.drawRect(QRectF(0.5, 3.5, 15, 10));
         p.drawPolyline(QPolygonF{{0.5, 3.5}, {8, 9.5}, {15.5, 3.5}});
         break;
-    case Glyph::Search:
-        magnifier(p, {6.5, 6.5}, 4.8);
-        break;
+    case Glyph::Search: magnifier(p, {6.5, 6.5}, 4.8); break;
     case Glyph::Details:
         page(p, {1.5, 0.5, 13, 15});
         p.setPen(Qt::NoPen);
@@ -124,12 +122,8 @@ void draw(QPainter &p, Glyph glyph)
         triangle(p, 5.2, true);
         triangle(p, 9.5, true);
         break;
-    case Glyph::PriorPage:
-        triangle(p, 5.5, true);
-        break;
-    case Glyph::NextPage:
-        triangle(p, 5.5, false);
-        break;
+    case Glyph::PriorPage: triangle(p, 5.5, true); break;
+    case Glyph::NextPage: triangle(p, 5.5, false); break;
     case Glyph::LastPage:
         triangle(p, 1.5, false);
         triangle(p, 5.8, false);

@@ -7,8 +7,18 @@
 namespace orven::reportframe {
 
 enum class Glyph {
-    Exit, Preview, Print, Export, Send, Search, Details, Chart,
-    FirstPage, PriorPage, NextPage, LastPage
+    Exit,
+    Preview,
+    Print,
+    Export,
+    Send,
+    Search,
+    Details,
+    Chart,
+    FirstPage,
+    PriorPage,
+    NextPage,
+    LastPage
 };
 
 QIcon glyphIcon(Glyph glyph, int size = 16);

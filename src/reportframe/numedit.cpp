@@ -32,14 +32,14 @@ bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 // box leaves them to the form (Enter, Tab, Escape) or handles them as keys.
 bool isNavigationChar(QChar c)
 {
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')
-           || c == QChar(0x1b) || c == QChar(0x7f);
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') ||
+           c == QChar(0x1b) || c == QChar(0x7f);
 }
 
 bool isClipboardKey(const QKeyEvent *event)
 {
-    return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste)
-           || event->matches(QKeySequence::Cut);
+    return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) ||
+           event->matches(QKeySequence::Cut);
 }
 
 } // namespace
@@ -70,11 +70,10 @@ double TNumEdit::Value() const
 QString TNumEdit::fixedText(double value) const
 {
     QString s = QString::number(value, 'f', m_decimals);
-    const bool zero = std::none_of(s.begin(), s.end(), [](QChar c) {
-        return c >= QLatin1Char('1') && c <= QLatin1Char('9');
-    });
+    const bool zero = std::none_of(
+        s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     if (s.startsWith(QLatin1Char('-')) && zero)
-        s.remove(0, 1);   // no "-0,00"
+        s.remove(0, 1); // no "-0,00"
     s.replace(QLatin1Char('.'), decimalSeparator());
     return s;
 }
@@ -93,8 +92,8 @@ QString TNumEdit::paintedText() const
             grouped += thousandSeparator();
         grouped += whole[i];
     }
-    return (negative ? QStringLiteral("-") : QString()) + grouped
-           + (sep < 0 ? QString() : fixed.mid(sep));
+    return (negative ? QStringLiteral("-") : QString()) + grouped +
+           (sep < 0 ? QString() : fixed.mid(sep));
 }
 
 void TNumEdit::setValue(double value)
@@ -140,10 +139,7 @@ bool TNumEdit::inRange(double value) const
     return m_minValue <= value && value <= m_maxValue;
 }
 
-void TNumEdit::reject()
-{
-    beep();
-}
+void TNumEdit::reject() { beep(); }
 
 void TNumEdit::refuseExit()
 {
@@ -198,8 +194,8 @@ bool TNumEdit::event(QEvent *event)
     // shortcuts (menu items), except the clipboard keys the box handles.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            && !isClipboardKey(key)) {
+        if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            !isClipboardKey(key)) {
             event->ignore();
             return false;
         }
@@ -269,7 +265,7 @@ TNumEdit::PaintedPlace TNumEdit::paintedPlace() const
     // for the border (0 without, 1 three-dimensional, 2 flat); the top
     // margin is the allowance.
     const int allowance = !border ? 0 : (m_ctl3D ? 1 : 2);
-    const int ownLeftMargin = 2 + textMargins().left();   // the line edit's own margin
+    const int ownLeftMargin = 2 + textMargins().left(); // the line edit's own margin
     const int left = ownLeftMargin + allowance;
     const int textWidth = QFontMetrics(font()).horizontalAdvance(paintedText());
     const int leftEdge = area.x();
@@ -295,10 +291,10 @@ void TNumEdit::paintEvent(QPaintEvent *event)
         initStyleOption(&option);
         style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     } else if (hasFrame()) {
-        painter.setPen(palette().color(QPalette::WindowText));   // the window-frame colour
+        painter.setPen(palette().color(QPalette::WindowText)); // the window-frame colour
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    painter.fillRect(place.area, palette().color(QPalette::Base));   // the control's colour
+    painter.fillRect(place.area, palette().color(QPalette::Base)); // the control's colour
     painter.setClipRect(place.area);
     painter.setFont(font());
     // The current colour group: grey text when disabled.
@@ -311,16 +307,16 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
     if (!typed.isEmpty())
-        m_selectOnPress = false;   // the user is editing the text now
+        m_selectOnPress = false; // the user is editing the text now
     const bool withModifier =
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (isClipboardKey(event) || typed.isEmpty()
-        || (typed.size() == 1 && isNavigationChar(typed.front()))) {
+    if (isClipboardKey(event) || typed.isEmpty() ||
+        (typed.size() == 1 && isNavigationChar(typed.front()))) {
         QLineEdit::keyPressEvent(event);
         return;
     }
     event->accept();
-    if (withModifier) {   // Ctrl+A, Ctrl+Z...: characters the filter refuses
+    if (withModifier) { // Ctrl+A, Ctrl+Z...: characters the filter refuses
         reject();
         return;
     }
@@ -360,7 +356,7 @@ QChar TNumEdit::filterChar(QChar key)
     const bool allSelected = selectedText().size() == t.size();
     if (key == QLatin1Char('-')) {
         if (allSelected)
-            return key;   // replaces the selection
+            return key; // replaces the selection
         // The sign toggles; the caret keeps its place among the digits.
         const int pos = cursorPosition();
         if (value > 0) {

@@ -5,8 +5,7 @@ namespace orven::reportframe {
 
 QueryModel::QueryModel(db::Query &query, QObject *parent)
     : QAbstractTableModel(parent), m_query(query)
-{
-}
+{}
 
 QString QueryModel::fieldName(int column) const
 {
@@ -45,8 +44,8 @@ int QueryModel::columnCount(const QModelIndex &parent) const
 
 QVariant QueryModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()
-        || index.column() >= columnCount())
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount() ||
+        index.column() >= columnCount())
         return {};
     const auto &row = m_query.rows().at(index.row());
     return QString::fromStdString(row.at(index.column()).toText());

@@ -36,7 +36,7 @@ public:
 
 private:
     db::Query &m_query;
-    std::map<QString, QString> m_captions;   // by upper-case field name
+    std::map<QString, QString> m_captions; // by upper-case field name
 };
 
 } // namespace orven::reportframe

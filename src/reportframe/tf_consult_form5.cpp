@@ -21,7 +21,6 @@ namespace {
 const std::string whereMarker = "/* Clausula WHERE */";
 const std::string orderByMarker = "/* Clausula ORDER BY */";
 
-
 } // namespace
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent)
@@ -33,16 +32,17 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent)
     B_Sair->setToolTip(texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Fechar a janela")));
     ToolBarStrip &strip = toolBarStrip();
     ToolButton1 = strip.addDivider();
-    B_Localiza = strip.addButton(texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "&Localizar")),
-                                 texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Localiza um registro")),
-                                 Glyph::Search);
+    B_Localiza = strip.addButton(
+        texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "&Localizar")),
+        texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Localiza um registro")), Glyph::Search);
     b_detalhe = strip.addButton(
         texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "&Detalhes")),
         texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Exibir detalhes do item selecionado")),
         Glyph::Details);
     b_imprime = strip.addButton(
         texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "&Imprime")),
-        texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Imprimir os dados da consulta")), Glyph::Print);
+        texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Imprimir os dados da consulta")),
+        Glyph::Print);
     b_grafico = strip.addButton(
         texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "&Gráfico")),
         texto(QT_TRANSLATE_NOOP("TF_Consult_Form5", "Exibir o gráfico da consulta")), Glyph::Chart);
@@ -95,7 +95,7 @@ void TF_Consult_Form5::CliqueTitulo(db::Query &Q, const std::string &F)
         lines.push_back(whereMarker);
     lines.push_back(orderByMarker);
     lines.push_back("ORDER BY " + text::quoted(F, '"'));
-    Q.setSqlLines(std::move(lines));   // closes the query
+    Q.setSqlLines(std::move(lines)); // closes the query
     Q.open();
 }
 

@@ -30,7 +30,7 @@ public:
     QToolButton *b_detalhe = nullptr;
     QToolButton *b_imprime = nullptr;
     QToolButton *b_grafico = nullptr;
-    QPrintDialog *PrintDialog1();   // made on first use
+    QPrintDialog *PrintDialog1(); // made on first use
 
     // Descendants connect their search after this base handler.
     void B_LocalizaClick();

@@ -17,12 +17,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QSignalBlocker>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,12 +65,12 @@ QToolButton *pageButton(QWidget *parent, const QString &hint, Glyph glyph)
 
 TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     applyFormFont(this);
     m_translator = new lang::Translator(
-        data::DataModule_Library ? &data::DataModule_Library->siLangDispatcher_Main : nullptr,
-        this, "TF_Preview");
+        data::DataModule_Library ? &data::DataModule_Library->siLangDispatcher_Main : nullptr, this,
+        "TF_Preview");
     lang::Translator &t = *m_translator;
     t.add([this](const QString &s) { setWindowTitle(s); },
           QT_TRANSLATE_NOOP("TF_Preview", "Visualização"));
@@ -125,7 +125,7 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     for (QAction *action : {Imprime1, Irparapgina1, Zoom1, Sair1}) {
         action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);   // the short-cuts work while the menu is closed
+        addAction(action); // the short-cuts work while the menu is closed
     }
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -162,8 +162,7 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     connect(B_Cancelar, &QToolButton::clicked, this,
             app::guarded([this] { ppViewer1->cancelGeneration(); }));
     connect(Imprime1, &QAction::triggered, this, app::guarded([this] { Imprime1Click(); }));
-    connect(Irparapgina1, &QAction::triggered, this,
-            app::guarded([this] { Irparapgina1Click(); }));
+    connect(Irparapgina1, &QAction::triggered, this, app::guarded([this] { Irparapgina1Click(); }));
     connect(Zoom1, &QAction::triggered, this, app::guarded([this] { Zoom1Click(); }));
     connect(Sair1, &QAction::triggered, this, app::guarded([this] { Sair1Click(); }));
 }
@@ -186,7 +185,7 @@ void TF_Preview::buildToolBar()
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
     outer->addLayout(row, 1);
-    auto *edge = new QFrame(ToolBar1);   // the bottom edge line
+    auto *edge = new QFrame(ToolBar1); // the bottom edge line
     edge->setFrameShape(QFrame::HLine);
     edge->setFrameShadow(QFrame::Sunken);
     edge->setFixedHeight(2);
@@ -269,9 +268,8 @@ void TF_Preview::buildToolBar()
     // The first three are told apart by their place (page width, whole
     // page, normal size), the rest by their number.
     AdrockComboBox1->addItems({QString(), QString(), QString(), QStringLiteral("10%"),
-                               QStringLiteral("25%"), QStringLiteral("50%"),
-                               QStringLiteral("75%"), QStringLiteral("100%"),
-                               QStringLiteral("150%")});
+                               QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"),
+                               QStringLiteral("100%"), QStringLiteral("150%")});
     auto zoomItem = [this](int i) {
         return [this, i](const QString &s) { AdrockComboBox1->setItemText(i, s); };
     };
@@ -316,7 +314,7 @@ void TF_Preview::FormShow()
 {
     Executed = false;
     {
-        const QSignalBlocker quiet(AdrockComboBox1);   // the viewer starts at page width
+        const QSignalBlocker quiet(AdrockComboBox1); // the viewer starts at page width
         AdrockComboBox1->setCurrentIndex(0);
     }
     // The page field is the window's first control: its entry, the first
@@ -341,9 +339,9 @@ void TF_Preview::NumEdit1Enter()
     // showing, so that closing the window while pages are made (which
     // cancels the run) ends it.
     QTimer::singleShot(0, this, app::guarded([this] {
-        if (isVisible())
-            ppViewer1->generate();
-    }));
+                           if (isVisible())
+                               ppViewer1->generate();
+                       }));
 }
 
 void TF_Preview::NumEdit1Exit()
@@ -361,13 +359,11 @@ bool TF_Preview::NumEdit1KeyDown(QKeyEvent *event)
     const bool ctrlOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        NumEdit1Exit();
-        return true;
+    case Qt::Key_Enter: NumEdit1Exit(); return true;
     case Qt::Key_PageUp:
         if (v.verticalPosition() > 0) {
             v.setVerticalPosition(v.verticalPosition() - 10 * v.verticalIncrement());
-        } else if (v.currentPage() > 1) {   // top of a page: the bottom of the one before
+        } else if (v.currentPage() > 1) { // top of a page: the bottom of the one before
             v.priorPage();
             v.setVerticalPosition(v.verticalRange() - v.clientHeight());
         }
@@ -375,7 +371,7 @@ bool TF_Preview::NumEdit1KeyDown(QKeyEvent *event)
     case Qt::Key_PageDown:
         if (v.verticalPosition() < bottom) {
             v.setVerticalPosition(v.verticalPosition() + 10 * v.verticalIncrement());
-        } else if (v.currentPage() < v.pageCount()) {   // bottom: the next page's top
+        } else if (v.currentPage() < v.pageCount()) { // bottom: the next page's top
             v.nextPage();
             v.setVerticalPosition(0);
         }
@@ -404,8 +400,7 @@ bool TF_Preview::NumEdit1KeyDown(QKeyEvent *event)
     case Qt::Key_Right:
         v.setHorizontalPosition(v.horizontalPosition() + v.horizontalIncrement());
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -450,7 +445,7 @@ void TF_Preview::B_ExportarClick()
 {
     if (m_exportar && !ppViewer1->isGenerating())
         m_exportar();
-    NumEdit1->setFocus(Qt::OtherFocusReason);   // the paging keys work again
+    NumEdit1->setFocus(Qt::OtherFocusReason); // the paging keys work again
 }
 void TF_Preview::B_SairClick() { close(); }
 void TF_Preview::Imprime1Click() { B_Imprime->click(); }
@@ -468,8 +463,7 @@ void addReportTextTranslations(lang::Translator &t)
 {
     using report::ReportText;
     auto text = [&t](ReportText which, const char *value) {
-        t.add([which](const QString &s) { report::setReportText(which, s); }, "ReportTexts",
-              value);
+        t.add([which](const QString &s) { report::setReportText(which, s); }, "ReportTexts", value);
     };
     text(ReportText::PageOfCount, QT_TRANSLATE_NOOP("ReportTexts", "Página %1 de %2"));
     text(ReportText::Generating, QT_TRANSLATE_NOOP("ReportTexts", "Gerando..."));
@@ -481,7 +475,8 @@ void addReportTextTranslations(lang::Translator &t)
     text(ReportText::Cancel, QT_TRANSLATE_NOOP("ReportTexts", "Cancelar"));
     text(ReportText::Incomplete,
          QT_TRANSLATE_NOOP("ReportTexts", "Página %1 de %2 (relatório incompleto: cancelado)"));
-    text(ReportText::Waiting, QT_TRANSLATE_NOOP("ReportTexts", "Aguardando o banco de dados... %1"));
+    text(ReportText::Waiting,
+         QT_TRANSLATE_NOOP("ReportTexts", "Aguardando o banco de dados... %1"));
 }
 
 } // namespace orven::reportframe

@@ -23,7 +23,7 @@ class Translator;
 namespace orven::report {
 class PageViewer;
 class Report;
-}
+} // namespace orven::report
 
 namespace orven::reportframe {
 
@@ -44,22 +44,22 @@ public:
     QFrame *ToolBar1 = nullptr;
     QToolButton *B_Sair = nullptr;
     QToolButton *B_Imprime = nullptr;
-    QToolButton *B_Exportar = nullptr;     // shown when the creator gives an export
+    QToolButton *B_Exportar = nullptr; // shown when the creator gives an export
     QFrame *ToolButton7 = nullptr;
     QFrame *Panel2 = nullptr;
     QLabel *Label2 = nullptr;
-    QToolButton *SpeedButton3 = nullptr;   // first page
-    QToolButton *SpeedButton4 = nullptr;   // prior page
-    TNumEdit *NumEdit1 = nullptr;          // the page field
-    QToolButton *SpeedButton5 = nullptr;   // next page
-    QToolButton *SpeedButton6 = nullptr;   // last page
+    QToolButton *SpeedButton3 = nullptr; // first page
+    QToolButton *SpeedButton4 = nullptr; // prior page
+    TNumEdit *NumEdit1 = nullptr;        // the page field
+    QToolButton *SpeedButton5 = nullptr; // next page
+    QToolButton *SpeedButton6 = nullptr; // last page
     QFrame *Panel3 = nullptr;
     QLabel *Label3 = nullptr;
-    QComboBox *AdrockComboBox1 = nullptr;  // zoom
+    QComboBox *AdrockComboBox1 = nullptr; // zoom
     report::PageViewer *ppViewer1 = nullptr;
     QFrame *Panel1 = nullptr;
     QLabel *L_Status = nullptr;
-    QToolButton *B_Cancelar = nullptr;     // stops the generation; shown while it runs
+    QToolButton *B_Cancelar = nullptr; // stops the generation; shown while it runs
     QMenu *PopupMenu1 = nullptr;
     QAction *Imprime1 = nullptr;
     QAction *Irparapgina1 = nullptr;

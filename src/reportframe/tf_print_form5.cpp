@@ -33,8 +33,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent, lang::LanguageDispatcher *dispat
     if (!m_dispatcher && data::DataModule_Library)
         m_dispatcher = &data::DataModule_Library->siLangDispatcher_Main;
 
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     applyCaption(1);
     applyFormFont(this);
 
@@ -46,16 +46,15 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent, lang::LanguageDispatcher *dispat
     m_client = placeUnderStrip(this, m_strip);
 
     B_Visualiza = m_strip.addButton(QStringLiteral("&Visualiza"),
-                                    QStringLiteral("Exibir o relatório em vídeo"),
-                                    Glyph::Preview);
+                                    QStringLiteral("Exibir o relatório em vídeo"), Glyph::Preview);
     B_Imprime = m_strip.addButton(QStringLiteral("&Imprime"),
                                   QStringLiteral("Imprimir o relatório"), Glyph::Print);
-    B_Exportar = m_strip.addButton(QStringLiteral("E&xportar"), QStringLiteral("Exportar"),
-                                   Glyph::Export);
-    B_Envia = m_strip.addButton(QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"),
-                                Glyph::Send);
-    B_Sair = m_strip.addButton(QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                               Glyph::Exit);
+    B_Exportar =
+        m_strip.addButton(QStringLiteral("E&xportar"), QStringLiteral("Exportar"), Glyph::Export);
+    B_Envia =
+        m_strip.addButton(QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"), Glyph::Send);
+    B_Sair =
+        m_strip.addButton(QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), Glyph::Exit);
     ToolButton1 = m_strip.addDivider();
     B_Exportar->hide();
     B_Envia->hide();
@@ -139,8 +138,7 @@ void TF_Print_Form5::showEvent(QShowEvent *event)
     app::runGuarded([this] { FormShow(); });
 }
 
-QToolButton *TF_Print_Form5::addToolButton(const QString &caption, const QString &hint,
-                                           Glyph glyph)
+QToolButton *TF_Print_Form5::addToolButton(const QString &caption, const QString &hint, Glyph glyph)
 {
     QToolButton *button = m_strip.addButton(caption, hint, glyph);
     m_strip.buttons->insertWidget(m_strip.buttons->indexOf(B_Sair), button);

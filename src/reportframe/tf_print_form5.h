@@ -25,7 +25,7 @@ class QToolButton;
 namespace orven::lang {
 class LanguageDispatcher;
 class Translator;
-}
+} // namespace orven::lang
 namespace orven::db {
 class Query;
 }
@@ -54,11 +54,11 @@ public:
     QFrame *Bevel_Panel = nullptr;
     QToolButton *B_Visualiza = nullptr;
     QToolButton *B_Imprime = nullptr;
-    QToolButton *B_Exportar = nullptr;   // hidden; no handler here
-    QToolButton *B_Envia = nullptr;      // hidden; no handler here
+    QToolButton *B_Exportar = nullptr; // hidden; no handler here
+    QToolButton *B_Envia = nullptr;    // hidden; no handler here
     QToolButton *B_Sair = nullptr;
     QFrame *ToolButton1 = nullptr;
-    QPrintDialog *PrintDialog1();        // made on first use
+    QPrintDialog *PrintDialog1(); // made on first use
     lang::Translator *siLang_F_Print_Form5 = nullptr;
 
     // Where a descendant lays out its filter panel, under the strip.
@@ -153,7 +153,7 @@ private:
     ClickHandler EventoImprimeFilho;
 
     lang::LanguageDispatcher *m_dispatcher = nullptr;
-    QStringList m_captions;   // per language, or
+    QStringList m_captions; // per language, or
     const char *m_captionContext = "TF_Print_Form5";
     const char *m_captionText = QT_TRANSLATE_NOOP("TF_Print_Form5", "Relatorio");
     ToolBarStrip m_strip;

@@ -32,23 +32,20 @@ namespace orven::reportframe {
 
 namespace {
 
-QString traduz(const char *text)
-{
-    return QCoreApplication::translate("TF_Print_Form5", text);
-}
+QString traduz(const char *text) { return QCoreApplication::translate("TF_Print_Form5", text); }
 
 const char *const kSobrescrever = QT_TRANSLATE_NOOP(
-    "TF_Print_Form5", "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+    "TF_Print_Form5",
+    "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const char *const kExportado =
     QT_TRANSLATE_NOOP("TF_Print_Form5", "Relatório exportado com sucesso");
 
 // Asks before a file at path is replaced; true to go on.
 bool mayOverwrite(const QString &path, QWidget *parent)
 {
-    return !QFileInfo::exists(path)
-           || ui::messageDlg(traduz(kSobrescrever), ui::MsgKind::Warning,
-                             {ui::MsgButton::Yes, ui::MsgButton::No}, parent)
-                  == ui::MsgButton::Yes;
+    return !QFileInfo::exists(path) ||
+           ui::messageDlg(traduz(kSobrescrever), ui::MsgKind::Warning,
+                          {ui::MsgButton::Yes, ui::MsgButton::No}, parent) == ui::MsgButton::Yes;
 }
 
 // Starts program; true when it started and, if it ended within a short
@@ -88,9 +85,9 @@ public:
         const QFileInfo info(target);
         m_temporary.setFileTemplate(info.absolutePath() + "/." + info.fileName() + ".XXXXXX.tmp");
         if (!m_temporary.open())
-            throw std::runtime_error("Cannot write in the folder "
-                                     + info.absolutePath().toStdString() + ": "
-                                     + m_temporary.errorString().toStdString());
+            throw std::runtime_error("Cannot write in the folder " +
+                                     info.absolutePath().toStdString() + ": " +
+                                     m_temporary.errorString().toStdString());
         m_temporary.close();
     }
     QString temporaryName() const { return m_temporary.fileName(); }
@@ -100,8 +97,7 @@ public:
         const QByteArray from = QFile::encodeName(m_temporary.fileName());
         const QByteArray to = QFile::encodeName(m_target);
         struct stat old {};
-        const mode_t mode =
-            ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : usualMode();
+        const mode_t mode = ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : usualMode();
         ::chmod(from.constData(), mode);
         if (std::rename(from.constData(), to.constData()) != 0)
             throw std::runtime_error("Cannot replace " + m_target.toStdString());
@@ -163,7 +159,7 @@ void TF_Print_Form5::exportar_planilha(const QString &caminho, int total,
                     return;
                 progress.setValue(std::min(written, total));
                 if (progress.wasCanceled())
-                    app::silentAbort();   // the workbook is dropped, the target untouched
+                    app::silentAbort(); // the workbook is dropped, the target untouched
             });
             progress.reset();
             XLS.save();
@@ -254,8 +250,8 @@ void TF_Print_Form5::AbreNoExcel(const QString &file)
 void TF_Print_Form5::AbreNoOpenOffice(const QString &file)
 {
     const QStringList arguments{QStringLiteral("--calc"), QFileInfo(file).absoluteFilePath()};
-    if (!startsWell(QStringLiteral("libreoffice"), arguments)
-        && !startsWell(QStringLiteral("soffice"), arguments))
+    if (!startsWell(QStringLiteral("libreoffice"), arguments) &&
+        !startsWell(QStringLiteral("soffice"), arguments))
         throw std::runtime_error("LibreOffice could not be started for " + file.toStdString());
 }
 

@@ -100,15 +100,15 @@ void TF_RelatorioExportar::B_LocalizaClick()
     TF_Consult_Form5::B_LocalizaClick();
     const QString path = caminho->text();
     if (path.trimmed().isEmpty()) {
-        ui::messageDlg(QCoreApplication::translate(
-                           "TF_RelatorioExportar",
-                           "Não foi informado o caminho para salvar o arquivo. "
-                           "Por favor, verifique!"),
-                       ui::MsgKind::Information, {ui::MsgButton::OK}, this);
+        ui::messageDlg(
+            QCoreApplication::translate("TF_RelatorioExportar",
+                                        "Não foi informado o caminho para salvar o arquivo. "
+                                        "Por favor, verifique!"),
+            ui::MsgKind::Information, {ui::MsgButton::OK}, this);
         caminho->setFocus();
         app::silentAbort();
     }
-    if (cxComboFormaExportar->currentIndex() == 1) {   // "PDF"
+    if (cxComboFormaExportar->currentIndex() == 1) { // "PDF"
         if (!ppRelatorio)
             throw std::logic_error("The export dialog has no report to print");
         m_printForm->exportar_pdf(*ppRelatorio, path + QStringLiteral(".pdf"));

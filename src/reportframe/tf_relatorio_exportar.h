@@ -29,11 +29,11 @@ public:
     ~TF_RelatorioExportar() override;
 
     QLabel *Label1 = nullptr;
-    QComboBox *cxComboFormaExportar = nullptr;   // "Excel", "PDF"
+    QComboBox *cxComboFormaExportar = nullptr; // "Excel", "PDF"
     QLabel *Label11 = nullptr;
     QLineEdit *caminho = nullptr;
     QToolButton *b_arquivo = nullptr;
-    QFileDialog *SaveDialog1();                  // made on first use
+    QFileDialog *SaveDialog1(); // made on first use
 
     // Set by exportar_relatorio before the dialog is shown.
     db::Query *Q_Registro = nullptr;

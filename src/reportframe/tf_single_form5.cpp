@@ -14,17 +14,17 @@ namespace orven::reportframe {
 
 TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setSizeable(true);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
-    B_Sair = toolBarStrip().addButton(QCoreApplication::translate("TF_Single_Form5", "&Sair"),
-                                      QCoreApplication::translate("TF_Single_Form5", "Fechar a tela"),
-                                      Glyph::Exit);
+    B_Sair = toolBarStrip().addButton(
+        QCoreApplication::translate("TF_Single_Form5", "&Sair"),
+        QCoreApplication::translate("TF_Single_Form5", "Fechar a tela"), Glyph::Exit);
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
     connect(B_Sair, &QToolButton::clicked, this, app::guarded([this] { B_SairClick(); }));
 
@@ -32,7 +32,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     Sair1 = PopupMenu3->addAction(QCoreApplication::translate("TF_Single_Form5", "&Sair"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);
-    addAction(Sair1);   // the shortcut works while the menu is closed
+    addAction(Sair1); // the shortcut works while the menu is closed
     connect(Sair1, &QAction::triggered, this, app::guarded([this] { Sair1Click(); }));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,

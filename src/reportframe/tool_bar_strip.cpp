@@ -33,7 +33,7 @@ QToolButton *makeToolButton(QWidget *parent, const QString &caption, const QStri
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFixedSize(size);
-    button->setFocusPolicy(Qt::NoFocus);   // speed buttons never take the focus
+    button->setFocusPolicy(Qt::NoFocus); // speed buttons never take the focus
     QFont font = button->font();
     font.setBold(true);
     // Glyph over caption in 26 pixels: the caption gets the 8-point size of
@@ -113,7 +113,7 @@ ToolBarStrip buildToolBarStrip(QWidget *parent)
 QToolButton *ToolBarStrip::addButton(const QString &caption, const QString &hint, Glyph glyph)
 {
     QToolButton *button = makeToolButton(ToolBar1, caption, hint, glyph, QSize(65, 26), 12);
-    buttons->insertWidget(buttons->count() - 1, button);   // before the closing stretch
+    buttons->insertWidget(buttons->count() - 1, button); // before the closing stretch
     return button;
 }
 

@@ -16,12 +16,12 @@ class QWidget;
 namespace orven::reportframe {
 
 struct ToolBarStrip {
-    QFrame *Panel_ToolBar = nullptr;      // 37 pixels, white, holds the rest
-    QFrame *Panel_TopToolBar = nullptr;   // 5-pixel spacer
-    QWidget *ToolBar1 = nullptr;          // 30 pixels, the buttons
-    QFrame *Panel_Separator_1 = nullptr;  // 1 pixel, first item of ToolBar1
-    QFrame *Bevel_Panel = nullptr;        // the line under the strip
-    QHBoxLayout *buttons = nullptr;       // ToolBar1's row
+    QFrame *Panel_ToolBar = nullptr;     // 37 pixels, white, holds the rest
+    QFrame *Panel_TopToolBar = nullptr;  // 5-pixel spacer
+    QWidget *ToolBar1 = nullptr;         // 30 pixels, the buttons
+    QFrame *Panel_Separator_1 = nullptr; // 1 pixel, first item of ToolBar1
+    QFrame *Bevel_Panel = nullptr;       // the line under the strip
+    QHBoxLayout *buttons = nullptr;      // ToolBar1's row
 
     // Appends a tool bar button (65 x 26) or a divider to ToolBar1.
     QToolButton *addButton(const QString &caption, const QString &hint, Glyph glyph);

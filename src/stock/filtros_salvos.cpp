@@ -38,13 +38,9 @@ QString chave(const QString &nome) { return QString::fromLatin1(QUrl::toPercentE
 
 FiltrosSalvos::FiltrosSalvos(QString arquivo, int empresa)
     : m_arquivo(std::move(arquivo)), m_empresa(empresa)
-{
-}
+{}
 
-QString FiltrosSalvos::grupo() const
-{
-    return QStringLiteral("EST03_empresa_%1").arg(m_empresa);
-}
+QString FiltrosSalvos::grupo() const { return QStringLiteral("EST03_empresa_%1").arg(m_empresa); }
 
 QStringList FiltrosSalvos::nomes() const
 {

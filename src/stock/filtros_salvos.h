@@ -24,7 +24,7 @@ public:
     // arquivo: the user's preferences file (empty: nothing is kept).
     FiltrosSalvos(QString arquivo, int empresa);
 
-    QStringList nomes() const;   // in alphabetical order
+    QStringList nomes() const; // in alphabetical order
     std::optional<EstadoPainel> le(const QString &nome) const;
     void salva(const QString &nome, const EstadoPainel &estado);
     void exclui(const QString &nome);

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "stock/layouts/relatorio_estoque.h"
-#include "stock/queries/report_run.h"
+#include "stock/queries/execucao_relatorio.h"
 
 #include <QString>
 
@@ -17,15 +17,15 @@ class QWidget;
 namespace orven::stock {
 
 enum class Destino {
-    Visualiza,   // the preview window, modal
-    Imprime,     // the printer, after the print dialog
-    Pdf,         // a PDF file, no dialog
+    Visualiza, // the preview window, modal
+    Imprime,   // the printer, after the print dialog
+    Pdf,       // a PDF file, no dialog
 };
 
 struct SaidaRelatorio {
     Destino destino = Destino::Visualiza;
-    QString arquivoPdf;            // Destino::Pdf
-    QWidget *dono = nullptr;       // owner of the preview window and the print dialog
+    QString arquivoPdf;      // Destino::Pdf
+    QWidget *dono = nullptr; // owner of the preview window and the print dialog
     // Called with the generated-to-be report just before it goes to the
     // device (tests and benchmarks set the print time or look at it).
     std::function<void(report::Report &)> antesDeEnviar;

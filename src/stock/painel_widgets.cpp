@@ -41,10 +41,7 @@ void RadioGroup::setItemIndex(int index)
         m_buttons[index]->setChecked(true);
 }
 
-void RadioGroup::setItemText(int index, const QString &text)
-{
-    m_buttons.at(index)->setText(text);
-}
+void RadioGroup::setItemText(int index, const QString &text) { m_buttons.at(index)->setText(text); }
 
 void RadioGroup::nameItems()
 {
@@ -83,7 +80,7 @@ void DataEdit::setData(std::optional<double> dia)
         clear();
 }
 
-void DataEdit::clearData() { clear(); }
+void DataEdit::limpaData() { clear(); }
 
 namespace {
 constexpr const char *kDescricaoEscrita = "descricaoEscrita";

@@ -23,7 +23,7 @@ public:
     // without a frame is a plain row of buttons.
     RadioGroup(const QStringList &items, int columns, bool framed, QWidget *parent);
 
-    int itemIndex() const;          // -1: none selected
+    int itemIndex() const; // -1: none selected
     void setItemIndex(int index);
     QRadioButton *item(int index) const { return m_buttons.at(index); }
     int count() const { return static_cast<int>(m_buttons.size()); }
@@ -53,7 +53,7 @@ public:
     // 00/13/2026, a half-typed date).
     bool invalida() const { return !vazia() && !data(); }
     void setData(std::optional<double> dia);
-    void clearData();
+    void limpaData();
 };
 
 // A description label shows the description the panel gives beside a

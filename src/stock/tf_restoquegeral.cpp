@@ -21,7 +21,7 @@
 #include "reportframe/key_preview.h"
 #include "reportframe/preferencias_usuario.h"
 #include "stock/painel_widgets.h"
-#include "stock/queries/report_run.h"
+#include "stock/queries/execucao_relatorio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,10 +29,10 @@
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QInputDialog>
-#include <QMenu>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -47,10 +47,7 @@ QString u(const char *s) { return QString::fromUtf8(s); }
 
 // The form's own texts and the panel rules' messages, in the language of
 // the screen.
-QString traduz(const char *texto)
-{
-    return QCoreApplication::translate("TF_REstoqueGeral", texto);
-}
+QString traduz(const char *texto) { return QCoreApplication::translate("TF_REstoqueGeral", texto); }
 QString mensagemDoPainel(const std::string &texto)
 {
     return QCoreApplication::translate("RegrasPainel", texto.c_str());
@@ -61,7 +58,7 @@ std::string linhas(const QPlainTextEdit *m) { return m->toPlainText().toStdStrin
 
 } // namespace
 
-void TF_REstoqueGeral::connectHandlers()
+void TF_REstoqueGeral::ligaEventos()
 {
     auto clique = [this](QAbstractButton *b, Handler h) {
         connect(b, &QAbstractButton::clicked, this, app::guarded([this, h] { (this->*h)(); }));
@@ -170,7 +167,7 @@ void TF_REstoqueGeral::aplicaEstado(const EstadoPainel &estado)
             return par.first == c.campo->objectName();
         });
         if (it == estado.end())
-            continue;   // a field the state does not know keeps its value
+            continue; // a field the state does not know keeps its value
         const QString &valor = it->second;
         if (auto *e = qobject_cast<QLineEdit *>(c.campo)) {
             e->setText(valor);
@@ -218,7 +215,7 @@ void TF_REstoqueGeral::B_RestauraClick()
 void TF_REstoqueGeral::guardaUltimos()
 {
     if (m_estadoInicial.empty())
-        return;   // never shown
+        return; // never shown
     const EstadoPainel agora = estadoDoPainel();
     // Closing a form left as it opened keeps the entry there was.
     if (agora != m_estadoInicial)
@@ -228,23 +225,22 @@ void TF_REstoqueGeral::guardaUltimos()
 void TF_REstoqueGeral::salvaFiltrosComo()
 {
     bool ok = false;
-    const QString nome = QInputDialog::getText(this,
-                                               traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral",
-                                                                        "Salvar filtros")),
-                                               traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral",
-                                                                        "Nome dos filtros:")),
-                                               QLineEdit::Normal, QString(), &ok)
-                             .trimmed();
+    const QString nome =
+        QInputDialog::getText(this, traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Salvar filtros")),
+                              traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Nome dos filtros:")),
+                              QLineEdit::Normal, QString(), &ok)
+            .trimmed();
     if (!ok || nome.isEmpty())
         return;
     FiltrosSalvos filtros = filtrosSalvos();
     if (filtros.le(nome) &&
-        ui::messageDlg(traduz(QT_TRANSLATE_NOOP(
-                           "TF_REstoqueGeral",
-                           "Já existem filtros salvos com o nome \"%1\". Deseja substituí-los?"))
-                           .arg(nome),
-                       ui::MsgKind::Confirmation, {ui::MsgButton::Yes, ui::MsgButton::No}) !=
-            ui::MsgButton::Yes)
+        ui::messageDlg(
+            traduz(QT_TRANSLATE_NOOP(
+                       "TF_REstoqueGeral",
+                       "Já existem filtros salvos com o nome \"%1\". Deseja substituí-los?"))
+                .arg(nome),
+            ui::MsgKind::Confirmation,
+            {ui::MsgButton::Yes, ui::MsgButton::No}) != ui::MsgButton::Yes)
         return;
     filtros.salva(nome, estadoDoPainel());
 }
@@ -267,9 +263,9 @@ void TF_REstoqueGeral::montaMenuFiltros()
     for (const QString &nome : nomes) {
         QAction *a = menuFiltros->addAction(nome);
         connect(a, &QAction::triggered, this, app::guarded([this, nome] {
-            if (const auto estado = filtrosSalvos().le(nome))
-                aplicaEstado(*estado);
-        }));
+                    if (const auto estado = filtrosSalvos().le(nome))
+                        aplicaEstado(*estado);
+                }));
     }
     QMenu *excluir =
         menuFiltros->addMenu(traduz(QT_TRANSLATE_NOOP("TF_REstoqueGeral", "&Excluir")));
@@ -371,7 +367,8 @@ void TF_REstoqueGeral::showEvent(QShowEvent *event)
     }
     m_shown = true;
     // FormShow's first step comes before the inherited show handling.
-    app::runGuarded([this] { ExibeCamaraEndereco(exibePainelEndereco(cmbQuebra->currentIndex())); });
+    app::runGuarded(
+        [this] { ExibeCamaraEndereco(exibePainelEndereco(cmbQuebra->currentIndex())); });
     TF_Print_Form5::showEvent(event);
     app::runGuarded([this] { FormShow(); });
     // The panel as it opens; the filters of the last time, when they were
@@ -444,8 +441,8 @@ FiltroEstoque TF_REstoqueGeral::filtroDoPainel() const
     f.Edt_Endereco = s(Edt_Endereco->text());
     f.V_Id_EnderecoAlmoxarifado = s(V_Id_EnderecoAlmoxarifado);
     // Visible as far as the panel goes (the form itself may be hidden).
-    f.Pnl_EstruturaEndereco = Pnl_CamaraEndereco->isVisibleTo(this) &&
-                              Pnl_EstruturaEndereco->isVisibleTo(this);
+    f.Pnl_EstruturaEndereco =
+        Pnl_CamaraEndereco->isVisibleTo(this) && Pnl_EstruturaEndereco->isVisibleTo(this);
     f.Edt_CamaraRua = s(Edt_CamaraRua->text());
     f.Edt_CamaraColuna = s(Edt_CamaraColuna->text());
     f.Edt_CamaraNivel = s(Edt_CamaraNivel->text());
@@ -487,15 +484,13 @@ void TF_REstoqueGeral::edt_empresaExit()
 {
     const SaidaCampo saida = saidaEmpresa(s(edt_empresa->text()));
     mostraSaida(edt_empresa, Label4, saida);
-    ConfiguraLoteAbate(saida.texto != "0" ? format::strToFloat(saida.texto)
-                                          : data::EmpresaAtual());
+    ConfiguraLoteAbate(saida.texto != "0" ? format::strToFloat(saida.texto) : data::EmpresaAtual());
     CarregaAlmoxarifadoPadrao(edt_empresa->text());
 }
 
 void TF_REstoqueGeral::Edt_AlmoxarifadoExit()
 {
-    PesquisaAlmoxarifado(format::strToInt(s(edt_empresa->text())), Edt_Almoxarifado->text(),
-                         false);
+    PesquisaAlmoxarifado(format::strToInt(s(edt_empresa->text())), Edt_Almoxarifado->text(), false);
 }
 
 void TF_REstoqueGeral::PesquisaAlmoxarifado(std::int64_t empresa, const QString &codigo,
@@ -527,7 +522,10 @@ void TF_REstoqueGeral::CarregaAlmoxarifadoPadrao(const QString &empresa)
     PesquisaAlmoxarifado(format::strToInt(s(empresa)), Edt_Almoxarifado->text(), false);
 }
 
-void TF_REstoqueGeral::edLinhaExit() { mostraSaida(edLinha, lblLinha, saidaLinha(s(edLinha->text()))); }
+void TF_REstoqueGeral::edLinhaExit()
+{
+    mostraSaida(edLinha, lblLinha, saidaLinha(s(edLinha->text())));
+}
 
 void TF_REstoqueGeral::edCamaraExit()
 {
@@ -572,8 +570,8 @@ void TF_REstoqueGeral::edtMixProdutoExit()
 
 void TF_REstoqueGeral::Edt_EnderecoExit()
 {
-    const SaidaCampo saida = saidaEndereco(s(Edt_Endereco->text()), s(edCamara->text()),
-                                           s(Edt_Almoxarifado->text()));
+    const SaidaCampo saida =
+        saidaEndereco(s(Edt_Endereco->text()), s(edCamara->text()), s(Edt_Almoxarifado->text()));
     mostraSaida(Edt_Endereco, Lbl_Endereco, saida);
     V_Id_EnderecoAlmoxarifado = QString::fromStdString(saida.chave);
     if (saida.recusado()) {
@@ -589,11 +587,12 @@ void TF_REstoqueGeral::dataExit(DataEdit *campo)
 {
     if (!campo->invalida())
         return;
-    ui::messageDlg(traduz(QT_TRANSLATE_NOOP(
-                       "TF_REstoqueGeral",
-                       "Data inválida: %1. Informe uma data existente, no formato dd/mm/aaaa."))
-                       .arg(campo->displayText()),
-                   ui::MsgKind::Warning, {ui::MsgButton::OK});
+    ui::messageDlg(
+        traduz(QT_TRANSLATE_NOOP(
+                   "TF_REstoqueGeral",
+                   "Data inválida: %1. Informe uma data existente, no formato dd/mm/aaaa."))
+            .arg(campo->displayText()),
+        ui::MsgKind::Warning, {ui::MsgButton::OK});
     campo->setFocus(Qt::OtherFocusReason);
     campo->selectAll();
 }
@@ -610,12 +609,14 @@ bool TF_REstoqueGeral::dataRecusada() const
 
 void TF_REstoqueGeral::EdtDiasEstoqueIniExit()
 {
-    EdtDiasEstoqueIni->setText(QString::fromStdString(saidaDiasEstoque(s(EdtDiasEstoqueIni->text())).texto));
+    EdtDiasEstoqueIni->setText(
+        QString::fromStdString(saidaDiasEstoque(s(EdtDiasEstoqueIni->text())).texto));
 }
 
 void TF_REstoqueGeral::EdtDiasEstoqueFimExit()
 {
-    EdtDiasEstoqueFim->setText(QString::fromStdString(saidaDiasEstoque(s(EdtDiasEstoqueFim->text())).texto));
+    EdtDiasEstoqueFim->setText(
+        QString::fromStdString(saidaDiasEstoque(s(EdtDiasEstoqueFim->text())).texto));
 }
 
 void TF_REstoqueGeral::edtEspecieMovimentoEnter() { setKeyPreview(false); }
@@ -641,7 +642,7 @@ void TF_REstoqueGeral::ckbMixProdutoClick()
 void TF_REstoqueGeral::classeClick(int clicada)
 {
     std::array<bool, 4> classes = {chkTendal->isChecked(), chkDesossa->isChecked(),
-                                    chkMiudos->isChecked(), chkSubProduto->isChecked()};
+                                   chkMiudos->isChecked(), chkSubProduto->isChecked()};
     QCheckBox *caixas[] = {chkTendal, chkDesossa, chkMiudos, chkSubProduto};
     const int marcada = garanteClasse(classes, clicada);
     if (marcada >= 0)
@@ -657,7 +658,7 @@ void TF_REstoqueGeral::ckbDataBaseClick()
 {
     edtDataBase->setEnabled(ckbDataBase->isChecked());
     if (!ckbDataBase->isChecked())
-        edtDataBase->clearData();
+        edtDataBase->limpaData();
 }
 
 void TF_REstoqueGeral::Chk_PeriodoClick()
@@ -673,7 +674,10 @@ void TF_REstoqueGeral::chk_dataEmbalagemClick()
 }
 
 // The address panel is there only for "por Camara e Endereço".
-void TF_REstoqueGeral::cmbQuebraChange() { ExibeCamaraEndereco(exibePainelEndereco(cmbQuebra->currentIndex())); }
+void TF_REstoqueGeral::cmbQuebraChange()
+{
+    ExibeCamaraEndereco(exibePainelEndereco(cmbQuebra->currentIndex()));
+}
 
 void TF_REstoqueGeral::cmbQuebraCloseUp()
 {
@@ -784,8 +788,7 @@ void TF_REstoqueGeral::ValidaDiasEstoque()
 // ---- lookups -------------------------------------------------------------
 
 void TF_REstoqueGeral::pesquisaSimples(QLineEdit *campo, const Pesquisa &p, int operador,
-                                       const std::string &ordem,
-                                       Handler saida)
+                                       const std::string &ordem, Handler saida)
 {
     const db::Value escolhido = lookup::F_PesquisaGlobal5->Open(
         p.sql, 1, 2, operador, lookup::pgStyle::pgWordSearch, ordem, p.valores);
@@ -798,9 +801,8 @@ void TF_REstoqueGeral::pesquisaSimples(QLineEdit *campo, const Pesquisa &p, int 
 void TF_REstoqueGeral::pesquisaMultipla(QPlainTextEdit *memo, const Pesquisa &p)
 {
     auto dialogo = std::make_unique<lookup::TF_PesquisaMultiplaSelecao5>();
-    const auto escolhidos =
-        dialogo->Open(p.sql, 1, 2, 3, lookup::pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao,
-                      "", p.valores);
+    const auto escolhidos = dialogo->Open(
+        p.sql, 1, 2, 3, lookup::pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao, "", p.valores);
     if (!escolhidos)
         return;
     for (const std::string &valor : *escolhidos)
@@ -814,8 +816,7 @@ void TF_REstoqueGeral::btn_empresaClick()
 
 void TF_REstoqueGeral::b_almoxarifadoClick()
 {
-    PesquisaAlmoxarifado(format::strToInt(s(edt_empresa->text())), Edt_Almoxarifado->text(),
-                         true);
+    PesquisaAlmoxarifado(format::strToInt(s(edt_empresa->text())), Edt_Almoxarifado->text(), true);
 }
 
 void TF_REstoqueGeral::b_LinhaClick()

@@ -12,10 +12,10 @@
 
 #include "reportframe/tf_print_form5.h"
 #include "stock/filtros_salvos.h"
-#include "stock/queries/filtro_estoque.h"
 #include "stock/queries/consultas_estoque.h"
+#include "stock/queries/execucao_relatorio.h"
+#include "stock/queries/filtro_estoque.h"
 #include "stock/queries/regras_painel.h"
-#include "stock/queries/report_run.h"
 
 #include <QString>
 
@@ -252,33 +252,33 @@ private:
     enum class Teclas { Livres, Digitos, DigitosESinal };
     struct CampoPainel {
         QWidget *campo;
-        Handler saida = nullptr;          // null: no exit handling
-        QToolButton *botao = nullptr;     // its lookup button, also reached by F3
-        Handler pesquisa = nullptr;       // the button's click
+        Handler saida = nullptr;      // null: no exit handling
+        QToolButton *botao = nullptr; // its lookup button, also reached by F3
+        Handler pesquisa = nullptr;   // the button's click
         Teclas teclas = Teclas::Livres;
     };
     std::vector<CampoPainel> camposDoPainel() const;
     void guardaUltimos();
     void montaMenuFiltros();
-    void buildPanel();
-    void buildTranslations();
-    void connectHandlers();
+    void montaPainel();
+    void montaTraducoes();
+    void ligaEventos();
     void classeClick(int clicada);
     // Opens a single-choice lookup; the chosen code goes into the field
     // and the field's exit handling runs. Cancel changes nothing.
     void pesquisaSimples(QLineEdit *campo, const Pesquisa &p, int operador,
                          const std::string &ordem, Handler saida);
     void pesquisaMultipla(QPlainTextEdit *memo, const Pesquisa &p);
-    void pesquisaCampo(QWidget *campo);   // F3
+    void pesquisaCampo(QWidget *campo); // F3
     void avisa(const std::string &texto) const;
     // A field's text and description as its exit rule leaves them.
     void mostraSaida(QLineEdit *campo, QLabel *descricao, const SaidaCampo &saida);
     void ajustaAgrupamento();
 
     bool m_shown = false;
-    bool m_emSaida = false;   // an exit handler is running
+    bool m_emSaida = false; // an exit handler is running
     int m_empresaSessao = 0;
-    EstadoPainel m_estadoInicial;   // the panel as first shown
+    EstadoPainel m_estadoInicial; // the panel as first shown
 };
 
 } // namespace orven::stock

@@ -16,8 +16,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -142,28 +142,26 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget *parent) : TF_Print_Form5(parent)
     setObjectName(QStringLiteral("F_REstoqueGeral"));
     setCaption("TF_REstoqueGeral",
                QT_TRANSLATE_NOOP("TF_REstoqueGeral", "EST03 - Estoque Físico de Produto Acabado"));
-    buildPanel();
-    B_Filtros = addToolButton(QString(), QString(),
-                              reportframe::Glyph::Details);
+    montaPainel();
+    B_Filtros = addToolButton(QString(), QString(), reportframe::Glyph::Details);
     B_Filtros->setObjectName(QStringLiteral("B_Filtros"));
     menuFiltros = new QMenu(B_Filtros);
     B_Filtros->setMenu(menuFiltros);
     B_Filtros->setPopupMode(QToolButton::InstantPopup);
     connect(menuFiltros, &QMenu::aboutToShow, this, app::guarded([this] { montaMenuFiltros(); }));
-    B_Restaura = addToolButton(QString(), QString(),
-                               reportframe::Glyph::Search);
+    B_Restaura = addToolButton(QString(), QString(), reportframe::Glyph::Search);
     B_Restaura->setObjectName(QStringLiteral("B_Restaura"));
     B_Restaura->hide();
     connect(B_Restaura, &QToolButton::clicked, this, app::guarded([this] { B_RestauraClick(); }));
-    buildTranslations();
-    connectHandlers();
+    montaTraducoes();
+    ligaEventos();
     setFixedWidth(626);
     setFixedHeight(kAlturaFormulario);
 }
 
 TF_REstoqueGeral::~TF_REstoqueGeral() = default;
 
-void TF_REstoqueGeral::buildPanel()
+void TF_REstoqueGeral::montaPainel()
 {
     auto *coluna = new QVBoxLayout(clientArea());
     coluna->setContentsMargins(0, 0, 0, 0);
@@ -276,8 +274,7 @@ void TF_REstoqueGeral::buildPanel()
     a2->setObjectName("lblDiasA");
     a2->setGeometry(kCampoX + 90, y, 20, kAltura);
     a2->setAlignment(Qt::AlignCenter);
-    EdtDiasEstoqueFim =
-        edit(p, "EdtDiasEstoqueFim", "9999", QRect(kCampoX + 110, y, 90, kAltura));
+    EdtDiasEstoqueFim = edit(p, "EdtDiasEstoqueFim", "9999", QRect(kCampoX + 110, y, 90, kAltura));
 
     y += kPasso;
     legenda(p, y, kMemoAltura)->setObjectName("lblEspecie");
@@ -306,26 +303,21 @@ void TF_REstoqueGeral::buildPanel()
     coluna->addWidget(pnlLote);
     lblLoteAbate = legenda(pnlLote, 2, kMemoAltura);
     lblLoteAbate->setObjectName("lblLoteAbate");
-    memoLoteAbate =
-        memo(pnlLote, "memoLoteAbate", QRect(kCampoX, 2, kCampoLargura, kMemoAltura));
+    memoLoteAbate = memo(pnlLote, "memoLoteAbate", QRect(kCampoX, 2, kCampoLargura, kMemoAltura));
     btnLoteAbate = botaoPesquisa(pnlLote, "btnLoteAbate", 2);
 
     pnlChekCamara = painel(clientArea(), "pnlChekCamara", 25);
     coluna->addWidget(pnlChekCamara);
     chkListarSomenteCaixasDisponivel =
-        caixa(pnlChekCamara, "chkListarSomenteCaixasDisponivel",
-              false);
+        caixa(pnlChekCamara, "chkListarSomenteCaixasDisponivel", false);
     chkListarSomenteCaixasDisponivel->setGeometry(kCampoX, 2, 480, kAltura);
 
-    pnlListarCaixasProducaoBloqueada =
-        painel(clientArea(), "pnlListarCaixasProducaoBloqueada", 20);
+    pnlListarCaixasProducaoBloqueada = painel(clientArea(), "pnlListarCaixasProducaoBloqueada", 20);
     coluna->addWidget(pnlListarCaixasProducaoBloqueada);
-    lblProducaoBloqueada =
-        legenda(pnlListarCaixasProducaoBloqueada, 0, 20);
+    lblProducaoBloqueada = legenda(pnlListarCaixasProducaoBloqueada, 0, 20);
     lblProducaoBloqueada->setObjectName("lblProducaoBloqueada");
-    grpbxProducaoBloqueada = new RadioGroup(
-        {QString(), QString(), QString()}, 3, false,
-        pnlListarCaixasProducaoBloqueada);
+    grpbxProducaoBloqueada = new RadioGroup({QString(), QString(), QString()}, 3, false,
+                                            pnlListarCaixasProducaoBloqueada);
     grpbxProducaoBloqueada->setObjectName("grpbxProducaoBloqueada");
     grpbxProducaoBloqueada->nameItems();
     grpbxProducaoBloqueada->setGeometry(kCampoX, 0, 440, 20);
@@ -396,28 +388,54 @@ void TF_REstoqueGeral::buildPanel()
     rgTipoRelatorio->setObjectName("rgTipoRelatorio");
     rgTipoRelatorio->nameItems();
     rgTipoRelatorio->setItemIndex(1);
-    rgOrdenacao = new RadioGroup({QString(), QString()}, 1, true,
-                                 grbRelAnalitico);
+    rgOrdenacao = new RadioGroup({QString(), QString()}, 1, true, grbRelAnalitico);
     rgOrdenacao->setObjectName("rgOrdenacao");
     rgOrdenacao->nameItems();
     rgOrdenacao->setItemIndex(0);
     opcoes->addWidget(rgTipoRelatorio);
     opcoes->addWidget(rgOrdenacao);
-    chkAgruparEnderecadas =
-        caixa(Pnl_Opcao, "chkAgruparEnderecadas", false);
+    chkAgruparEnderecadas = caixa(Pnl_Opcao, "chkAgruparEnderecadas", false);
     chkAgruparEnderecadas->setGeometry(kCampoX, 64, 320, kAltura);
 
     // Focus order: the panels top to bottom, the rows in their order. Only
     // edits, memos, check boxes, radio buttons and the list take the focus.
-    const std::vector<QWidget *> ordem = {
-        edt_empresa, Edt_Almoxarifado, edLinha, edCamara, edContrato, edtConservacao,
-        EdtProduto, ckbMixProduto, edtMixProduto, MemoSIF, chkTendal, chkDesossa, chkMiudos,
-        chkSubProduto, ckbDataBase, edtDataBase, Chk_Periodo, DT_Inicial, DT_Final,
-        EdtDiasEstoqueIni, EdtDiasEstoqueFim, edtEspecieMovimento, chk_dataEmbalagem,
-        DT_EmbalagemInicio, DT_EmbalagemFim, memoLoteAbate, chkListarSomenteCaixasDisponivel,
-        grpbxProducaoBloqueada->item(0), cmbQuebra, Edt_Endereco, Edt_CamaraRua,
-        Edt_CamaraColuna, Edt_CamaraNivel, Edt_CamaraApto, rgTipoRelatorio->item(0),
-        rgOrdenacao->item(0), chkAgruparEnderecadas};
+    const std::vector<QWidget *> ordem = {edt_empresa,
+                                          Edt_Almoxarifado,
+                                          edLinha,
+                                          edCamara,
+                                          edContrato,
+                                          edtConservacao,
+                                          EdtProduto,
+                                          ckbMixProduto,
+                                          edtMixProduto,
+                                          MemoSIF,
+                                          chkTendal,
+                                          chkDesossa,
+                                          chkMiudos,
+                                          chkSubProduto,
+                                          ckbDataBase,
+                                          edtDataBase,
+                                          Chk_Periodo,
+                                          DT_Inicial,
+                                          DT_Final,
+                                          EdtDiasEstoqueIni,
+                                          EdtDiasEstoqueFim,
+                                          edtEspecieMovimento,
+                                          chk_dataEmbalagem,
+                                          DT_EmbalagemInicio,
+                                          DT_EmbalagemFim,
+                                          memoLoteAbate,
+                                          chkListarSomenteCaixasDisponivel,
+                                          grpbxProducaoBloqueada->item(0),
+                                          cmbQuebra,
+                                          Edt_Endereco,
+                                          Edt_CamaraRua,
+                                          Edt_CamaraColuna,
+                                          Edt_CamaraNivel,
+                                          Edt_CamaraApto,
+                                          rgTipoRelatorio->item(0),
+                                          rgOrdenacao->item(0),
+                                          chkAgruparEnderecadas};
     QWidget *anterior = nullptr;
     for (QWidget *w : ordem) {
         if (anterior)
@@ -426,7 +444,7 @@ void TF_REstoqueGeral::buildPanel()
     }
 }
 
-void TF_REstoqueGeral::buildTranslations()
+void TF_REstoqueGeral::montaTraducoes()
 {
     siLang_F_REstoqueGeral =
         new lang::Translator(siLang_F_Print_Form5->dispatcher(), this, "TF_REstoqueGeral");
@@ -452,36 +470,31 @@ void TF_REstoqueGeral::buildTranslations()
 
     t.add(texto("lblEmpresa"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Empresa"));
     t.add(texto("lblAlmoxarifado"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Almoxarifado"));
-    t.add(texto("lblLinhaProduto"),
-          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Linha de Produto"));
+    t.add(texto("lblLinhaProduto"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Linha de Produto"));
     t.add(texto("lblCamaraLegenda"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Câmara"));
     t.add(texto("lblContratoLegenda"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Contrato"));
-    t.add(texto("lblConservacao"),
-          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Tipo Conservação"));
+    t.add(texto("lblConservacao"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Tipo Conservação"));
     t.add(texto("lblProduto"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Código Produto"));
-    t.add(legendaCaixa(ckbMixProduto),
-          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "    Mix de Produto"));
+    t.add(legendaCaixa(ckbMixProduto), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "    Mix de Produto"));
     t.add(texto("lblSIF"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "SIF"));
     t.add(texto("lblTipoProduto"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Tipo Produto"));
     t.add(botao(chkTendal), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Tendal"));
     t.add(botao(chkDesossa), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Desossa"));
     t.add(botao(chkMiudos), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Miúdos"));
     t.add(botao(chkSubProduto), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Sub-Produto"));
-    t.add(legendaCaixa(ckbDataBase),
-          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "           Data Base"));
-    t.add(legendaCaixa(Chk_Periodo),
-          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "    Data Produção"));
+    t.add(legendaCaixa(ckbDataBase), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "           Data Base"));
+    t.add(legendaCaixa(Chk_Periodo), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "    Data Produção"));
     t.add(texto("lblPeriodoA"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "a"));
     t.add(texto("lblDiasEstoque"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Dias Estoque"));
     t.add(texto("lblDiasA"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "à"));
-    t.add(texto("lblEspecie"),
-          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Espécie Movimento"));
+    t.add(texto("lblEspecie"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Espécie Movimento"));
     t.add(legendaCaixa(chk_dataEmbalagem),
           QT_TRANSLATE_NOOP("TF_REstoqueGeral", " Data Embalagem"));
     t.add(texto("lblEmbalagemA"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "a"));
     t.add(texto("lblLoteAbate"), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Lote Abate"));
     t.add(botao(chkListarSomenteCaixasDisponivel),
-          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Listar Somente Caixas em Câmaras Disponíveis para Venda"));
+          QT_TRANSLATE_NOOP("TF_REstoqueGeral",
+                            "Listar Somente Caixas em Câmaras Disponíveis para Venda"));
     t.add(texto("lblProducaoBloqueada"),
           QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Produção Bloqueada"));
     t.add(item(grpbxProducaoBloqueada, 0), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Listar"));
@@ -501,8 +514,7 @@ void TF_REstoqueGeral::buildTranslations()
     t.add(item(rgTipoRelatorio, 0), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Analítico"));
     t.add(item(rgTipoRelatorio, 1), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Sintético"));
     t.add(item(rgOrdenacao, 0), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Ordem Código"));
-    t.add(item(rgOrdenacao, 1),
-          QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Ordem Alfabética"));
+    t.add(item(rgOrdenacao, 1), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "Ordem Alfabética"));
     t.add(botao(B_Filtros), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "&Filtros"));
     t.add(botao(B_Restaura), QT_TRANSLATE_NOOP("TF_REstoqueGeral", "&Restaura"));
     auto dica = [](QAbstractButton *b) { return [b](const QString &s) { b->setToolTip(s); }; };

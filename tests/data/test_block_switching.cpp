@@ -12,7 +12,9 @@ namespace {
 
 TEST(SubstituiTexto, ReplacedTextIsNeverSearchedAgain)
 {
-    struct Case { const char *text, *old, *repl, *expected; };
+    struct Case {
+        const char *text, *old, *repl, *expected;
+    };
     const Case cases[] = {
         {"a:b", ":", "::", "a::b"},
         {"a:::b", "::", ":", "a::b"},
@@ -27,8 +29,7 @@ TEST(SubstituiTexto, ReplacedTextIsNeverSearchedAgain)
         EXPECT_EQ(SubstituiTexto(c.text, c.old, c.repl), c.expected) << c.text;
 }
 
-const char *kLine =
-    "/*P_LINHA(I)*/ AND V.SEQUENCIAL_LINHA         = :P_LINHA /*P_LINHA(F)*/";
+const char *kLine = "/*P_LINHA(I)*/ AND V.SEQUENCIAL_LINHA         = :P_LINHA /*P_LINHA(F)*/";
 
 TEST(AtivaBlocos, WorkedExample)
 {
@@ -39,10 +40,9 @@ TEST(AtivaBlocos, WorkedExample)
 
 TEST(AtivaBlocos, RoundTripRestoresTheTextExactlyWithQuotedColons)
 {
-    const std::string text =
-        "select :A from t\n"
-        "/*B1(I)*/ AND X = :P1 AND Y = :P2 AND Z = 'hh:mi' /*B1(F)*/\n"
-        "/*B2(I)*/ AND W::date = :P3 /*B2(F)*/";
+    const std::string text = "select :A from t\n"
+                             "/*B1(I)*/ AND X = :P1 AND Y = :P2 AND Z = 'hh:mi' /*B1(F)*/\n"
+                             "/*B2(I)*/ AND W::date = :P3 /*B2(F)*/";
     const std::string off = AtivaBlocosTexto(text, {"B1", "B2"}, false);
     EXPECT_NE(off.find("'hh::mi'"), std::string::npos);
     EXPECT_NE(off.find("W::::date"), std::string::npos);
@@ -70,10 +70,9 @@ TEST(AtivaBlocos, RepeatsAndUnknownNamesChangeNothing)
 TEST(AtivaBlocos, MalformedTextsNeitherLoopNorLoseText)
 {
     const char *cases[] = {
-        "/*N(F)*/ x /*N(I)*/",                 // end before start
-        "/*N(I)*/ start without end",
-        "/*N(I)*/ /*N(I)*/ nested /*N(F)*/ /*N(F)*/",
-        "/*A(I)*/ x /*B(I)*/ y /*A(F)*/ z /*B(F)*/",   // overlapping
+        "/*N(F)*/ x /*N(I)*/", // end before start
+        "/*N(I)*/ start without end", "/*N(I)*/ /*N(I)*/ nested /*N(F)*/ /*N(F)*/",
+        "/*A(I)*/ x /*B(I)*/ y /*A(F)*/ z /*B(F)*/", // overlapping
     };
     for (const char *text : cases) {
         const std::string off = AtivaBlocosTexto(text, {"N", "A", "B"}, false);
@@ -94,12 +93,12 @@ TEST(AtivaBlocos, OffBlocksHideTheirParametersFromTheQuery)
     q.setParam("P_LINHA", Value::integer(3));
     q.setParam("P_CAMARA", Value::integer(4));
     AtivaBlocosSQL(q, {"P_LINHA", "P_CAMARA"}, false);
-    EXPECT_TRUE(q.hasParam("P_LINHA"));   // still used outside any block
+    EXPECT_TRUE(q.hasParam("P_LINHA")); // still used outside any block
     EXPECT_FALSE(q.hasParam("P_CAMARA"));
     EXPECT_EQ(q.param("P_LINHA").value, Value::integer(3));
     AtivaBlocosSQL(q, {"P_CAMARA"}, true);
     EXPECT_TRUE(q.hasParam("P_CAMARA"));
-    EXPECT_TRUE(q.param("P_CAMARA").value.isNull());   // a value is bound after the block is on
+    EXPECT_TRUE(q.param("P_CAMARA").value.isNull()); // a value is bound after the block is on
 }
 
 } // namespace

@@ -26,8 +26,8 @@ protected:
     static void SetUpTestSuite() { devdb::installDevelopmentDatabase(); }
 
     devdb::Fixture fixture;
-    db::Connection connection{"SQLITE", db::ParameterList({"SERVER NAME=" + fixture.path(),
-                                                           "USER NAME=joao"})};
+    db::Connection connection{
+        "SQLITE", db::ParameterList({"SERVER NAME=" + fixture.path(), "USER NAME=joao"})};
     db::Database database{"Data_Base"};
 
     void SetUp() override { database.attach(connection.handle()); }
@@ -62,7 +62,7 @@ TEST_F(URoutines, NomeEmpresaUpperCasesOnlyPlainLetters)
 
 TEST_F(URoutines, GravaClausulaInFillsTheColumnOfTheValuesType)
 {
-    LimpaClausulaIn(7);   // nothing there: no error
+    LimpaClausulaIn(7); // nothing there: no error
     GravaClausulaIn(7, Value::integer(42));
     GravaClausulaIn(7, Value::number(2.5));
     GravaClausulaIn(7, Value::date(db::encodeDate(2026, 12, 15)));
@@ -124,24 +124,25 @@ TEST_F(URoutines, BuscaValorBindsTheKeyAndTakesTheFirstRow)
     fixture.line(2, "10", "DUPLICADA");
     fixture.line(3, "it's", "ASPAS");
     // Two rows match: one value comes back, not an error.
-    EXPECT_FALSE(
-        BuscaValor("ORVEN_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", Value::integer(10)).isNull());
+    EXPECT_FALSE(BuscaValor("ORVEN_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", Value::integer(10))
+                     .isNull());
     EXPECT_EQ(BuscaValor("ORVEN_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "SEQUENCIAL_LINHA > 1",
                          Value::text("10")),
               Value::text("DUPLICADA"));
     EXPECT_EQ(BuscaValor("ORVEN_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", Value::text("it's")),
               Value::text("ASPAS"));
-    EXPECT_TRUE(BuscaValor("ORVEN_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "",
-                           Value::text("x' OR '1'='1")).isNull());
-    EXPECT_TRUE(BuscaValor("ORVEN_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", Value::null())
-                    .isNull());
+    EXPECT_TRUE(
+        BuscaValor("ORVEN_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", Value::text("x' OR '1'='1"))
+            .isNull());
+    EXPECT_TRUE(
+        BuscaValor("ORVEN_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", Value::null()).isNull());
 }
 
 TEST_F(URoutines, UserCompanyAndClock)
 {
     EXPECT_EQ(UsuarioBanco(), "JOAO");
     EXPECT_EQ(EmpresaAtual(), 1);
-    TDataModule_Library *module = nullptr;   // SetEmpresa needs only "Data_Base"
+    TDataModule_Library *module = nullptr; // SetEmpresa needs only "Data_Base"
     (void)module;
     db::Query q;
     q.setSql("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(:empresa); END;");
@@ -155,7 +156,7 @@ TEST_F(URoutines, UserCompanyAndClock)
 
 TEST_F(URoutines, LogotipoEmpresaNeverFails)
 {
-    EXPECT_FALSE(LogotipoEmpresa().has_value());   // no company row
+    EXPECT_FALSE(LogotipoEmpresa().has_value()); // no company row
     fixture.company(1, "COM LOGO");
     fixture.logo(1, "not a bitmap");
     EXPECT_FALSE(LogotipoEmpresa().has_value());
@@ -218,7 +219,10 @@ protected:
 
 TEST_F(SelfConnect, AfterConnectSetsTheDefaultCompany)
 {
-    struct Case { std::optional<std::string> value; int company; };
+    struct Case {
+        std::optional<std::string> value;
+        int company;
+    };
     for (const Case &c : {Case{"2", 2}, Case{"abc", 1}, Case{"", 1}, Case{std::nullopt, 1}}) {
         TDataModule_Library module;
         if (c.value) {
@@ -261,7 +265,7 @@ TEST_F(SelfConnect, TheErpIsOutOfReachUntilTheModuleSetsTheRole)
     ASSERT_FALSE(q.eof());
     EXPECT_EQ(q.field(0).asString(), "LINHA SETE");
     q.setSql("SELECT HASH FROM ORVEN.ROLE_SECRET");
-    EXPECT_THROW(q.open(), db::DatabaseError);   // not even with the role
+    EXPECT_THROW(q.open(), db::DatabaseError); // not even with the role
 }
 
 TEST_F(SelfConnect, APasswordWithADoubleQuoteIsRefusedWithoutShowingIt)

@@ -14,12 +14,15 @@ namespace {
 
 std::string row(Fixture &f, std::int64_t id)
 {
-    return scalarText(f.db(),
-                      "SELECT TIPO || '|' || TIPO_CLASSIFICACAO || '|' || CODIGO_ALMOXARIFADO || '|' || "
-                      "SEQUENCIAL_LINHA || '|' || CODIGO_PRODUTO || '|' || DESCRICAO_PRODUTO || '|' || "
-                      "IFNULL(PESO, '') || '|' || IFNULL(QUANTIDADE, '') || '|' || IFNULL(ID_CAMARA, '-') || '|' || "
-                      "CANCELADO || EXPEDIDO || LIBERADO_ENTRADA || LIBERADO_SAIDA || BLOQUEADO "
-                      "FROM \"ORVEN.V_POSICAO_ETIQUETA\" WHERE ID = " + std::to_string(id))
+    return scalarText(
+               f.db(),
+               "SELECT TIPO || '|' || TIPO_CLASSIFICACAO || '|' || CODIGO_ALMOXARIFADO || '|' || "
+               "SEQUENCIAL_LINHA || '|' || CODIGO_PRODUTO || '|' || DESCRICAO_PRODUTO || '|' || "
+               "IFNULL(PESO, '') || '|' || IFNULL(QUANTIDADE, '') || '|' || IFNULL(ID_CAMARA, '-') "
+               "|| '|' || "
+               "CANCELADO || EXPEDIDO || LIBERADO_ENTRADA || LIBERADO_SAIDA || BLOQUEADO "
+               "FROM \"ORVEN.V_POSICAO_ETIQUETA\" WHERE ID = " +
+                   std::to_string(id))
         .value_or("<none>");
 }
 
@@ -48,18 +51,27 @@ TEST(Fixture, BoxTakesWhatTheTestStates)
     f.line(2, "10", "MIUDOS");
     const auto product = f.product({.code = "100", .line = 2, .classification = "MIU"});
     const auto chamber = f.chamber({.code = 12, .notForSale = true});
-    const auto id = f.box({.product = product, .weight = std::nullopt, .pieces = 4, .warehouse = 7,
-                           .chamber = chamber, .shipped = true, .blocked = true, .kind = 'G',
+    const auto id = f.box({.product = product,
+                           .weight = std::nullopt,
+                           .pieces = 4,
+                           .warehouse = 7,
+                           .chamber = chamber,
+                           .shipped = true,
+                           .blocked = true,
+                           .kind = 'G',
                            .releasedOut = true});
-    EXPECT_EQ(row(f, id), "G|MIU|7|2|100|PRODUTO 100||4|1|01111");   // null weight; warehouse 7 not created
+    EXPECT_EQ(row(f, id),
+              "G|MIU|7|2|100|PRODUTO 100||4|1|01111"); // null weight; warehouse 7 not created
     EXPECT_EQ(f.count("ORVEN_MAT.ALMOXARIFADO", "CODIGO_ALMOXARIFADO = 7"), 0);
-    EXPECT_EQ(f.count("ORVEN_MAT.CAMARA", "ID_CAMARA = 1 AND CODIGO_CAMARA = 12 AND NAO_DISPONIVEL_VENDA = 1"), 1);
+    EXPECT_EQ(f.count("ORVEN_MAT.CAMARA",
+                      "ID_CAMARA = 1 AND CODIGO_CAMARA = 12 AND NAO_DISPONIVEL_VENDA = 1"),
+              1);
 }
 
 TEST(Fixture, StockPositionFollowsBoxesAndProducts)
 {
     Fixture f;
-    const auto id = f.box({.product = 5});   // product 5 does not exist yet: no stock position
+    const auto id = f.box({.product = 5}); // product 5 does not exist yet: no stock position
     EXPECT_EQ(row(f, id), "<none>");
     f.line(1);
     f.product({.id = 5, .code = "9", .description = "PICANHA"});

@@ -21,7 +21,8 @@ namespace {
 // A second raw connection to the fixture's file, with its own routines.
 class Connection {
 public:
-    Connection(const std::string &path, const std::string &defaultCompany, std::string user = "ORVEN")
+    Connection(const std::string &path, const std::string &defaultCompany,
+               std::string user = "ORVEN")
         : m_file(path)
     {
         RoutineContext context;
@@ -61,7 +62,7 @@ TEST(CurrentCompany, BelongsToEachConnection)
     Connection a(f.path(), "3");
     Connection b(f.path(), "");
     EXPECT_EQ(a.number("SELECT ORVEN__PKG_ORVEN__GET_EMPRESA()"), 3);
-    EXPECT_EQ(b.number("SELECT ORVEN__PKG_ORVEN__GET_EMPRESA()"), 1);   // no parameter: 1
+    EXPECT_EQ(b.number("SELECT ORVEN__PKG_ORVEN__GET_EMPRESA()"), 1); // no parameter: 1
 
     exec(a.db(), "SELECT ORVEN__PKG_ORVEN__SET_EMPRESA(7.0)");
     exec(b.db(), "SELECT ORVEN__PKG_ORVEN__SET_EMPRESA('2')");
@@ -69,7 +70,8 @@ TEST(CurrentCompany, BelongsToEachConnection)
     EXPECT_EQ(b.number("SELECT ORVEN__PKG_ORVEN__GET_EMPRESA()"), 2);
     EXPECT_EQ(a.text("SELECT typeof(ORVEN__PKG_ORVEN__GET_EMPRESA())"), "integer");
 
-    EXPECT_EQ(a.failure("SELECT ORVEN__PKG_ORVEN__SET_EMPRESA('abc')"), "ORA-01722: invalid number");
+    EXPECT_EQ(a.failure("SELECT ORVEN__PKG_ORVEN__SET_EMPRESA('abc')"),
+              "ORA-01722: invalid number");
     EXPECT_EQ(a.number("SELECT ORVEN__PKG_ORVEN__GET_EMPRESA()"), 7);
 }
 
@@ -78,7 +80,7 @@ TEST(CurrentCompany, NonNumericDefaultGivesCompanyOne)
     Fixture f;
     Connection c(f.path(), "abc");
     EXPECT_EQ(c.number("SELECT ORVEN__PKG_ORVEN__GET_EMPRESA()"), 1);
-    exec(c.db(), "SELECT ORVEN__SET_NLS_PARAMETERS()");   // callable, changes nothing visible
+    exec(c.db(), "SELECT ORVEN__SET_NLS_PARAMETERS()"); // callable, changes nothing visible
     EXPECT_EQ(c.number("SELECT ORVEN__PKG_ORVEN__GET_EMPRESA()"), 1);
 }
 
@@ -90,7 +92,7 @@ TEST(Role, AcceptsOnlyTheStoredPasswordAndNeverEchoesIt)
     Connection c(f.path(), "1");
 
     Statement right(c.db(), "SELECT ora_set_role('orven_user', ?)");
-    right.bind(1, password).run();   // no error
+    right.bind(1, password).run(); // no error
 
     const std::string wrong = password + "x";
     Statement refused(c.db(), "SELECT ora_set_role('ORVEN_USER', ?)");
@@ -101,7 +103,8 @@ TEST(Role, AcceptsOnlyTheStoredPasswordAndNeverEchoesIt)
     } catch (const SqliteError &e) {
         const std::string text = e.what();
         EXPECT_NE(text.find("ORA-01979: missing or invalid password for role 'ORVEN_USER'"),
-                  std::string::npos) << text;
+                  std::string::npos)
+            << text;
         EXPECT_EQ(text.find(wrong), std::string::npos);
     }
     EXPECT_NE(c.failure("SELECT ora_set_role('ORVEN_GESTOR', 'x')")
@@ -109,8 +112,9 @@ TEST(Role, AcceptsOnlyTheStoredPasswordAndNeverEchoesIt)
               std::string::npos);
 
     // Only a salted hash is kept, and two databases salt differently.
-    EXPECT_EQ(f.count("ORVEN.ROLE_SECRET", "HASH LIKE '%" + password + "%' OR SALT LIKE '%" +
-                                              password + "%'"), 0);
+    EXPECT_EQ(f.count("ORVEN.ROLE_SECRET",
+                      "HASH LIKE '%" + password + "%' OR SALT LIKE '%" + password + "%'"),
+              0);
     Fixture other;
     other.rolePassword(password);
     EXPECT_NE(scalarText(f.db(), "SELECT HASH FROM \"ORVEN.ROLE_SECRET\""),
@@ -133,7 +137,7 @@ TEST(RolePassword, AnOldFormOfTheSecretAsksForANewDatabase)
 {
     Fixture f;
     f.rolePassword("secret");
-    f.exec("UPDATE \"ORVEN.ROLE_SECRET\" SET HASH = 'ab12'");   // a plain salted hash
+    f.exec("UPDATE \"ORVEN.ROLE_SECRET\" SET HASH = 'ab12'"); // a plain salted hash
     Connection c(f.path(), "1");
     const std::string error = c.failure("SELECT ora_set_role('ORVEN_USER', 'secret')");
     EXPECT_NE(error.find("ORA-01979"), std::string::npos) << error;
@@ -147,23 +151,31 @@ TEST(Inconsistencies, AreRecordedWrittenAndClearedPerSession)
     Connection b(f.path(), "1");
     const std::string pkg = "ORVEN_FIS__PKG_INCONSISTENCIA_CONTABIL__";
 
-    exec(a.db(), "SELECT " + pkg + "VERIFICA_INCONSISTENCIA()");   // nothing pending: no error
-    EXPECT_EQ(a.number("SELECT " + pkg + "REGISTRA_INCONSISTENCIA(1, 55, 'NFE', '000123', "
-                       "'Conta contábil não encontrada')"), 1);
-    EXPECT_EQ(a.number("SELECT " + pkg + "REGISTRA_INCONSISTENCIA(1, NULL, 'NFS', '9', 'Centro de custo')"), 2);
+    exec(a.db(), "SELECT " + pkg + "VERIFICA_INCONSISTENCIA()"); // nothing pending: no error
+    EXPECT_EQ(a.number("SELECT " + pkg +
+                       "REGISTRA_INCONSISTENCIA(1, 55, 'NFE', '000123', "
+                       "'Conta contábil não encontrada')"),
+              1);
+    EXPECT_EQ(a.number("SELECT " + pkg +
+                       "REGISTRA_INCONSISTENCIA(1, NULL, 'NFS', '9', 'Centro de custo')"),
+              2);
     const std::string error = a.failure("SELECT " + pkg + "VERIFICA_INCONSISTENCIA()");
     EXPECT_NE(error.find("CTB_ONLINE"), std::string::npos) << error;
 
-    exec(b.db(), "SELECT " + pkg + "GRAVA_INCONSISTENCIA()");   // b has nothing pending
+    exec(b.db(), "SELECT " + pkg + "GRAVA_INCONSISTENCIA()"); // b has nothing pending
     EXPECT_EQ(f.count("ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
 
     exec(a.db(), "SELECT " + pkg + "GRAVA_INCONSISTENCIA()");
     EXPECT_EQ(f.count("ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO"), 2);
-    EXPECT_EQ(f.count("ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO",
-                      "CODIGO_EMPRESA = 1 AND CHAVE = 55 AND ESPECIE = 'NFE' AND DOCUMENTO = '000123' "
-                      "AND DESCRICAO_ERRO = 'Conta contábil não encontrada' AND DATA = 46371.25"), 1);
+    EXPECT_EQ(
+        f.count("ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO",
+                "CODIGO_EMPRESA = 1 AND CHAVE = 55 AND ESPECIE = 'NFE' AND DOCUMENTO = '000123' "
+                "AND DESCRICAO_ERRO = 'Conta contábil não encontrada' AND DATA = 46371.25"),
+        1);
 
-    exec(a.db(), "SELECT " + pkg + "ZERA_INCONSISTENCIA(); DELETE FROM \"ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO\";");
+    exec(a.db(),
+         "SELECT " + pkg +
+             "ZERA_INCONSISTENCIA(); DELETE FROM \"ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO\";");
     exec(a.db(), "SELECT " + pkg + "VERIFICA_INCONSISTENCIA()");
     exec(a.db(), "SELECT " + pkg + "GRAVA_INCONSISTENCIA()");
     EXPECT_EQ(f.count("ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
@@ -181,8 +193,10 @@ TEST(ErpFunctions, AnswerFromTheDatabase)
     Connection maria(f.path(), "1", "MARIA");
     Connection joao(f.path(), "1", "JOAO");
 
-    EXPECT_EQ(maria.number("SELECT ORVEN__PERMISSAO_EMPRESA(1) + 10 * ORVEN__PERMISSAO_EMPRESA(2)"), 11);
-    EXPECT_EQ(joao.number("SELECT ORVEN__PERMISSAO_EMPRESA(1) + 10 * ORVEN__PERMISSAO_EMPRESA(2)"), 1);
+    EXPECT_EQ(maria.number("SELECT ORVEN__PERMISSAO_EMPRESA(1) + 10 * ORVEN__PERMISSAO_EMPRESA(2)"),
+              11);
+    EXPECT_EQ(joao.number("SELECT ORVEN__PERMISSAO_EMPRESA(1) + 10 * ORVEN__PERMISSAO_EMPRESA(2)"),
+              1);
     EXPECT_EQ(joao.number("SELECT ORVEN__PERMISSAO_EMPRESA(NULL)"), 0);
 
     EXPECT_EQ(joao.text("SELECT ORVEN_PCP__NUMERO_REFERENCIA_CLIENTE(5)"), "PO-2026-00042-B");
@@ -193,16 +207,23 @@ TEST(ErpFunctions, AnswerFromTheDatabase)
     EXPECT_EQ(joao.text(reformat + "(2, '123456')"), "123456");
     EXPECT_EQ(joao.text(reformat + "(1, NULL)"), "<null>");
     // A changed mask is seen at once, also when another connection changes it.
-    exec(maria.db(), R"(UPDATE "ORVEN_PCP.PARAMETROS" SET FORMATO_RASTREABILIDADE = '99-9999' WHERE CODIGO_EMPRESA = 1)");
+    exec(
+        maria.db(),
+        R"(UPDATE "ORVEN_PCP.PARAMETROS" SET FORMATO_RASTREABILIDADE = '99-9999' WHERE CODIGO_EMPRESA = 1)");
     EXPECT_EQ(joao.text(reformat + "(1, '123456')"), "12-3456");
     // Inside a scan the masks are read once per change of the file.
-    EXPECT_EQ(joao.text("SELECT group_concat(" + reformat.substr(7) + "(CODIGO_EMPRESA, '123456'), ' ') "
-                        "FROM \"ORVEN_PCP.PARAMETROS\""), "12-3456 123456");
+    EXPECT_EQ(joao.text("SELECT group_concat(" + reformat.substr(7) +
+                        "(CODIGO_EMPRESA, '123456'), ' ') "
+                        "FROM \"ORVEN_PCP.PARAMETROS\""),
+              "12-3456 123456");
 
     EXPECT_EQ(joao.text("SELECT ORVEN__SO_NUMERO('A-10/2')"), "102");
-    EXPECT_EQ(joao.text("SELECT ORVEN__SO_NUMERO('ABC')"), "<null>");   // no digits: null, as Oracle's ''
-    EXPECT_EQ(joao.text("SELECT ORVEN_PCP__PKG_LOTE_SEPARACAO__ETIQUETA_LOTE(46371.5, '9', 2, 'DDMMAA-PP-SS')"),
-              "151226-09-02");
+    EXPECT_EQ(joao.text("SELECT ORVEN__SO_NUMERO('ABC')"),
+              "<null>"); // no digits: null, as Oracle's ''
+    EXPECT_EQ(
+        joao.text(
+            "SELECT ORVEN_PCP__PKG_LOTE_SEPARACAO__ETIQUETA_LOTE(46371.5, '9', 2, 'DDMMAA-PP-SS')"),
+        "151226-09-02");
     EXPECT_EQ(joao.text("SELECT ORVEN__PKG_ERRO__MENSAGEM_ERRO('ORA-01722: invalid number')"),
               "Número inválido: verifique os valores numéricos informados.");
 }

@@ -17,16 +17,20 @@ TEST(UserMessage, TranslatesKnownErrorsAndKeepsTheRestRaw)
     const Case cases[] = {
         {"ORA-00001: unique constraint (ORVEN_VEN.PK_LINHA) violated",
          "Registro já cadastrado: não é permitido repetir este valor (ORVEN_VEN.PK_LINHA)."},
-        {"ORA-02291: integrity constraint (ORVEN_VEN.FK_PRODUTO_LINHA) violated - parent key not found",
-         "Registro relacionado não cadastrado: o valor informado não existe (ORVEN_VEN.FK_PRODUTO_LINHA)."},
+        {"ORA-02291: integrity constraint (ORVEN_VEN.FK_PRODUTO_LINHA) violated - parent key not "
+         "found",
+         "Registro relacionado não cadastrado: o valor informado não existe "
+         "(ORVEN_VEN.FK_PRODUTO_LINHA)."},
         {"ORA-02291: integrity constraint violated - parent key not found",
          "Registro relacionado não cadastrado: o valor informado não existe."},
-        {"ORA-02292: integrity constraint (ORVEN_VEN.FK_PRODUTO_LINHA) violated - child record found",
+        {"ORA-02292: integrity constraint (ORVEN_VEN.FK_PRODUTO_LINHA) violated - child record "
+         "found",
          "Registro não pode ser excluído ou alterado: há outros registros que dependem dele "
          "(ORVEN_VEN.FK_PRODUTO_LINHA)."},
         {"ORA-01400: cannot insert NULL into (\"ORVEN_VEN\".\"LINHA\".\"DESCRICAO\")",
          "Campo obrigatório não informado (ORVEN_VEN.LINHA.DESCRICAO)."},
-        {"ORA-01722: invalid number", "Número inválido: verifique os valores numéricos informados."},
+        {"ORA-01722: invalid number",
+         "Número inválido: verifique os valores numéricos informados."},
         {"General SQL error.\nORA-01722: invalid number",
          "Número inválido: verifique os valores numéricos informados."},
         {"ORA-00942: table or view does not exist",
@@ -42,7 +46,8 @@ TEST(UserMessage, TranslatesKnownErrorsAndKeepsTheRestRaw)
         {"ORA-20001: Produto bloqueado para expedição.\nORA-06512: at \"ORVEN.PKG_X\", line 10",
          "Produto bloqueado para expedição."},
         {"UNIQUE constraint failed: ORVEN_VEN.LINHA.CODIGO_LINHA",
-         "Registro já cadastrado: não é permitido repetir este valor (ORVEN_VEN.LINHA.CODIGO_LINHA)."},
+         "Registro já cadastrado: não é permitido repetir este valor "
+         "(ORVEN_VEN.LINHA.CODIGO_LINHA)."},
         // Unknown code, no code at all, a code-like word that is no code: raw.
         {"ORA-01555: snapshot too old", "ORA-01555: snapshot too old"},
         {"Access violation at address 0040A1B2", "Access violation at address 0040A1B2"},

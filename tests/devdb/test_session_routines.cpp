@@ -102,12 +102,15 @@ TEST_F(SessionRoutines, ErrorTranslationAndInconsistencyBlocks)
     s.execute("BEGIN ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(1, 10, 'NFE', "
               "'123', 'Conta não encontrada'); END;");
     s.execute("BEGIN  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-    EXPECT_EQ(s.scalar("select count(*) from orven_fis.inconsistencia_contabilizacao").toInteger(), 1);
+    EXPECT_EQ(s.scalar("select count(*) from orven_fis.inconsistencia_contabilizacao").toInteger(),
+              1);
     s.execute("BEGIN  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
               "  DELETE ORVEN_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
-    EXPECT_EQ(s.scalar("select count(*) from orven_fis.inconsistencia_contabilizacao").toInteger(), 0);
+    EXPECT_EQ(s.scalar("select count(*) from orven_fis.inconsistencia_contabilizacao").toInteger(),
+              0);
     s.execute("BEGIN  ORVEN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-    EXPECT_EQ(s.scalar("select count(*) from orven_fis.inconsistencia_contabilizacao").toInteger(), 0);
+    EXPECT_EQ(s.scalar("select count(*) from orven_fis.inconsistencia_contabilizacao").toInteger(),
+              0);
 }
 
 TEST_F(SessionRoutines, ProductCodesAreTextsComparedWithBoundNumbers)
@@ -119,5 +122,7 @@ TEST_F(SessionRoutines, ProductCodesAreTextsComparedWithBoundNumbers)
                             "WHERE V.CODIGO_PRODUTO = DECODE(:P, 0, V.CODIGO_PRODUTO, :P)";
     EXPECT_EQ(s.scalar(sql, {{"P", Value::number(10)}}).toInteger(), 1);
     EXPECT_EQ(s.scalar(sql, {{"P", Value::number(0)}}).toInteger(), 3);
-    EXPECT_EQ(s.scalar("SELECT MAX(TO_NUMBER(CODIGO_PRODUTO)) FROM ORVEN.V_POSICAO_ETIQUETA").toInteger(), 100);
+    EXPECT_EQ(
+        s.scalar("SELECT MAX(TO_NUMBER(CODIGO_PRODUTO)) FROM ORVEN.V_POSICAO_ETIQUETA").toInteger(),
+        100);
 }

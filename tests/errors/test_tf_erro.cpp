@@ -120,8 +120,8 @@ TEST_F(ErrorDialog, EitherEnterKeyClosesIt)
 {
     const std::string insert = "insert into orven_ven.linha (sequencial_linha, codigo_linha, "
                                "descricao) values (2, '10', 'REPETIDA')";
-    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier),
-                                                  Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
         const Qt::Key key = modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
         bool closed = false;
         whenModal<TF_Erro>([&](TF_Erro &dialog) {
@@ -149,7 +149,7 @@ TEST_F(ErrorDialog, AConstraintErrorIsShownTranslatedAndBothSectionsAreCopied)
         dialog.grab().save(orven::test::scratchPath("tf_erro.png"));
         copyThroughContextMenu();
         EXPECT_TRUE(dialog.isVisible());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // "Fechar"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // "Fechar"
         EXPECT_FALSE(dialog.isVisible());
     });
     app::runGuarded([&] { run(insert); });
@@ -158,18 +158,22 @@ TEST_F(ErrorDialog, AConstraintErrorIsShownTranslatedAndBothSectionsAreCopied)
         << shown.toStdString();
     EXPECT_EQ(erro.mensagemTecnica(), raw);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              "****** Mensagem Exibida ******\r\n" + shown
-                  + "\r\n\r\n****** Mensagem Técnica ******\r\n" + QString::fromStdString(raw)
-                  + "\r\n");
+              "****** Mensagem Exibida ******\r\n" + shown +
+                  "\r\n\r\n****** Mensagem Técnica ******\r\n" + QString::fromStdString(raw) +
+                  "\r\n");
 }
 
 TEST_F(ErrorDialog, MessagesOfSeveralLinesAndTheOkButton)
 {
-    struct Case { const char *raw; QStringList lines; };
+    struct Case {
+        const char *raw;
+        QStringList lines;
+    };
     const std::vector<Case> cases{
         {"ORA-01722: invalid number",
          {"Número inválido: verifique os valores numéricos informados."}},
-        {"Primeira linha\r\nSegunda linha\nTerceira", {"Primeira linha", "Segunda linha", "Terceira"}},
+        {"Primeira linha\r\nSegunda linha\nTerceira",
+         {"Primeira linha", "Segunda linha", "Terceira"}},
     };
     for (const Case &c : cases) {
         whenModal<TF_Erro>([&](TF_Erro &dialog) {
@@ -181,9 +185,9 @@ TEST_F(ErrorDialog, MessagesOfSeveralLinesAndTheOkButton)
         });
         app::runGuarded([&] { throw std::runtime_error(c.raw); });
         EXPECT_EQ(QGuiApplication::clipboard()->text(),
-                  "****** Mensagem Exibida ******\r\n" + c.lines.join("\r\n")
-                      + "\r\n\r\n****** Mensagem Técnica ******\r\n" + QString::fromUtf8(c.raw)
-                      + "\r\n")
+                  "****** Mensagem Exibida ******\r\n" + c.lines.join("\r\n") +
+                      "\r\n\r\n****** Mensagem Técnica ******\r\n" + QString::fromUtf8(c.raw) +
+                      "\r\n")
             << c.raw;
     }
 }
@@ -234,11 +238,14 @@ TEST_F(ErrorDialog, CopyingBeforeAnyErrorLeavesTheTechnicalSectionEmpty)
 
 TEST_F(ErrorDialog, OnlyTheCapitalWordTakesTheAccountingBranch)
 {
-    struct Case { const char *raw; bool accounting; };
-    for (const Case &c : {Case{"ORA-20100: CTB_ONLINE - falha", true},
-                          Case{"Falha na integração CTB_ONLINE", true},
-                          Case{"ORA-20100: ctb_online - falha", false},
-                          Case{"ORA-20100: Ctb_Online - falha", false}}) {
+    struct Case {
+        const char *raw;
+        bool accounting;
+    };
+    for (const Case &c :
+         {Case{"ORA-20100: CTB_ONLINE - falha", true}, Case{"Falha na integração CTB_ONLINE", true},
+          Case{"ORA-20100: ctb_online - falha", false},
+          Case{"ORA-20100: Ctb_Online - falha", false}}) {
         // A row already in the list: the accounting branch shows it and
         // clears it; the ordinary branch leaves it.
         run("insert into orven_fis.inconsistencia_contabilizacao (codigo_empresa, especie) "
@@ -262,7 +269,7 @@ TEST_F(ErrorDialog, OnlyTheCapitalWordTakesTheAccountingBranch)
 TEST_F(ErrorDialog, NoPendingInconsistencyShowsNothing)
 {
     bool shown = false;
-    whenModal<QWidget>([&](QWidget &) { shown = true; });   // closed, not waited for
+    whenModal<QWidget>([&](QWidget &) { shown = true; }); // closed, not waited for
     app::runGuarded([&] { throw std::runtime_error("ORA-20100: CTB_ONLINE - falha"); });
     EXPECT_FALSE(shown);
     EXPECT_TRUE(erro.mensagemTecnica().empty());
@@ -327,7 +334,7 @@ TEST_F(ErrorDialog, PendingInconsistenciesAreListedPrintedAndCleared)
     // The period is the server's day (here, the machine's clock).
     const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(periodo, hoje + " a " + hoje);
-    EXPECT_TRUE(erro.mensagemTecnica().empty());   // the raw text is never shown
+    EXPECT_TRUE(erro.mensagemTecnica().empty()); // the raw text is never shown
     ASSERT_TRUE(QFile::exists(pdf));
     const QString png = orven::test::scratchPath("inconsistencias_relatorio");
     QProcess::execute("pdftoppm", {"-png", "-r", "70", "-singlefile", pdf, png});

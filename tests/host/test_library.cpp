@@ -5,11 +5,11 @@
 #include "devdb/fixture.h"
 #include "devdb/routines.h"
 #include "errors/tf_erro.h"
+#include "host/library.h"
 #include "lookup/tf_pesquisaglobal.h"
 #include "lookup/tf_pesquisaglobal2.h"
 #include "lookup/tf_pesquisaglobal5.h"
 #include "lookup/tf_pesquisaglobal5report.h"
-#include "host/library.h"
 #include "platform/app/application.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -97,9 +97,12 @@ TEST_F(HostSession, NoRowsEmptiesTheParameterListAndKeepsPortuguese)
 
 TEST_F(HostSession, LanguageValues)
 {
-    struct Case { const char *value; int language; };
-    for (const Case &c : {Case{"2", 2}, Case{"3", 3}, Case{"abc", 1}, Case{"", 1}, Case{"2.5", 1},
-                          Case{"7", 1}}) {
+    struct Case {
+        const char *value;
+        int language;
+    };
+    for (const Case &c :
+         {Case{"2", 2}, Case{"3", 3}, Case{"abc", 1}, Case{"", 1}, Case{"2.5", 1}, Case{"7", 1}}) {
         sessionRow("*BDE*LANGUAGE", db::Value::text(c.value), db::Value::integer(1));
         host::dbSync(connection.handle());
         EXPECT_EQ(host::activeLanguage(), c.language) << "LANGUAGE=" << c.value;
@@ -117,7 +120,7 @@ TEST_F(HostSession, RowsAreReadInOrderNullsLastAndDeleted)
     host::dbSync(connection.handle());
     EXPECT_EQ(params(), "language=2\r\nLANGUAGE=3\r\nEMPTY=\r\nTWICE=x\r\nSERVER NAME=plant\r\n");
     EXPECT_EQ(host::activeLanguage(), 2);
-    EXPECT_EQ(remainingRows(), 1);   // rows of other consumers stay
+    EXPECT_EQ(remainingRows(), 1); // rows of other consumers stay
 }
 
 TEST_F(HostSession, ASecondSyncWithoutFreshRowsResetsTheLanguage)
@@ -140,7 +143,9 @@ TEST_F(HostSession, ASyncClosesOpenQueriesWithoutRunningAfterConnect)
 {
     host::dbSync(connection.handle());
     bool afterConnectRan = false;
-    data::DataModule_Library->Database1.afterConnect = [&](db::Database &) { afterConnectRan = true; };
+    data::DataModule_Library->Database1.afterConnect = [&](db::Database &) {
+        afterConnectRan = true;
+    };
     db::Query q;
     q.setSql("SELECT 1 X FROM DUAL");
     q.open();
@@ -172,26 +177,27 @@ TEST_F(HostSession, ServerClockCheckOfTheModalReport)
         EXPECT_EQ(shown, c.shown) << c.serverMinusLocalMinutes;
         if (!c.shown) {
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0].text,
-                      QString::fromUtf8("Data/hora do servidor é muito diferente do computador local."));
+            EXPECT_EQ(
+                messages[0].text,
+                QString::fromUtf8("Data/hora do servidor é muito diferente do computador local."));
             EXPECT_EQ(messages[0].kind, ui::MsgKind::Warning);
         } else {
             EXPECT_TRUE(messages.empty());
         }
-        EXPECT_NE(host::currentReportForm(), nullptr);   // the reference is not cleared
+        EXPECT_NE(host::currentReportForm(), nullptr); // the reference is not cleared
     }
 }
 
 TEST_F(HostSession, ModelessReportSkipsTheClockAndStaysAlive)
 {
     host::dbSync(connection.handle());
-    db::sqlite::setClock([] { return 1.0; });   // wildly off: not checked
+    db::sqlite::setClock([] { return 1.0; }); // wildly off: not checked
     host::exFREstoqueGeral(false);
     ASSERT_NE(host::currentReportForm(), nullptr);
     EXPECT_TRUE(host::currentReportForm()->isVisible());
     EXPECT_TRUE(messages.empty());
     host::currentReportForm()->close();
-    EXPECT_FALSE(host::currentReportForm()->isVisible());   // hidden, still alive
+    EXPECT_FALSE(host::currentReportForm()->isVisible()); // hidden, still alive
 }
 
 TEST_F(HostSession, LibExitTwiceFreesOnce)

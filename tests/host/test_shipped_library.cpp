@@ -81,8 +81,8 @@ TEST(ShippedLibrary, EntryPointsInOrderOpenTheFormWithItsPanel)
         q.setSql("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(1); END;");
         q.execute();
     }
-    writeSessionRows(connection, {"LANGUAGE=3", "DEFAULT COMPANY=1",
-                                  "SERVER NAME=" + fixture.path()});
+    writeSessionRows(connection,
+                     {"LANGUAGE=3", "DEFAULT COMPANY=1", "SERVER NAME=" + fixture.path()});
 
     void *library = dlopen(ORVEN_EST03_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
@@ -94,7 +94,7 @@ TEST(ShippedLibrary, EntryPointsInOrderOpenTheFormWithItsPanel)
     EXPECT_EQ(dlsym(library, "_ZN5orven4host6dbSyncEm"), nullptr);
 
     dbSync(0, connection.handle(), 0);
-    exReport(0, 0);   // modeless: the host's loop keeps it
+    exReport(0, 0); // modeless: the host's loop keeps it
     QWidget *form = reportForm();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));

@@ -28,8 +28,8 @@ namespace lookup_test {
 struct DevDatabase {
     DevDatabase() { database.attach(connection.handle()); }
     orven::devdb::Fixture fixture;
-    orven::db::Connection connection{
-        "SQLITE", orven::db::ParameterList({"SERVER NAME=" + fixture.path()})};
+    orven::db::Connection connection{"SQLITE",
+                                     orven::db::ParameterList({"SERVER NAME=" + fixture.path()})};
     orven::db::Database database{"Data_Base"};
 };
 

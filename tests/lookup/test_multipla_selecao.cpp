@@ -67,8 +67,7 @@ TEST(PesquisaMultiplaSelecao5, ChoicesComeBackInTheOrderOfTheRows)
              key(Qt::Key_Return);
          },
          std::vector<std::string>{"TRF"}},
-        {"double-click",
-         [](TF_PesquisaMultiplaSelecao5 &d) { doubleClickCell(d.DBGrid1, 2, 1); },
+        {"double-click", [](TF_PesquisaMultiplaSelecao5 &d) { doubleClickCell(d.DBGrid1, 2, 1); },
          std::vector<std::string>{"SAI"}},
     };
     for (const Case &c : cases) {
@@ -78,9 +77,8 @@ TEST(PesquisaMultiplaSelecao5, ChoicesComeBackInTheOrderOfTheRows)
             EXPECT_EQ(dialog.ComboBox2->currentText(), "Contendo");
             c.steps(dialog);
         });
-        const List got = dialog.Open(sql, 1, 2, 3,
-                                     pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao,
-                                     "Espécie");
+        const List got = dialog.Open(
+            sql, 1, 2, 3, pgStyleMultiplaSelecao::pgWordSearchMultiplaSelecao, "Espécie");
         EXPECT_EQ(got, c.expected) << c.name;
         EXPECT_FALSE(dialog.QueryConsulta.isOpen()) << c.name;
     }

@@ -28,7 +28,7 @@ TEST(PesquisaGlobal, WordModesAndReversingSort)
     whenShown(dialog, [&] {
         EXPECT_EQ(focused(), dialog.Word_Search);
         EXPECT_EQ(dialog.Word_Search->text(), "");
-        EXPECT_EQ(dialog.model().rowCount(), 3);   // "%%": every row
+        EXPECT_EQ(dialog.model().rowCount(), 3); // "%%": every row
         EXPECT_EQ(dialog.Query.param("WordSearch").value, db::Value::text("%%"));
         type("nos");
         key(Qt::Key_Return);

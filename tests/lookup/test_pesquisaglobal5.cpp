@@ -85,9 +85,10 @@ TEST_F(PesquisaGlobal5, TypedWordEnterThenArrowAndEnterInTheGrid)
     EXPECT_FALSE(dialog.Query.isOpen());
     // The text as the dialog builds it, the first order kept after the search.
     EXPECT_EQ(dialog.Query.sqlLines(),
-              (std::vector<std::string>{"SELECT * FROM (", "select codigo_linha \"Código\", "
-                                        "descricao \"Linha\"", "from orven_ven.linha", ")",
-                                        "/* Clausula WHERE */",
+              (std::vector<std::string>{"SELECT * FROM (",
+                                        "select codigo_linha \"Código\", "
+                                        "descricao \"Linha\"",
+                                        "from orven_ven.linha", ")", "/* Clausula WHERE */",
                                         "WHERE Upper(\"Linha\") LIKE :PALAVRA_PESQUISA",
                                         "/* Clausula ORDER BY */", "ORDER BY \"Linha\""}));
 }
@@ -104,13 +105,13 @@ TEST_F(PesquisaGlobal5, ASearchLeavingOneRowConfirmsItHereButNotInTheTwin)
     TF_PesquisaGlobal2 twin;
     whenShown(twin, [&] {
         EXPECT_EQ(twin.B_Pesquisa->objectName(), "B_Pesquisa");
-        EXPECT_TRUE(twin.B_Pesquisa->isEnabled());   // with or without a word
+        EXPECT_TRUE(twin.B_Pesquisa->isEnabled()); // with or without a word
         type("sui");
         key(Qt::Key_Return);
         EXPECT_TRUE(twin.isVisible());
         EXPECT_EQ(twin.model().rowCount(), 1);
         EXPECT_EQ(focused(), twin.DBGrid1);
-        key(Qt::Key_Return);   // Enter in the grid confirms
+        key(Qt::Key_Return); // Enter in the grid confirms
     });
     EXPECT_EQ(twin.Open(kLinhas, 1, 2, 2, pgStyle::pgWordSearch), db::Value::text("30"));
 }
@@ -182,20 +183,23 @@ TEST_F(PesquisaGlobal5, SortingByTitleAfterASearchKeepsTheCondition)
                   (std::vector<std::string>{"BOVINOS CONGELADOS", "BOVINOS RESFRIADOS"}));
         clickTitle(dialog.DBGrid1, 0);
         EXPECT_EQ(columnTexts(dialog.DBGrid1, 0), (std::vector<std::string>{"10", "20"}));
-        clickTitle(dialog.DBGrid1, 0);   // ascending again, never descending
+        clickTitle(dialog.DBGrid1, 0); // ascending again, never descending
         EXPECT_EQ(columnTexts(dialog.DBGrid1, 0), (std::vector<std::string>{"10", "20"}));
         clickTitle(dialog.DBGrid1, 1);
         EXPECT_EQ(columnTexts(dialog.DBGrid1, 0), (std::vector<std::string>{"20", "10"}));
         EXPECT_EQ(linesContaining(dialog.Query, "ORDER BY \""), 1);
         doubleClickCell(dialog.DBGrid1, 1, 1);
     });
-    EXPECT_EQ(dialog.Open(kLinhas, 1, 2, 1, pgStyle::pgWordSearch, "Linha"),
-              db::Value::text("10"));
+    EXPECT_EQ(dialog.Open(kLinhas, 1, 2, 1, pgStyle::pgWordSearch, "Linha"), db::Value::text("10"));
 }
 
 TEST_F(PesquisaGlobal5, CaseRules)
 {
-    struct Case { const char *radio; const char *word; int rows; };
+    struct Case {
+        const char *radio;
+        const char *word;
+        int rows;
+    };
     for (const Case &c : {Case{"RadioMaiuscula", "miú", 1}, Case{"RadioMinuscula", "MIÚ", 1},
                           Case{"RadioIdentico", "Miú", 1}, Case{"RadioIdentico", "MIÚ", 0},
                           Case{"RadioIdentico", "bov", 0}, Case{"RadioMaiuscula", "bov", 2}}) {
@@ -222,7 +226,7 @@ TEST_F(PesquisaGlobal5, ARowidColumnInAnyCaseIsHiddenHereAndShownInTheTwin)
                   (std::vector<std::string>{"CODIGO_LINHA", "DESCRICAO"}));
         EXPECT_EQ(dialog.ComboBox1->currentText(), "DESCRICAO");
         EXPECT_TRUE(dialog.DBGrid1->isColumnHidden(0));
-        clickTitle(dialog.DBGrid1, 2);   // still hidden after a reopening
+        clickTitle(dialog.DBGrid1, 2); // still hidden after a reopening
         EXPECT_TRUE(dialog.DBGrid1->isColumnHidden(0));
     });
     dialog.Open(sql, 2, 2, 1, pgStyle::pgWordSearch, "");
@@ -291,9 +295,9 @@ TEST_F(PesquisaGlobal5, CancelAndEscapeGiveNull)
 
 TEST_F(PesquisaGlobal5, AFailingFirstOpeningLeavesOpenWithTheDatabaseError)
 {
-    EXPECT_THROW(dialog.Open("select nada from orven_ven.nao_existe", 1, 2, 1,
-                             pgStyle::pgWordSearch, ""),
-                 db::DatabaseError);
+    EXPECT_THROW(
+        dialog.Open("select nada from orven_ven.nao_existe", 1, 2, 1, pgStyle::pgWordSearch, ""),
+        db::DatabaseError);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.Query.isOpen());
 }

@@ -43,8 +43,9 @@ protected:
         int red = 0;
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             for (int x = rect.left(); x <= rect.right(); ++x) {
-                const QColor c = image.pixelColor(x * image.width() / dialog.DBGrid1->viewport()->width(),
-                                                  y * image.height() / dialog.DBGrid1->viewport()->height());
+                const QColor c =
+                    image.pixelColor(x * image.width() / dialog.DBGrid1->viewport()->width(),
+                                     y * image.height() / dialog.DBGrid1->viewport()->height());
                 red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
             }
         return red;
@@ -71,12 +72,12 @@ TEST_F(PesquisaGlobal5Report, WarehouseLookupListsActiveOnesFirstAndInactiveInRe
         EXPECT_EQ(comboItems(dialog.ComboBox1), (std::vector<std::string>{"Código", "Nome"}));
         EXPECT_EQ(dialog.ComboBox1->currentText(), "Nome");
         EXPECT_EQ(dialog.ComboBox2->currentText(), "Contendo");
-        EXPECT_EQ(dialog.model().columnCount(), 2);   // the active column is not shown
+        EXPECT_EQ(dialog.model().columnCount(), 2); // the active column is not shown
         EXPECT_EQ(columnTexts(dialog.DBGrid1, 1), (std::vector<std::string>{"CENTRAL", "FILIAL"}));
         QTest::mouseClick(dialog.chkInativos, Qt::LeftButton);
         ASSERT_EQ(columnTexts(dialog.DBGrid1, 1),
                   (std::vector<std::string>{"CENTRAL", "FILIAL", "ANTIGO"}));
-        clickCell(dialog.DBGrid1, 0, 0);   // the selected row is white on dark blue
+        clickCell(dialog.DBGrid1, 0, 0); // the selected row is white on dark blue
         EXPECT_GT(redPixelsInRow(2), 10);
         EXPECT_EQ(redPixelsInRow(1), 0);
         dialog.grab().save(orven::test::scratchPath("tf_pesquisaglobal5report.png"));
@@ -99,12 +100,12 @@ TEST_F(PesquisaGlobal5Report, UncheckingBothBoxesKeepsTheListWithAMessage)
         ASSERT_EQ(dialog.model().rowCount(), 2);
         EXPECT_TRUE(messages.empty());
         QTest::mouseClick(dialog.chkInativos, Qt::LeftButton);
-    ASSERT_EQ(messages.size(), 1u);
+        ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
         EXPECT_EQ(messages[0].kind, ui::MsgKind::Information);
         EXPECT_EQ(messages[0].buttons, std::vector<ui::MsgButton>{ui::MsgButton::OK});
         EXPECT_EQ(columnTexts(dialog.DBGrid1, 1), (std::vector<std::string>{"VELHO", "ANTIGO"}));
-        key(Qt::Key_F3);   // any search asks again
+        key(Qt::Key_F3); // any search asks again
         EXPECT_EQ(messages.size(), 2u);
         key(Qt::Key_Escape);
     });
@@ -141,8 +142,15 @@ TEST_F(MarksTest, MarksAndButtons)
     };
     const std::vector<Case> cases{
         {"OK with no mark", [] {}, std::vector<std::string>{}},
-        {"two marks", [&] { mark({3, 1}); }, std::vector<std::string>{"20", "40"}},
-        {"a mark clicked twice is cleared", [&] { mark({1, 2, 1}); },
+        {"two marks",
+         [&] {
+             mark({3, 1});
+         },
+         std::vector<std::string>{"20", "40"}},
+        {"a mark clicked twice is cleared",
+         [&] {
+             mark({1, 2, 1});
+         },
          std::vector<std::string>{"30"}},
         {"invert two of five",
          [&] {

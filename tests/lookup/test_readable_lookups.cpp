@@ -27,11 +27,11 @@ TEST(ColumnWidths, ContentsWithinTheGridTheDescriptionTakingTheRest)
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {{40, 200, 60}, 500, {40, 400, 60}},          // room to spare: the description grows
-        {{40, 200, 60}, 300, {40, 200, 60}},          // exactly
-        {{40, 600, 60}, 500, {40, 400, 60}},          // the description is cut
-        {{300, 600}, 500, {125, 375}},                // a wide code column held to a quarter
-        {{100, 100, 100, 900}, 300, {75, 75, 75, 120}},   // never narrower than readable
+        {{40, 200, 60}, 500, {40, 400, 60}},            // room to spare: the description grows
+        {{40, 200, 60}, 300, {40, 200, 60}},            // exactly
+        {{40, 600, 60}, 500, {40, 400, 60}},            // the description is cut
+        {{300, 600}, 500, {125, 375}},                  // a wide code column held to a quarter
+        {{100, 100, 100, 900}, 300, {75, 75, 75, 120}}, // never narrower than readable
         {{80}, 500, {500}},
         {{}, 500, {}},
     };
@@ -45,7 +45,9 @@ protected:
     void SetUp() override
     {
         for (int i = 1; i <= 6; ++i)
-            db.fixture.chamber({.id = i, .code = i, .number = 10 * i,
+            db.fixture.chamber({.id = i,
+                                .code = i,
+                                .number = 10 * i,
                                 .description = "CAMARA 0" + std::to_string(i) +
                                                " - RESFRIADOS DE EXPORTACAO, LADO NORTE DO "
                                                "PAVILHAO DE CONGELADOS, PORTA " +
@@ -68,9 +70,9 @@ TEST_F(ReadableLookup, ColumnsFitTheirContentsAndACutCellShowsItsText)
         QTableView &grid = *dialog.DBGrid1;
         QHeaderView &header = *grid.horizontalHeader();
         // Centred over the window that opened it.
-        EXPECT_LE((dialog.frameGeometry().center() - opener.frameGeometry().center())
-                      .manhattanLength(),
-                  2);
+        EXPECT_LE(
+            (dialog.frameGeometry().center() - opener.frameGeometry().center()).manhattanLength(),
+            2);
         // The code and the number as wide as they need, the description
         // the rest of the grid.
         const int code = header.sectionSize(0), name = header.sectionSize(1),
@@ -91,7 +93,8 @@ TEST_F(ReadableLookup, ColumnsFitTheirContentsAndACutCellShowsItsText)
         QApplication::sendEvent(grid.viewport(), &tip);
         EXPECT_EQ(QToolTip::text(), whole);
         const QRect fits = grid.visualRect(grid.model()->index(2, 0));
-        QHelpEvent none(QEvent::ToolTip, fits.center(), grid.viewport()->mapToGlobal(fits.center()));
+        QHelpEvent none(QEvent::ToolTip, fits.center(),
+                        grid.viewport()->mapToGlobal(fits.center()));
         QApplication::sendEvent(grid.viewport(), &none);
         EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
     });

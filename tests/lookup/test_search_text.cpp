@@ -16,26 +16,33 @@ namespace {
 
 TEST(SearchText, EveryOperatorBindsTheWord)
 {
-    struct Case { const char *op; const char *comparison; const char *value; };
-    for (const Case &c : {Case{"Iniciado", "LIKE :PALAVRA_PESQUISA", "ab%"},
-                          Case{"Finalizado", "LIKE :PALAVRA_PESQUISA", "%ab"},
-                          Case{"Contendo", "LIKE :PALAVRA_PESQUISA", "%ab%"},
-                          Case{"=", "= :PALAVRA_PESQUISA", "ab"},
-                          Case{"<", "< :PALAVRA_PESQUISA", "ab"},
-                          Case{"<=", "<= :PALAVRA_PESQUISA", "ab"},
-                          Case{">", "> :PALAVRA_PESQUISA", "ab"},
-                          Case{">=", ">= :PALAVRA_PESQUISA", "ab"},
-                          Case{"<>", "<> :PALAVRA_PESQUISA", "ab"}}) {
+    struct Case {
+        const char *op;
+        const char *comparison;
+        const char *value;
+    };
+    for (const Case &c :
+         {Case{"Iniciado", "LIKE :PALAVRA_PESQUISA", "ab%"},
+          Case{"Finalizado", "LIKE :PALAVRA_PESQUISA", "%ab"},
+          Case{"Contendo", "LIKE :PALAVRA_PESQUISA", "%ab%"},
+          Case{"=", "= :PALAVRA_PESQUISA", "ab"}, Case{"<", "< :PALAVRA_PESQUISA", "ab"},
+          Case{"<=", "<= :PALAVRA_PESQUISA", "ab"}, Case{">", "> :PALAVRA_PESQUISA", "ab"},
+          Case{">=", ">= :PALAVRA_PESQUISA", "ab"}, Case{"<>", "<> :PALAVRA_PESQUISA", "ab"}}) {
         const Predicate p = Predicado(QString::fromUtf8(c.op), QStringLiteral("ab"));
         EXPECT_EQ(p.comparison, c.comparison) << c.op;
         EXPECT_EQ(p.value, c.value) << c.op;
     }
-    EXPECT_THROW(Predicado(QStringLiteral("OR 1=1 --"), QStringLiteral("x")), std::invalid_argument);
+    EXPECT_THROW(Predicado(QStringLiteral("OR 1=1 --"), QStringLiteral("x")),
+                 std::invalid_argument);
 }
 
 TEST(SearchText, CaseRulesAndQuotedColumn)
 {
-    struct Case { CaseRule rule; const char *line; const char *value; };
+    struct Case {
+        CaseRule rule;
+        const char *line;
+        const char *value;
+    };
     for (const Case &c :
          {Case{CaseRule::Maiusculas, "WHERE Upper(\"Linha\") LIKE :PALAVRA_PESQUISA", "AB%"},
           Case{CaseRule::Minusculas, "WHERE Lower(\"Linha\") LIKE :PALAVRA_PESQUISA", "ab%"},
@@ -46,18 +53,24 @@ TEST(SearchText, CaseRulesAndQuotedColumn)
         EXPECT_EQ(s.value, db::Value::text(c.value));
     }
     // Accented letters change case too; a quote in a column name is doubled.
-    EXPECT_EQ(searchCondition("X", CaseRule::Maiusculas, QStringLiteral("="),
-                              QStringLiteral("miúdo")).value,
-              db::Value::text("MIÚDO"));
+    EXPECT_EQ(
+        searchCondition("X", CaseRule::Maiusculas, QStringLiteral("="), QStringLiteral("miúdo"))
+            .value,
+        db::Value::text("MIÚDO"));
     EXPECT_EQ(quotedIdentifier("A\"B"), "\"A\"\"B\"");
     EXPECT_EQ(orderByLine("descricao"), "ORDER BY \"descricao\"");
 }
 
 TEST(SearchText, SortOfTheOldestLookup)
 {
-    struct Case { const char *text; const char *field; const char *sorted; };
+    struct Case {
+        const char *text;
+        const char *field;
+        const char *sorted;
+    };
     for (const Case &c : {
-             Case{"select a, b from t", "B", "select a, b from t order by \"B\" ASC /* ORDER ASC */"},
+             Case{"select a, b from t", "B",
+                  "select a, b from t order by \"B\" ASC /* ORDER ASC */"},
              Case{"select a from t\nwhere  a > 1 \n", "A",
                   "select a from t\n where a > 1 order by \"A\" ASC /* ORDER ASC */"},
              Case{"select a from t WHERE a like :WordSearch ORDER BY a", "A",

@@ -45,8 +45,7 @@ int main(int argc, char **argv)
         preview.B_Sair->click();
     });
     preview.Execute(sample->report);
-    std::printf("%s %s (page %d of %d)\n", saved ? "wrote" : "could not write",
-                qPrintable(file), preview.ppViewer1->currentPage(),
-                preview.ppViewer1->pageCount());
+    std::printf("%s %s (page %d of %d)\n", saved ? "wrote" : "could not write", qPrintable(file),
+                preview.ppViewer1->currentPage(), preview.ppViewer1->pageCount());
     return saved ? 0 : 1;
 }

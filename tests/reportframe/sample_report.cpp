@@ -12,10 +12,10 @@ std::unique_ptr<SampleReport> makeSampleReport(int rowCount)
     auto sample = std::make_unique<SampleReport>();
     const QStringList lines{"Cortes Bovinos Resfriados", "Cortes Bovinos Congelados",
                             "Miúdos Congelados", "Sub-Produtos"};
-    sample->rows = report::TablePipeline(
-        {"LINHA", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "CAIXAS_NAO_END", "PESO_NAO_END",
-         "CAIXAS_END", "PESO_END", "CAIXAS", "PESO"},
-        {});
+    sample->rows =
+        report::TablePipeline({"LINHA", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "CAIXAS_NAO_END",
+                               "PESO_NAO_END", "CAIXAS_END", "PESO_END", "CAIXAS", "PESO"},
+                              {});
     for (int i = 0; i < rowCount; ++i) {
         const int code = 2001 + i;
         const int notAddressed = (code * 7) % 37;
@@ -38,19 +38,19 @@ std::unique_ptr<SampleReport> makeSampleReport(int rowCount)
     report::Band &header = r.pageHeader();
     header.height = 30.0;
     header.add(Element::shape("logo", {0, 1, 40, 12}, QColor(30, 60, 120)));
-    header.add(Element::label("logoText", "ORVEN", {3, 3.5, 34, 7}).font(16, true).align(
-        Qt::AlignHCenter));
+    header.add(Element::label("logoText", "ORVEN", {3, 3.5, 34, 7})
+                   .font(16, true)
+                   .align(Qt::AlignHCenter));
     header.add(Element::label("title", "Estoque Físico de Produto Acabado por Linha de Produto",
                               {45, 4, 152, 7})
                    .font(13, true)
                    .align(Qt::AlignRight));
     header.add(Element::line("rule1", {0, 15, 197.3, 0}));
-    header.add(Element::label("empresaCaption", "Empresa:", {0, 16.5, 20, 3.5})
-                   .font(8, false, true));
-    header.add(Element::label("empresa", "( 1 ) - FRIGORÍFICO EXEMPLO LTDA",
-                              {21, 16.5, 100, 3.5}));
-    header.add(Element::label("estoqueEm", "Estoque em:", {140, 16.5, 20, 3.5})
-                   .font(8, false, true));
+    header.add(
+        Element::label("empresaCaption", "Empresa:", {0, 16.5, 20, 3.5}).font(8, false, true));
+    header.add(Element::label("empresa", "( 1 ) - FRIGORÍFICO EXEMPLO LTDA", {21, 16.5, 100, 3.5}));
+    header.add(
+        Element::label("estoqueEm", "Estoque em:", {140, 16.5, 20, 3.5}).font(8, false, true));
     header.add(Element::systemVariable("printTime", report::SystemVariableKind::PrintDateTime,
                                        {161, 16.5, 36, 3.5}, "dd/mm/yyyy hh:nn"));
     const std::vector<std::pair<QString, double>> headings{
@@ -76,16 +76,17 @@ std::unique_ptr<SampleReport> makeSampleReport(int rowCount)
                          .font(8, true)
                          .align(Qt::AlignRight));
     for (const auto &[field, left, width, format] : numbers)
-        group.footer.add(Element::dataCalc("sum" + field, field, {left, 1.2, width, 3.5}, format,
-                                           "linha")
-                             .font(8, true)
-                             .align(Qt::AlignRight));
+        group.footer.add(
+            Element::dataCalc("sum" + field, field, {left, 1.2, width, 3.5}, format, "linha")
+                .font(8, true)
+                .align(Qt::AlignRight));
     r.addGroup(std::move(group));
 
     report::Band &detail = r.detail();
     detail.height = 4.2;
-    detail.add(Element::dataText("codigo", "CODIGO_PRODUTO", {0, 0.3, 12, 3.4}).font(8).align(
-        Qt::AlignRight));
+    detail.add(Element::dataText("codigo", "CODIGO_PRODUTO", {0, 0.3, 12, 3.4})
+                   .font(8)
+                   .align(Qt::AlignRight));
     detail.add(Element::dataText("descricao", "DESCRICAO_PRODUTO", {15, 0.3, 75, 3.4}).font(8));
     for (const auto &[field, left, width, format] : numbers)
         detail.add(Element::dataText("d" + field, field, {left, 0.3, width, 3.4}, format)
@@ -95,8 +96,9 @@ std::unique_ptr<SampleReport> makeSampleReport(int rowCount)
     report::Band &summary = r.summary();
     summary.height = 7.0;
     summary.add(Element::line("sumRule", {0, 0.5, 197.3, 0}));
-    summary.add(Element::label("total", "Total Geral", {40, 1.5, 45, 4}).font(9, true).align(
-        Qt::AlignRight));
+    summary.add(Element::label("total", "Total Geral", {40, 1.5, 45, 4})
+                    .font(9, true)
+                    .align(Qt::AlignRight));
     for (const auto &[field, left, width, format] : numbers)
         summary.add(Element::dataCalc("grand" + field, field, {left, 1.5, width, 4}, format)
                         .font(8, true)
@@ -106,9 +108,9 @@ std::unique_ptr<SampleReport> makeSampleReport(int rowCount)
     footer.height = 5.0;
     footer.add(Element::line("footerRule", {0, 0, 197.3, 0}));
     footer.add(Element::label("maker", "Orven - Sistemas Corporativos - RB", {0, 1, 80, 3.5}));
-    footer.add(Element::systemVariable("pages", report::SystemVariableKind::PageNofM,
-                                       {150, 1, 47.3, 3.5})
-                   .align(Qt::AlignRight));
+    footer.add(
+        Element::systemVariable("pages", report::SystemVariableKind::PageNofM, {150, 1, 47.3, 3.5})
+            .align(Qt::AlignRight));
     return sample;
 }
 

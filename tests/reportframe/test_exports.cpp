@@ -41,16 +41,16 @@ const QString kSemCaminho =
     QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
 const QString kConcluida =
     QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
-const QString kErroArquivo = QStringLiteral(
-    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
-    "Office ou OpenOffice.");
+const QString kErroArquivo =
+    QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+                   "Office ou OpenOffice.");
 const QString kSobrescrever =
     QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
 const std::vector<ui::MsgButton> kSimNao{ui::MsgButton::Yes, ui::MsgButton::No};
-const QString kSemPlanilha = QStringLiteral(
-    "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
-    "Verifique se algum destes softwares estão instalado!");
+const QString kSemPlanilha =
+    QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+                   "Verifique se algum destes softwares estão instalado!");
 
 QByteArray contentOf(const QString &path)
 {
@@ -65,8 +65,8 @@ void writeFile(const QString &path, const QByteArray &content, bool executable =
     f.write(content);
     f.close();
     if (executable)
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                         | QFileDevice::ExeOther);
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                         QFileDevice::ExeOther);
 }
 
 // Runs f once window is shown (a modal dialog's exec has begun).
@@ -91,11 +91,11 @@ protected:
     db::Query query;
     std::unique_ptr<fixtures::SampleReport> sample = fixtures::makeSampleReport(30);
     QTemporaryDir dir;
-    QTemporaryDir bin;   // the programs the opener may find
+    QTemporaryDir bin; // the programs the opener may find
     QByteArray savedPath = qgetenv("PATH");
 
     std::vector<ui::MessageRequest> messages;
-    std::deque<ui::MsgButton> answers;   // then OK, or No to a question
+    std::deque<ui::MsgButton> answers; // then OK, or No to a question
 
     void SetUp() override
     {
@@ -141,8 +141,8 @@ protected:
     {
         const QString log = bin.filePath(name + ".log");
         writeFile(bin.filePath(name),
-                  "#!/bin/sh\necho \"$@\" >> '" + QFile::encodeName(log) + "'\nexit "
-                      + QByteArray::number(code) + "\n",
+                  "#!/bin/sh\necho \"$@\" >> '" + QFile::encodeName(log) + "'\nexit " +
+                      QByteArray::number(code) + "\n",
                   true);
         return log;
     }
@@ -214,7 +214,7 @@ TEST_F(ExportTest, SalvarAsPdfAppendsPdfToThePathAsTyped)
     EXPECT_EQ(filesInDir(), (QStringList{"estoque.pdf", "relatorio.pdf.pdf"}));
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, kExportado);
-    EXPECT_TRUE(dialog.isVisible());   // the dialog stays for another export
+    EXPECT_TRUE(dialog.isVisible()); // the dialog stays for another export
 }
 
 TEST_F(ExportTest, SalvarAsExcelWritesThePathAsTyped)
@@ -327,12 +327,12 @@ TEST_F(ExportTest, Excel2OpensTheSheetInTheDesktopsProgram)
     form.exportar_excel2(query, path("a.xlsx"));
     EXPECT_EQ(contentOf(opener), QFile::encodeName(path("a.xlsx")) + "\n");
     EXPECT_FALSE(QFile::exists(office));
-    EXPECT_EQ(messages.size(), 1u);   // the question alone
+    EXPECT_EQ(messages.size(), 1u); // the question alone
 }
 
 TEST_F(ExportTest, Excel2FallsBackToLibreOfficeWhenTheDesktopHasNoProgram)
 {
-    const QString opener = fakeProgram("xdg-open", 3);   // xdg-open: no program for the type
+    const QString opener = fakeProgram("xdg-open", 3); // xdg-open: no program for the type
     const QString office = fakeProgram("libreoffice", 0);
     answers = {ui::MsgButton::Yes};
     TF_Print_Form5 form;
@@ -394,8 +394,8 @@ TEST_F(ExportTest, Excel2InAReadOnlyFolderShowsItsMessageAndLeavesTheExistingFil
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     TF_Print_Form5 form;
     form.exportar_excel2(query, path("a.xlsx"));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, kErroArquivo);
     EXPECT_EQ(contentOf(path("a.xlsx")), "the user's workbook");
@@ -427,7 +427,7 @@ TEST_F(ExportTest, PdfAsksBeforeOverwriting)
     EXPECT_EQ(filesInDir(), QStringList{"r.pdf"});
 
     messages.clear();
-    form.exportar_pdf(sample->report, path("novo.pdf"));   // no file there: no question
+    form.exportar_pdf(sample->report, path("novo.pdf")); // no file there: no question
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, kExportado);
 }
@@ -463,10 +463,10 @@ TEST_F(ExportTest, ExcelWritesTheSheetAsShownAfterAskingBeforeOverwriting)
     EXPECT_EQ(messages[1].text, kExportado);
     const auto sheet = readXlsx(path("p.xlsx")).sheets.at(0);
     EXPECT_EQ(sheet.name, "Plan1");
-    EXPECT_TRUE(sheet.cell(1, 0)->isNumber());   // "00123" as a number
+    EXPECT_TRUE(sheet.cell(1, 0)->isNumber()); // "00123" as a number
     EXPECT_DOUBLE_EQ(sheet.cell(1, 0)->number(), 123);
     EXPECT_EQ(sheet.cell(1, 1)->text, "Coxão Mole");
-    EXPECT_EQ(sheet.cell(1, 2), nullptr);         // only the first two fields
+    EXPECT_EQ(sheet.cell(1, 2), nullptr); // only the first two fields
 
     EXPECT_THROW(form.exportar_excel(query, path("q.xlsx"), 5), std::exception);
     EXPECT_FALSE(QFile::exists(path("q.xlsx")));

@@ -169,10 +169,10 @@ TEST(FormBases, EscapeClosesEveryDescendant)
             edit->setFocus();
             typeInFocused(Qt::Key_Escape);
         });
-        result = form->exec();   // modal: Escape ends the modal loop
+        result = form->exec(); // modal: Escape ends the modal loop
         EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(exitClicks.count(), 1);   // through the exit button
+        EXPECT_EQ(exitClicks.count(), 1); // through the exit button
     }
     // Modeless: hidden.
     TF_Single_Form5 modeless;
@@ -187,9 +187,8 @@ TEST(FormBases, SearchButtonFinishesTheFocusedField)
     auto *edit = new QLineEdit(form.clientArea());
     std::vector<std::string> order;
     QObject::connect(edit, &QLineEdit::editingFinished, [&] { order.push_back("exit"); });
-    QObject::connect(form.B_Localiza, &QToolButton::clicked, [&] {
-        order.push_back(edit->hasFocus() ? "search with focus" : "search");
-    });
+    QObject::connect(form.B_Localiza, &QToolButton::clicked,
+                     [&] { order.push_back(edit->hasFocus() ? "search with focus" : "search"); });
     showActive(form);
     edit->setFocus();
     QTest::keyClicks(edit, "12");
@@ -201,8 +200,7 @@ TEST(FormBases, SearchButtonFinishesTheFocusedField)
 // A consultation grid over a query of the embedded database.
 class SortingTest : public ::testing::Test {
 protected:
-    orven::db::Connection connection{"SQLITE",
-                                     orven::db::ParameterList({"SERVER NAME=:memory:"})};
+    orven::db::Connection connection{"SQLITE", orven::db::ParameterList({"SERVER NAME=:memory:"})};
     orven::db::Database database{"Data_Base"};
     orven::db::Query query;
 
@@ -213,8 +211,8 @@ protected:
         ddl.setSql("CREATE TABLE PRODUTO (CODIGO INTEGER, DESCRICAO VARCHAR2(20), "
                    "PESO NUMBER)");
         ddl.execute();
-        for (const char *row : {"(2, 'Picanha', 1.5)", "(3, 'Acem', 3.25)",
-                                "(1, 'Maminha', 2.0)"}) {
+        for (const char *row :
+             {"(2, 'Picanha', 1.5)", "(3, 'Acem', 3.25)", "(1, 'Maminha', 2.0)"}) {
             ddl.setSql(std::string("INSERT INTO PRODUTO VALUES ") + row);
             ddl.execute();
         }
@@ -245,26 +243,26 @@ TEST_F(SortingTest, TitleClickSortsThroughTheMarkerLines)
 
     auto clickTitle = [&](int section) {
         QHeaderView *header = grid->horizontalHeader();
-        const QPoint centre(header->sectionViewportPosition(section)
-                                + header->sectionSize(section) / 2,
+        const QPoint centre(header->sectionViewportPosition(section) +
+                                header->sectionSize(section) / 2,
                             header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
     };
 
     clickTitle(2);
-    EXPECT_EQ(query.sqlLines(), (std::vector<std::string>{
-                                    "SELECT CODIGO, DESCRICAO, PESO", "FROM PRODUTO",
-                                    "/* Clausula WHERE */", "/* Clausula ORDER BY */",
-                                    "ORDER BY \"PESO\""}));
+    EXPECT_EQ(query.sqlLines(),
+              (std::vector<std::string>{"SELECT CODIGO, DESCRICAO, PESO", "FROM PRODUTO",
+                                        "/* Clausula WHERE */", "/* Clausula ORDER BY */",
+                                        "ORDER BY \"PESO\""}));
     ASSERT_TRUE(query.isOpen());
     EXPECT_EQ(column(0), (std::vector<std::string>{"2", "1", "3"}));
-    EXPECT_EQ(model->index(0, 1).data().toString(), "Picanha");   // the grid shows it
+    EXPECT_EQ(model->index(0, 1).data().toString(), "Picanha"); // the grid shows it
 
-    clickTitle(1);   // only the ORDER BY part is replaced
-    EXPECT_EQ(query.sqlLines(), (std::vector<std::string>{
-                                    "SELECT CODIGO, DESCRICAO, PESO", "FROM PRODUTO",
-                                    "/* Clausula WHERE */", "/* Clausula ORDER BY */",
-                                    "ORDER BY \"DESCRICAO\""}));
+    clickTitle(1); // only the ORDER BY part is replaced
+    EXPECT_EQ(query.sqlLines(),
+              (std::vector<std::string>{"SELECT CODIGO, DESCRICAO, PESO", "FROM PRODUTO",
+                                        "/* Clausula WHERE */", "/* Clausula ORDER BY */",
+                                        "ORDER BY \"DESCRICAO\""}));
     EXPECT_EQ(column(1), (std::vector<std::string>{"Acem", "Maminha", "Picanha"}));
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -286,7 +284,7 @@ TEST_F(SortingTest, KeepsASearchConditionAndQuotesTheFieldAsItIs)
 TEST_F(SortingTest, RestoresTheCursorWhenTheQueryFails)
 {
     EXPECT_ANY_THROW(TF_Consult_Form5::CliqueTitulo(query, "NAO\"EXISTE"));
-    EXPECT_EQ(query.sqlLines().back(), "ORDER BY \"NAO\"\"EXISTE\"");   // a quote is doubled
+    EXPECT_EQ(query.sqlLines().back(), "ORDER BY \"NAO\"\"EXISTE\""); // a quote is doubled
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

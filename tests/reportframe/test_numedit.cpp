@@ -57,9 +57,8 @@ struct ReadCase {
 TEST_F(NumEditTest, ReadsTheDigitsAndTheFirstSeparator)
 {
     const ReadCase cases[] = {
-        {"1.234,56", 1234.56}, {"-12", -12},  {"1-2", 12},     {"abc", 0},   {"", 0},
-        {"-", 0},              {"1,2,3", 1.23}, {"-0,5", -0.5}, {" 7 ", 7},   {"-0", 0},
-        {"12-", 12},
+        {"1.234,56", 1234.56}, {"-12", -12},   {"1-2", 12}, {"abc", 0}, {"", 0},     {"-", 0},
+        {"1,2,3", 1.23},       {"-0,5", -0.5}, {" 7 ", 7},  {"-0", 0},  {"12-", 12},
     };
     next->setFocus();
     for (const ReadCase &c : cases) {
@@ -77,7 +76,7 @@ TEST_F(NumEditTest, WritesFixedNotationWithoutThousands)
     edit->setValue(-0.001);
     EXPECT_EQ(edit->text(), "0,00");
     edit->setValue(1.5);
-    edit->setDecimals(3);   // rewrites the text from the value
+    edit->setDecimals(3); // rewrites the text from the value
     EXPECT_EQ(edit->text(), "1,500");
     edit->setDecimals(0);
     EXPECT_EQ(edit->text(), "2");
@@ -92,11 +91,11 @@ TEST_F(NumEditTest, WritingWhileFocusedSelectsAll)
 
 struct KeyCase {
     const char *text;
-    int caret;         // -1: all text selected
+    int caret; // -1: all text selected
     int decimals;
-    char key;          // '\b' for Backspace
+    char key; // '\b' for Backspace
     const char *after;
-    int caretAfter;    // -1: not checked
+    int caretAfter; // -1: not checked
     int beeps;
 };
 
@@ -104,23 +103,23 @@ TEST_F(NumEditTest, FiltersTypedCharacters)
 {
     const KeyCase cases[] = {
         // digits after the separator
-        {"3,14", 4, 2, '9', "3,14", 4, 1},     // full decimals, caret at the end
-        {"3,14", 2, 2, '9', "3,91", 3, 0},     // the last digit makes room
+        {"3,14", 4, 2, '9', "3,14", 4, 1}, // full decimals, caret at the end
+        {"3,14", 2, 2, '9', "3,91", 3, 0}, // the last digit makes room
         {"3,1", 3, 2, '9', "3,19", 4, 0},
-        {"3,14", 1, 2, '9', "39,14", 2, 0},    // before the separator: free
+        {"3,14", 1, 2, '9', "39,14", 2, 0}, // before the separator: free
         // the decimal separator
-        {"3", 1, 2, '.', "3,", 2, 0},          // "." types the separator
+        {"3", 1, 2, '.', "3,", 2, 0}, // "." types the separator
         {"3", 1, 2, ',', "3,", 2, 0},
-        {"12", 1, 0, ',', "12", 1, 1},         // no decimals
-        {"12,5", 0, 2, ',', "12,5", 3, 0},     // jumps after the one there
-        {"12345", 2, 2, ',', "12,34", 3, 0},   // cut to caret + decimals
-        {"12", -1, 2, ',', ",", 1, 0},         // replaces a full selection
+        {"12", 1, 0, ',', "12", 1, 1},       // no decimals
+        {"12,5", 0, 2, ',', "12,5", 3, 0},   // jumps after the one there
+        {"12345", 2, 2, ',', "12,34", 3, 0}, // cut to caret + decimals
+        {"12", -1, 2, ',', ",", 1, 0},       // replaces a full selection
         // the minus sign toggles and is not typed
         {"12", 1, 2, '-', "-12", 2, 0},
         {"-12", 2, 2, '-', "12", 1, 0},
         {"-12", 0, 2, '-', "12", 0, 0},
         {"0", 1, 2, '-', "0", 1, 0},
-        {"12", -1, 2, '-', "-", 1, 0},         // replaces a full selection
+        {"12", -1, 2, '-', "-", 1, 0}, // replaces a full selection
         // nothing in front of the minus sign
         {"-12", 0, 2, '5', "-12", 0, 1},
         {"-12", 1, 2, '5', "-512", 2, 0},
@@ -128,11 +127,11 @@ TEST_F(NumEditTest, FiltersTypedCharacters)
         {"12", 2, 2, 'a', "12", 2, 1},
         {"12", 2, 2, ' ', "12", 2, 1},
         {"12", 2, 2, '\b', "1", 1, 0},
-        {"-12", 0, 2, '\b', "-12", 0, 1},      // nor Backspace
+        {"-12", 0, 2, '\b', "-12", 0, 1}, // nor Backspace
     };
     for (const KeyCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.text << " caret " << c.caret << " key '" << c.key
-                                        << "'");
+        SCOPED_TRACE(testing::Message()
+                     << c.text << " caret " << c.caret << " key '" << c.key << "'");
         edit->setDecimals(static_cast<std::uint8_t>(c.decimals));
         edit_(QString::fromUtf8(c.text), c.caret < 0 ? 0 : c.caret);
         if (c.caret < 0)
@@ -184,10 +183,10 @@ struct RangeCase {
 TEST_F(NumEditTest, RangeCheckOnExit)
 {
     const RangeCase cases[] = {
-        {1, 10, "11", false}, {1, 10, "10", true}, {1, 10, "1", true}, {1, 10, "0", false},
-        {0, 0, "999", true},                       // no range
+        {1, 10, "11", false}, {1, 10, "10", true}, {1, 10, "1", true},
+        {1, 10, "0", false},  {0, 0, "999", true}, // no range
         {5, 0, "3", false},                        // only MinValue: 5 <= v <= 0 never holds
-        {-5, 0, "-3", true}, {-5, 0, "3", false},  // only MinValue below 0: -5..0
+        {-5, 0, "-3", true},  {-5, 0, "3", false}, // only MinValue below 0: -5..0
     };
     for (const RangeCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " typed " << c.typed);
@@ -206,7 +205,7 @@ TEST_F(NumEditTest, RangeCheckOnExit)
         if (!c.leaves) {
             EXPECT_EQ(edit->selectedText(), edit->text());
         }
-        next->setFocus();   // leaves for real: an in-range value first
+        next->setFocus(); // leaves for real: an in-range value first
         edit->setMinValue(0);
         edit->setMaxValue(0);
         next->setFocus();
@@ -220,7 +219,7 @@ TEST_F(NumEditTest, OutOfRangeHandlerReplacesTheBeep)
     QSignalSpy outOfRange(edit, &TNumEdit::outOfRange);
     QSignalSpy exited(edit, &TNumEdit::exited);
     edit_("11", 2);
-    next->setFocus(Qt::MouseFocusReason);   // a click elsewhere
+    next->setFocus(Qt::MouseFocusReason); // a click elsewhere
     EXPECT_EQ(outOfRange.count(), 1);
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(edit->hasFocus());
@@ -252,9 +251,12 @@ struct PaintCase {
 TEST_F(NumEditTest, PaintedTextWhenUnfocused)
 {
     const PaintCase cases[] = {
-        {1234567.5, 2, true, "1.234.567,50"}, {1234567.5, 2, false, "1234567,50"},
-        {1234567.4, 0, true, "1.234.567"},    {-1234.5, 1, true, "-1.234,5"},
-        {999, 2, true, "999,00"},             {-100000, 0, true, "-100.000"},
+        {1234567.5, 2, true, "1.234.567,50"},
+        {1234567.5, 2, false, "1234567,50"},
+        {1234567.4, 0, true, "1.234.567"},
+        {-1234.5, 1, true, "-1.234,5"},
+        {999, 2, true, "999,00"},
+        {-100000, 0, true, "-100.000"},
     };
     next->setFocus();
     for (const PaintCase &c : cases) {
@@ -273,7 +275,8 @@ QRect inkOf(const QImage &image, const QRect &area, const QColor &text)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
             if (std::abs(c.red() - text.red()) + std::abs(c.green() - text.green()) +
-                    std::abs(c.blue() - text.blue()) < 120)
+                    std::abs(c.blue() - text.blue()) <
+                120)
                 ink |= QRect(x, y, 1, 1);
         }
     return ink;

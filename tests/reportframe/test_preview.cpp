@@ -15,8 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -34,7 +34,10 @@ protected:
     TF_Preview preview;
     orven::report::PageViewer &viewer = *preview.ppViewer1;
 
-    void SetUp() override { setBeepHandler([] {}); }
+    void SetUp() override
+    {
+        setBeepHandler([] {});
+    }
     void TearDown() override { setBeepHandler({}); }
 
     // Runs body while the preview is open (modal), then closes it.
@@ -44,8 +47,8 @@ protected:
         QSignalSpy generation(&viewer, &orven::report::PageViewer::generatingChanged);
         QTimer::singleShot(0, &preview, [&] {
             // The report is generated from the window's event loop once shown.
-            if (QTest::qWaitForWindowActive(&preview)
-                && QTest::qWaitFor([&] { return generation.count() >= 2; }))
+            if (QTest::qWaitForWindowActive(&preview) &&
+                QTest::qWaitFor([&] { return generation.count() >= 2; }))
                 body();
             ran = true;
             if (preview.isVisible())
@@ -84,7 +87,7 @@ TEST_F(PreviewTest, OpensMaximisedOnTheFirstPageWithThePageFieldFocused)
 TEST_F(PreviewTest, PageDownScrollsTenIncrementsThenGoesToTheNextPageTop)
 {
     whileOpen([&] {
-        ASSERT_GT(bottom(), 10 * viewer.verticalIncrement());   // a page taller than the view
+        ASSERT_GT(bottom(), 10 * viewer.verticalIncrement()); // a page taller than the view
         const int step = 10 * viewer.verticalIncrement();
         int expected = 0;
         while (expected < bottom()) {
@@ -93,7 +96,7 @@ TEST_F(PreviewTest, PageDownScrollsTenIncrementsThenGoesToTheNextPageTop)
             ASSERT_EQ(viewer.currentPage(), 1);
             ASSERT_EQ(viewer.verticalPosition(), expected);
         }
-        key(Qt::Key_PageDown);   // at the bottom: the top of the next page
+        key(Qt::Key_PageDown); // at the bottom: the top of the next page
         EXPECT_EQ(viewer.currentPage(), 2);
         EXPECT_EQ(viewer.verticalPosition(), 0);
         EXPECT_EQ(preview.NumEdit1->Value(), 2);
@@ -109,7 +112,7 @@ TEST_F(PreviewTest, PageUpAtTheTopOfPageThreeShowsTheBottomOfPageTwo)
         key(Qt::Key_PageUp);
         EXPECT_EQ(viewer.currentPage(), 2);
         EXPECT_EQ(viewer.verticalPosition(), bottom());
-        key(Qt::Key_PageUp);   // not at the top: ten increments up
+        key(Qt::Key_PageUp); // not at the top: ten increments up
         EXPECT_EQ(viewer.currentPage(), 2);
         EXPECT_EQ(viewer.verticalPosition(), bottom() - 10 * viewer.verticalIncrement());
 
@@ -130,8 +133,8 @@ TEST_F(PreviewTest, PageUpAtTheTopOfPageThreeShowsTheBottomOfPageTwo)
 struct HomeEndCase {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    int page;          // expected page, from page 2 in the middle
-    int position;      // -1: unchanged, -2: bottom
+    int page;     // expected page, from page 2 in the middle
+    int position; // -1: unchanged, -2: bottom
 };
 
 TEST_F(PreviewTest, HomeEndAndArrows)
@@ -139,7 +142,7 @@ TEST_F(PreviewTest, HomeEndAndArrows)
     const HomeEndCase cases[] = {
         {Qt::Key_Home, Qt::ControlModifier, 1, -1},
         {Qt::Key_End, Qt::ControlModifier, 3, -1},
-        {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 2, 0},   // not "exactly Ctrl"
+        {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 2, 0}, // not "exactly Ctrl"
         {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, 2, -2},
         {Qt::Key_Home, Qt::NoModifier, 2, 0},
         {Qt::Key_End, Qt::NoModifier, 2, -2},
@@ -164,7 +167,7 @@ TEST_F(PreviewTest, HomeEndAndArrows)
         key(Qt::Key_Up);
         EXPECT_EQ(viewer.verticalPosition(), 100 - viewer.verticalIncrement());
 
-        preview.AdrockComboBox1->setCurrentIndex(8);   // 150%: wider than the view
+        preview.AdrockComboBox1->setCurrentIndex(8); // 150%: wider than the view
         preview.AdrockComboBox1Change();
         ASSERT_GT(viewer.horizontalRange(), viewer.clientWidth());
         viewer.setHorizontalPosition(0);
@@ -226,7 +229,7 @@ TEST_F(PreviewTest, TheGoToFieldSelectsItsNumberOnEveryWayIn)
         int way = 0;
         for (const auto &comeIn : ways) {
             SCOPED_TRACE(way++);
-            key(Qt::Key_End, Qt::ControlModifier);   // page 3, the field shows "3"
+            key(Qt::Key_End, Qt::ControlModifier); // page 3, the field shows "3"
             ASSERT_EQ(field.Value(), 3);
             field.deselect();
             field.setCursorPosition(1);
@@ -250,7 +253,7 @@ TEST_F(PreviewTest, ZoomChoicesFromTheKeyboard)
     struct ZoomCase {
         const char *item;
         ZoomSetting setting;
-        int percent;   // 0: not checked
+        int percent; // 0: not checked
     };
     const ZoomCase cases[] = {
         {"Página Inteira", ZoomSetting::WholePage, 0},
@@ -265,15 +268,15 @@ TEST_F(PreviewTest, ZoomChoicesFromTheKeyboard)
     whileOpen([&] {
         for (const ZoomCase &c : cases) {
             SCOPED_TRACE(c.item);
-            key(Qt::Key_Z, Qt::ControlModifier);   // "Zoom": to the zoom list
+            key(Qt::Key_Z, Qt::ControlModifier); // "Zoom": to the zoom list
             ASSERT_TRUE(preview.AdrockComboBox1->hasFocus());
-            key(Qt::Key_Down);                     // the next choice
+            key(Qt::Key_Down); // the next choice
             EXPECT_EQ(preview.AdrockComboBox1->currentText(), QString::fromUtf8(c.item));
             EXPECT_EQ(viewer.zoomSetting(), c.setting);
             if (c.percent) {
                 EXPECT_EQ(viewer.zoomPercentage(), c.percent);
             }
-            EXPECT_TRUE(preview.NumEdit1->hasFocus());   // back to the page field
+            EXPECT_TRUE(preview.NumEdit1->hasFocus()); // back to the page field
         }
         key(Qt::Key_Z, Qt::ControlModifier);
         key(Qt::Key_Home);
@@ -290,17 +293,19 @@ TEST_F(PreviewTest, PageButtonsAndMenuShortCuts)
             QToolButton *button;
             int page;
         };
-        const Click clicks[] = {{preview.SpeedButton6, 3}, {preview.SpeedButton4, 2},
-                                {preview.SpeedButton3, 1}, {preview.SpeedButton5, 2}};
+        const Click clicks[] = {{preview.SpeedButton6, 3},
+                                {preview.SpeedButton4, 2},
+                                {preview.SpeedButton3, 1},
+                                {preview.SpeedButton5, 2}};
         for (const Click &c : clicks) {
             QTest::mouseClick(c.button, Qt::LeftButton);
             EXPECT_EQ(viewer.currentPage(), c.page);
             EXPECT_EQ(preview.NumEdit1->Value(), c.page);
         }
         preview.AdrockComboBox1->setFocus();
-        key(Qt::Key_G, Qt::ControlModifier);   // "Ir para página ..."
+        key(Qt::Key_G, Qt::ControlModifier); // "Ir para página ..."
         EXPECT_TRUE(preview.NumEdit1->hasFocus());
-        key(Qt::Key_Escape);                   // "Sair"
+        key(Qt::Key_Escape); // "Sair"
         EXPECT_FALSE(preview.isVisible());
     });
 }
@@ -352,7 +357,7 @@ TEST_F(PreviewTest, ALongReportCanBeCancelledFromTheWindow)
         EXPECT_FALSE(preview.B_Cancelar->isVisible());
         EXPECT_TRUE(preview.B_Imprime->isEnabled());
         EXPECT_EQ(viewer.pageCount(), 3);
-        key(Qt::Key_End, Qt::ControlModifier);   // still pages through what was made
+        key(Qt::Key_End, Qt::ControlModifier); // still pages through what was made
         EXPECT_EQ(viewer.currentPage(), 3);
         // The status line says the report is incomplete.
         EXPECT_EQ(preview.L_Status->text(), viewer.statusText());

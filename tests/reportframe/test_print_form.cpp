@@ -5,9 +5,9 @@
 #include "../scratch_dir.h"
 #include "platform/app/application.h"
 #include "platform/lang/language_dispatcher.h"
-#include "platform/ui/message_box.h"
 #include "platform/report/page_viewer.h"
 #include "platform/report/report_texts.h"
+#include "platform/ui/message_box.h"
 #include "reportframe/tf_preview.h"
 #include "reportframe/tf_print_form5.h"
 #include "sample_report.h"
@@ -17,9 +17,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,7 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        dispatcher.setActiveLanguage(1);   // the message box texts are process-wide
+        dispatcher.setActiveLanguage(1); // the message box texts are process-wide
         orven::app::Application::instance().setExceptionHandler({});
         ui::setMessageResponder({});
     }
@@ -90,16 +90,14 @@ TEST_F(PrintFormTest, ToolBarAndMessageBoxesFollowTheLanguage)
 {
     const LanguageCase cases[] = {
         {2, "Reporte", "&Ver", "&Imprime", "&Envia", "&Salir", "Vea el informe en video",
-         "Imprimir el informe", "Enviar correo", "Cierre la ventana", "Advertencia",
-         "Información", "Confirmar", "&Sí", "Cancelar", "&Pasar por alto", "Sí &a todo",
-         "&Ayudar"},
+         "Imprimir el informe", "Enviar correo", "Cierre la ventana", "Advertencia", "Información",
+         "Confirmar", "&Sí", "Cancelar", "&Pasar por alto", "Sí &a todo", "&Ayudar"},
         {3, "Report", "&View", "&Print", "&Send", "E&xit", "View the report on video",
-         "Print the report", "Send E-mail", "Close the window", "Warning", "Information",
+         "Print the report", "Send E-mail", "Close the window", "Warning", "Information", "Confirm",
+         "&Yes", "Cancel", "&Ignore", "Yes to &All", "&Help"},
+        {1, "Relatorio", "&Visualiza", "&Imprime", "&Envia", "&Sair", "Exibir o relatório em vídeo",
+         "Imprimir o relatório", "Enviar E-mail", "Fechar a janela", "Warning", "Information",
          "Confirm", "&Yes", "Cancel", "&Ignore", "Yes to &All", "&Help"},
-        {1, "Relatorio", "&Visualiza", "&Imprime", "&Envia", "&Sair",
-         "Exibir o relatório em vídeo", "Imprimir o relatório", "Enviar E-mail",
-         "Fechar a janela", "Warning", "Information", "Confirm", "&Yes", "Cancel", "&Ignore",
-         "Yes to &All", "&Help"},
     };
     ui::MessageRequest asked{};
     ui::setMessageResponder([&](const ui::MessageRequest &request) {
@@ -126,8 +124,7 @@ TEST_F(PrintFormTest, ToolBarAndMessageBoxesFollowTheLanguage)
         ui::messageDlg("texto", ui::MsgKind::Information,
                        {ui::MsgButton::Ignore, ui::MsgButton::YesToAll, ui::MsgButton::Help});
         EXPECT_EQ(asked.caption, u(c.information));
-        EXPECT_EQ(asked.buttonTexts,
-                  (std::vector<QString>{u(c.ignore), u(c.yesToAll), u(c.help)}));
+        EXPECT_EQ(asked.buttonTexts, (std::vector<QString>{u(c.ignore), u(c.yesToAll), u(c.help)}));
         ui::messageDlg("texto", ui::MsgKind::Confirmation, {ui::MsgButton::OK});
         EXPECT_EQ(asked.caption, u(c.confirm));
         EXPECT_EQ(asked.buttonTexts, std::vector<QString>{"OK"});
@@ -163,8 +160,7 @@ TEST_F(PrintFormTest, SenderTellsTheButtonsApart)
 {
     QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
     QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
-    EXPECT_EQ(form.senders,
-              (std::vector<QObject *>{form.B_Visualiza, form.B_Imprime}));
+    EXPECT_EQ(form.senders, (std::vector<QObject *>{form.B_Visualiza, form.B_Imprime}));
 }
 
 TEST_F(PrintFormTest, TheFocusedFieldIsFinishedBeforeTheRun)
@@ -200,13 +196,13 @@ TEST_F(PrintFormTest, ASecondClickWhileAModalPreviewIsOpenIsDropped)
     QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
 
     EXPECT_TRUE(flagDuringRun);
-    EXPECT_EQ(form.senders, std::vector<QObject *>{form.B_Visualiza});   // only the first run
+    EXPECT_EQ(form.senders, std::vector<QObject *>{form.B_Visualiza}); // only the first run
     EXPECT_FALSE(form.botaoClicado());
-    QTest::qWait(0);   // the preview window is released after its pending messages
+    QTest::qWait(0); // the preview window is released after its pending messages
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(F_Preview.isNull());
 
-    QTest::mouseClick(form.B_Imprime, Qt::LeftButton);   // works again afterwards
+    QTest::mouseClick(form.B_Imprime, Qt::LeftButton); // works again afterwards
     EXPECT_EQ(form.senders, (std::vector<QObject *>{form.B_Visualiza, form.B_Imprime}));
 }
 
@@ -307,8 +303,8 @@ TEST_F(PrintFormTest, TheViewerStatusFollowsTheLanguage)
         int language;
         const char *status;
     };
-    for (const Case &c : {Case{1, "Página 2 de %1"}, Case{2, "Página 2 de %1"},
-                          Case{3, "Page 2 of %1"}}) {
+    for (const Case &c :
+         {Case{1, "Página 2 de %1"}, Case{2, "Página 2 de %1"}, Case{3, "Page 2 of %1"}}) {
         dispatcher.setActiveLanguage(c.language);
         viewer.gotoPage(1);
         viewer.gotoPage(2);

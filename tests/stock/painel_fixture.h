@@ -23,8 +23,15 @@ inline void plantaDoPainel(devdb::Fixture &f)
     f.product({.id = 1, .code = "100", .description = "PICANHA", .line = 1, .conservation = 1});
     f.product({.id = 2, .code = "200", .description = "LOMBO", .line = 2, .conservation = 2});
     f.chamber({.id = 1, .code = 3, .number = 30, .description = "CAMARA TRES", .warehouse = 5});
-    f.chamber({.id = 2, .code = 4, .number = 40, .description = "TUNEL QUATRO", .warehouse = 5,
-               .streetAt = 1, .streetLength = 3, .levelAt = 5, .levelLength = 2});
+    f.chamber({.id = 2,
+               .code = 4,
+               .number = 40,
+               .description = "TUNEL QUATRO",
+               .warehouse = 5,
+               .streetAt = 1,
+               .streetLength = 3,
+               .levelAt = 5,
+               .levelLength = 2});
     f.address(1, 77, "DOCA 77", 5);
     f.contract(9, "CONTRATO NOVE", 1, "REF9");
     f.contract(8, "CONTRATO OITO", 2, "REF8");

@@ -13,7 +13,7 @@
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/ui/message_box.h"
 #include "stock/queries/consultas_estoque.h"
-#include "stock/queries/report_run.h"
+#include "stock/queries/execucao_relatorio.h"
 
 #include <filesystem>
 #include <map>
@@ -42,14 +42,13 @@ inline std::set<int> caixas(double total)
 
 class BancoTeste {
 public:
-    explicit BancoTeste(double hora = 0.5, const std::string &path = {})
-        : f(path)
+    explicit BancoTeste(double hora = 0.5, const std::string &path = {}) : f(path)
     {
         devdb::installDevelopmentDatabase();
         agora = f.today() + hora;
         db::sqlite::setClock([this] { return agora; });
-        m_conn = std::make_unique<db::Connection>(
-            "SQLITE", db::ParameterList({"SERVER NAME=" + f.path()}));
+        m_conn = std::make_unique<db::Connection>("SQLITE",
+                                                  db::ParameterList({"SERVER NAME=" + f.path()}));
         m_database.attach(m_conn->handle());
         ui::setMessageResponder([this](const ui::MessageRequest &r) {
             mensagens.push_back(r.text.toStdString());
@@ -84,13 +83,15 @@ public:
         db::sqlite::setClock([this] { return agora; });
         path = (std::filesystem::temp_directory_path() /
                 ("orven_stock_" + std::to_string(caixas) + "_" + std::to_string(semente) + "_" +
-                 std::to_string(::getpid()) + ".db")).string();
+                 std::to_string(::getpid()) + ".db"))
+                   .string();
         devdb::GeneratorOptions options;
         options.boxes = caixas;
         options.seed = semente;
         options.today = hoje;
         devdb::createDevelopmentDatabase(path, options, std::nullopt);
-        m_conn = std::make_unique<db::Connection>("SQLITE", db::ParameterList({"SERVER NAME=" + path}));
+        m_conn =
+            std::make_unique<db::Connection>("SQLITE", db::ParameterList({"SERVER NAME=" + path}));
         m_database.attach(m_conn->handle());
         ui::setMessageResponder([this](const ui::MessageRequest &r) {
             mensagens.push_back(r.text.toStdString());

@@ -68,8 +68,11 @@ TEST(Contrato, WarehouseWithoutRowCountsOnlyWithoutCompany)
     basico(f);
     f.contract(5, "CONTRATO CINCO");
     caixa(f, 0, {.contract = 5});
-    caixa(f, 1, {.warehouse = 9, .contract = 5});       // warehouse 9 has no row
-    struct Caso { const char *empresa; std::set<int> esperado; };
+    caixa(f, 1, {.warehouse = 9, .contract = 5}); // warehouse 9 has no row
+    struct Caso {
+        const char *empresa;
+        std::set<int> esperado;
+    };
     for (const Caso &c : {Caso{"0", {0, 1}}, Caso{"1", {0}}}) {
         const auto ls = resumo(1, [&](FiltroEstoque &x) { x.edt_empresa = c.empresa; });
         EXPECT_EQ(caixas(ls), c.esperado) << "company " << c.empresa;
@@ -87,8 +90,8 @@ TEST(Contrato, CaptionsOfContractZeroOfNoContractAndOfLongTexts)
                "AB-1234567890XYZ");
     caixa(f, 0, {.contract = 0});
     caixa(f, 1, {.contract = 5});
-    caixa(f, 2, {});                                    // no contract at all
-    caixa(f, 3, {.pieces = std::nullopt});              // no contract, no pieces
+    caixa(f, 2, {});                       // no contract at all
+    caixa(f, 3, {.pieces = std::nullopt}); // no contract, no pieces
     const auto ls = resumo(1);
     ASSERT_EQ(ls.size(), 3u);
 
@@ -100,14 +103,14 @@ TEST(Contrato, CaptionsOfContractZeroOfNoContractAndOfLongTexts)
 
     const auto cinco = onde(ls, "ID_ORDEM_VENDA", "5");
     ASSERT_EQ(cinco.size(), 1u);
-    EXPECT_EQ(cinco[0].at("ORDEM_VENDA").toText(), "CONTRATO DE VENDA COM DESCRICAO MU");  // 34
-    EXPECT_EQ(cinco[0].at("ORDEM_VENDA_NUMERO").toText(), "AB-1234567");                 // 10
+    EXPECT_EQ(cinco[0].at("ORDEM_VENDA").toText(), "CONTRATO DE VENDA COM DESCRICAO MU"); // 34
+    EXPECT_EQ(cinco[0].at("ORDEM_VENDA_NUMERO").toText(), "AB-1234567");                  // 10
 
     const auto sem = onde(ls, "ID_ORDEM_VENDA", "");
     ASSERT_EQ(sem.size(), 1u);
     EXPECT_TRUE(sem[0].at("ORDEM_VENDA").isNull());
     EXPECT_EQ(caixas(sem), (std::set<int>{2, 3}));
-    EXPECT_EQ(sem[0].at("QUANTIDADE_PECAS").toNumber(), 1);   // the null pieces add nothing
+    EXPECT_EQ(sem[0].at("QUANTIDADE_PECAS").toNumber(), 1); // the null pieces add nothing
 }
 
 TEST(Camara, BoxesNotAddressedGroupUnderSemCamara)
@@ -226,9 +229,9 @@ TEST(Rastreabilidade, BoxWithoutTraceabilityReadsDashWithNullOriginal)
               (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA)
               VALUES (2, 2, 1, 1))");
     caixa(f, 0, {.productionTable = 1, .productionItem = 1});
-    caixa(f, 1, {});                                              // no production item
-    caixa(f, 2, {.productionTable = 2, .productionItem = 2});     // item without a code
-    caixa(f, 3, {.warehouse = 9, .productionTable = 1, .productionItem = 1});  // no warehouse row
+    caixa(f, 1, {});                                                          // no production item
+    caixa(f, 2, {.productionTable = 2, .productionItem = 2});                 // item without a code
+    caixa(f, 3, {.warehouse = 9, .productionTable = 1, .productionItem = 1}); // no warehouse row
     const auto ls = resumo(6);
     ASSERT_EQ(ls.size(), 2u);
     const auto com = onde(ls, "RASTREABILIDADE_ORIGINAL", "12345");
@@ -251,19 +254,24 @@ TEST(Nomenclatura, SideQuarteringAndSlaughterRecordChooseTheNomenclature)
     // Record 1 has a side-B nomenclature, record 2 has none.
     f.exec(R"(INSERT INTO "ORVEN_PEC.REGISTRO_ABATE" (ID_REGISTRO_ABATE, ID_NOMENCLATURA_ABATE,
               ID_NOMENCLATURA_ABATE_B) VALUES (1, 1, 2), (2, 1, NULL))");
-    f.exec(R"(INSERT INTO "ORVEN_PCP.QUARTEIO" (ID_QUARTEIO, ID_LOTE_ENTRADA, ID_REGISTRO_ABATE, BANDA)
+    f.exec(
+        R"(INSERT INTO "ORVEN_PCP.QUARTEIO" (ID_QUARTEIO, ID_LOTE_ENTRADA, ID_REGISTRO_ABATE, BANDA)
               VALUES (1, 100, 1, 1), (2, 101, 1, 2), (3, 102, 2, 2), (4, 104, 1, NULL),
                      (5, 105, NULL, 2))");
-    caixa(f, 0, {});                                  // side 1 of record 1
-    caixa(f, 1, {});                                  // side 2 of record 1: its side B
-    caixa(f, 2, {});                                  // side 2 of record 2: the main one
-    caixa(f, 3, {});                                  // no quartering, no record
-    caixa(f, 4, {});                                  // no side: side 1
-    caixa(f, 5, {});                                  // side 2 without a record
-    caixa(f, 6, {.kind = 'G', .nomenclature = 2});    // hanging items: their own
+    caixa(f, 0, {});                               // side 1 of record 1
+    caixa(f, 1, {});                               // side 2 of record 1: its side B
+    caixa(f, 2, {});                               // side 2 of record 2: the main one
+    caixa(f, 3, {});                               // no quartering, no record
+    caixa(f, 4, {});                               // no side: side 1
+    caixa(f, 5, {});                               // side 2 without a record
+    caixa(f, 6, {.kind = 'G', .nomenclature = 2}); // hanging items: their own
     caixa(f, 7, {.kind = 'G'});
     const auto ls = resumo(12);
-    struct Caso { const char *codigo; const char *nome; std::set<int> esperado; };
+    struct Caso {
+        const char *codigo;
+        const char *nome;
+        std::set<int> esperado;
+    };
     const Caso casos[] = {
         {"10", "BOI INTEIRO", {0, 2, 4}},
         {"20", "BOI CASADO", {1, 6}},
@@ -291,10 +299,14 @@ protected:
                   CODIGO_GRUPO) VALUES (1, 'M1', 1, 1), (2, 'M2', 7, 1), (3, 'M3', 1, 9),
                                        (4, 'M4', 2, 2))");
         f.conservation(1, "CONGELADO");
-        struct P { int id; std::optional<std::int64_t> material, conservacao; };
+        struct P {
+            int id;
+            std::optional<std::int64_t> material, conservacao;
+        };
         for (const P p : {P{2, 1, 1}, P{3, 1, std::nullopt}, P{4, 1, 9}, P{5, 2, 1}, P{6, 3, 1},
                           P{7, 4, 1}, P{8, std::nullopt, 1}}) {
-            f.product({.id = p.id, .line = 1, .conservation = p.conservacao, .material = p.material});
+            f.product(
+                {.id = p.id, .line = 1, .conservation = p.conservacao, .material = p.material});
             caixa(f, p.id, {.product = p.id});
         }
     }
@@ -337,11 +349,11 @@ TEST(Almoxarifado, EachStockRowCountsOnceUnderItsWarehouse)
     caixa(f, 1, {.chamber = 1, .contract = 5});
     caixa(f, 2, {.warehouse = 2});
     caixa(f, 3, {.product = 2, .warehouse = 2});
-    caixa(f, 4, {.warehouse = 9});                    // warehouse without a row: out
+    caixa(f, 4, {.warehouse = 9}); // warehouse without a row: out
     caixa(f, 5, {.warehouse = 2, .kind = 'G'});
     const auto ls = resumo(15);
     ASSERT_EQ(ls.size(), 3u);
-    EXPECT_EQ(caixas(ls), (std::set<int>{0, 1, 2, 3, 5}));    // a double count would carry
+    EXPECT_EQ(caixas(ls), (std::set<int>{0, 1, 2, 3, 5})); // a double count would carry
     EXPECT_EQ(soma(ls, "CAIXAS"), 5);
     EXPECT_EQ(soma(ls, "CAIXAS_END") + soma(ls, "CAIXAS_NAO_END"), 5);
     const auto um = onde(ls, "CODIGO_ALMOXARIFADO", "1");
@@ -351,7 +363,11 @@ TEST(Almoxarifado, EachStockRowCountsOnceUnderItsWarehouse)
     EXPECT_EQ(caixas(onde(ls, "NOME_ALMOXARIFADO", "EXPEDICAO")), (std::set<int>{2, 3, 5}));
 
     // The blocks that read differently here still filter as in the others.
-    struct Caso { const char *nome; std::function<void(FiltroEstoque &)> ajuste; std::set<int> esperado; };
+    struct Caso {
+        const char *nome;
+        std::function<void(FiltroEstoque &)> ajuste;
+        std::set<int> esperado;
+    };
     const Caso casos[] = {
         {"contract 5", [](FiltroEstoque &x) { x.edContrato = "5"; }, {1}},
         {"chamber 11", [](FiltroEstoque &x) { x.edCamara = "11"; }, {1}},
@@ -371,10 +387,12 @@ TEST(LoteSeparacao, OnlyStockFromAutomaticProductionWithASeparationLot)
     f.exec(R"(INSERT INTO "ORVEN_PEC.DESTINO_ABATE" VALUES (1, 'MERCADO INTERNO', NULL))");
     f.contract(5, "CONTRATO CINCO", 1, {}, 1);
     f.contract(6, "SEM DESTINO", 1);
-    f.exec(R"(INSERT INTO "ORVEN_PCP.TABELA_PCP" (ID_TABELA_PCP, CODIGO_EMPRESA) VALUES (1, 1), (2, 1))");
+    f.exec(
+        R"(INSERT INTO "ORVEN_PCP.TABELA_PCP" (ID_TABELA_PCP, CODIGO_EMPRESA) VALUES (1, 1), (2, 1))");
     f.exec(R"(INSERT INTO "ORVEN_PCP.ITEM_TABELA_PCP" (ID_ITEM_TABELA_PCP, ID_TABELA_PCP,
               SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, ID_ORDEM_VENDA) VALUES (1, 1, 1, 1, 5), (2, 2, 1, 1, 6))");
-    f.exec("INSERT INTO \"ORVEN_PCP.LOTE_SEPARACAO\" VALUES (1, 1, " + std::to_string(T - 1) + ", 7)");
+    f.exec("INSERT INTO \"ORVEN_PCP.LOTE_SEPARACAO\" VALUES (1, 1, " + std::to_string(T - 1) +
+           ", 7)");
     // Pre-label 1 leads to lot 1 and contract 5; 2 has no lot; 3 leads to
     // lot 1 through a contract without a slaughter destination.
     f.exec(R"(INSERT INTO "ORVEN_PCP.PRE_ETIQUETA" (ID_PRE_ETIQUETA, ID_TABELA_PCP,
@@ -382,10 +400,10 @@ TEST(LoteSeparacao, OnlyStockFromAutomaticProductionWithASeparationLot)
     f.exec(R"(INSERT INTO "ORVEN_PCP.PRODUCAO_AUTOMATICA" (ID_PRODUCAO_AUTOMATICA, ID_LOTE_ENTRADA,
               ID_PRE_ETIQUETA) VALUES (1, 100, 1), (2, 102, 2), (3, 103, 3), (4, 104, 1))");
     caixa(f, 0, {});
-    caixa(f, 1, {});                                  // no automatic production
+    caixa(f, 1, {}); // no automatic production
     caixa(f, 2, {});
     caixa(f, 3, {});
-    caixa(f, 4, {.sif = 999});                        // same lot, another SIF: grouped together
+    caixa(f, 4, {.sif = 999}); // same lot, another SIF: grouped together
     const auto ls = resumo(13);
     ASSERT_EQ(ls.size(), 1u);
     EXPECT_EQ(caixas(ls), (std::set<int>{0, 4}));

@@ -35,9 +35,14 @@ protected:
         f.line(1, "1", "BOVINOS");
         f.product({.id = 1, .code = "1", .description = "PICANHA", .line = 1});
         f.product({.id = 2, .code = "2", .description = "ACEM", .line = 1});
-        f.chamber({.id = 1, .code = 11, .number = 3, .description = "TUNEL", .levelAt = 5,
+        f.chamber({.id = 1,
+                   .code = 11,
+                   .number = 3,
+                   .description = "TUNEL",
+                   .levelAt = 5,
                    .levelLength = 3});
-        f.chamber({.id = 2, .code = 12, .description = "ANTECAMARA", .levelAt = 1, .levelLength = 2});
+        f.chamber(
+            {.id = 2, .code = 12, .description = "ANTECAMARA", .levelAt = 1, .levelLength = 2});
         a21 = f.address(1, 21, "R01- b -A1");
         a22 = f.address(1, 22, "R01- c -A1");
         a23 = f.address(2, 23, "B R01");
@@ -52,13 +57,13 @@ protected:
         };
         caixa(0, {.chamber = 1, .address = a21, .pallet = 7});
         caixa(1, {.chamber = 1, .address = a22});
-        caixa(2, {.product = 2, .chamber = 1});             // addressed to the chamber only
+        caixa(2, {.product = 2, .chamber = 1}); // addressed to the chamber only
         caixa(3, {.chamber = 2, .address = a23});
-        caixa(4, {});                                       // not addressed
-        caixa(5, {.product = 2});                           // not addressed
+        caixa(4, {});             // not addressed
+        caixa(5, {.product = 2}); // not addressed
         caixa(6, {.product = 2, .chamber = 1, .address = a21});
         caixa(7, {.chamber = 2, .address = a24});
-        caixa(8, {.chamber = 1, .kind = 'G'});              // hanging items never appear here
+        caixa(8, {.chamber = 1, .kind = 'G'}); // hanging items never appear here
     }
 
     std::vector<Linha> resultado(const std::function<void(FiltroEstoque &)> &ajuste)
@@ -77,7 +82,9 @@ protected:
 // average is its weight total over its box total.
 void confereTotais(const std::vector<Linha> &ls)
 {
-    struct Soma { double caixas = 0, quantidade = 0, peso = 0; };
+    struct Soma {
+        double caixas = 0, quantidade = 0, peso = 0;
+    };
     std::map<std::string, Soma> porEndereco, porCamara;
     Soma geral;
     auto junta = [](Soma &s, const Linha &l) {
@@ -93,12 +100,17 @@ void confereTotais(const std::vector<Linha> &ls)
     }
     for (const Linha &l : ls) {
         const std::string camara = l.at("ID_CAMARA").toText();
-        struct Janela { const char *sufixo; Soma s; };
-        for (const Janela &j : {Janela{"ENDERECO", porEndereco[camara + "/" + l.at("CODIGO_ENDERECO").toText()]},
-                                Janela{"CAMARA", porCamara[camara]}}) {
+        struct Janela {
+            const char *sufixo;
+            Soma s;
+        };
+        for (const Janela &j :
+             {Janela{"ENDERECO", porEndereco[camara + "/" + l.at("CODIGO_ENDERECO").toText()]},
+              Janela{"CAMARA", porCamara[camara]}}) {
             const std::string s = j.sufixo;
             EXPECT_EQ(l.at("TOTAL_CAIXA_" + s).toNumber(), j.s.caixas) << s << " " << camara;
-            EXPECT_EQ(l.at("TOTAL_QUANTIDADE_" + s).toNumber(), j.s.quantidade) << s << " " << camara;
+            EXPECT_EQ(l.at("TOTAL_QUANTIDADE_" + s).toNumber(), j.s.quantidade)
+                << s << " " << camara;
             EXPECT_EQ(l.at("TOTAL_PESO_" + s).toNumber(), j.s.peso) << s << " " << camara;
             EXPECT_DOUBLE_EQ(l.at("TOTAL_MEDIA_" + s).toNumber(), j.s.peso / j.s.caixas) << s;
         }
@@ -106,19 +118,23 @@ void confereTotais(const std::vector<Linha> &ls)
         EXPECT_EQ(l.at("TOTAL_GERAL_QUANTIDADE").toNumber(), geral.quantidade);
         EXPECT_EQ(l.at("TOTAL_GERAL_PESO").toNumber(), geral.peso);
         EXPECT_DOUBLE_EQ(l.at("TOTAL_GERAL_MEDIA").toNumber(), geral.peso / geral.caixas);
-        EXPECT_DOUBLE_EQ(l.at("MEDIA").toNumber(), l.at("PESO").toNumber() / l.at("CAIXAS").toNumber());
+        EXPECT_DOUBLE_EQ(l.at("MEDIA").toNumber(),
+                         l.at("PESO").toNumber() / l.at("CAIXAS").toNumber());
     }
 }
 
 TEST_F(CamaraEndereco, SummaryModeOneRowPerChamberAndProduct)
 {
     const auto ls = resultado([](FiltroEstoque &f) { f.rgTipoRelatorio = 1; });
-    struct Esperado { const char *camara; double produto; std::set<int> caixas; };
+    struct Esperado {
+        const char *camara;
+        double produto;
+        std::set<int> caixas;
+    };
     // Not addressed first, then by chamber code and product code.
     const Esperado esperado[] = {
-        {"Sem Câmara", 1, {4}}, {"Sem Câmara", 2, {5}},
-        {"11 TUNEL", 1, {0, 1}}, {"11 TUNEL", 2, {2, 6}},
-        {"ANTECAMARA", 1, {3, 7}},
+        {"Sem Câmara", 1, {4}},  {"Sem Câmara", 2, {5}},    {"11 TUNEL", 1, {0, 1}},
+        {"11 TUNEL", 2, {2, 6}}, {"ANTECAMARA", 1, {3, 7}},
     };
     ASSERT_EQ(ls.size(), std::size(esperado));
     for (size_t i = 0; i < ls.size(); ++i) {
@@ -135,7 +151,7 @@ TEST_F(CamaraEndereco, SummaryModeOneRowPerChamberAndProduct)
     EXPECT_TRUE(ls[0].at("ID_CAMARA").isNull());
     EXPECT_EQ(ls[2].at("DESCRICAO_CODIGO_PRODUTO").toText(), "0000000001 PICANHA");
     confereTotais(ls);
-    EXPECT_EQ(ls[0].at("TOTAL_GERAL_PESO").toNumber(), peso(8) - 1);   // boxes 0 to 7
+    EXPECT_EQ(ls[0].at("TOTAL_GERAL_PESO").toNumber(), peso(8) - 1); // boxes 0 to 7
 }
 
 TEST_F(CamaraEndereco, DetailModeOneRowPerBoxWithAddressAndPalletCaptions)
@@ -166,7 +182,8 @@ TEST_F(CamaraEndereco, DetailModeOneRowPerBoxWithAddressAndPalletCaptions)
     EXPECT_EQ(porCaixa[6].at("TOTAL_PESO_ENDERECO").toNumber(), peso(0) + peso(6));
     EXPECT_EQ(porCaixa[0].at("TOTAL_CAIXA_CAMARA").toNumber(), 4);
     // Not addressed first.
-    EXPECT_EQ(caixas(ls[0].at("PESO").toNumber() + ls[1].at("PESO").toNumber()), (std::set<int>{4, 5}));
+    EXPECT_EQ(caixas(ls[0].at("PESO").toNumber() + ls[1].at("PESO").toNumber()),
+              (std::set<int>{4, 5}));
     EXPECT_EQ(ls[0].at("DESCRICAO_CAMARA").toText(), "Sem Câmara");
     confereTotais(ls);
 }
@@ -181,7 +198,11 @@ TEST_F(CamaraEndereco, AddressPanelBlocks)
     const std::set<int> todas = {0, 1, 2, 3, 4, 5, 6, 7};
     const Caso casos[] = {
         {"level ' b ' cut by each box's chamber",
-         [](FiltroEstoque &f) { f.Pnl_EstruturaEndereco = true; f.Edt_CamaraNivel = " b "; }, {0, 3, 6}},
+         [](FiltroEstoque &f) {
+             f.Pnl_EstruturaEndereco = true;
+             f.Edt_CamaraNivel = " b ";
+         },
+         {0, 3, 6}},
         {"level typed but the structure panel hidden",
          [](FiltroEstoque &f) { f.Edt_CamaraNivel = " b "; }, todas},
         {"blank parts switch nothing on",
@@ -192,7 +213,10 @@ TEST_F(CamaraEndereco, AddressPanelBlocks)
          },
          todas},
         {"address 22 by its key",
-         [this](FiltroEstoque &f) { f.Edt_Endereco = "22"; f.V_Id_EnderecoAlmoxarifado = std::to_string(a22); },
+         [this](FiltroEstoque &f) {
+             f.Edt_Endereco = "22";
+             f.V_Id_EnderecoAlmoxarifado = std::to_string(a22);
+         },
          {1}},
         {"chamber 12", [](FiltroEstoque &f) { f.edCamara = "12"; }, {3, 7}},
         {"not addressed", [](FiltroEstoque &f) { f.edCamara = "-1"; }, {4, 5}},

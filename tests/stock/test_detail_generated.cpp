@@ -59,7 +59,8 @@ void confere(int quebra, const std::function<void(FiltroEstoque &)> &ajuste, int
         const Lista end = lista(x.consultas.reabreDetalhe(qb.enderecadas));
         if (const db::Field *f = resumo.findField("CAIXAS_NAO_END")) {
             EXPECT_EQ(naoEnd.ids.size(), f->asFloat()) << qb.resumo << " row " << n;
-            EXPECT_EQ(end.ids.size(), resumo.fieldByName("CAIXAS_END").asFloat()) << qb.resumo << " row " << n;
+            EXPECT_EQ(end.ids.size(), resumo.fieldByName("CAIXAS_END").asFloat())
+                << qb.resumo << " row " << n;
         }
         std::vector<double> juntas = naoEnd.ids;
         juntas.insert(juntas.end(), end.ids.begin(), end.ids.end());
@@ -120,8 +121,8 @@ TEST_F(DetalhesGerados, ListsFollowTheFilterPanel)
 // rows of that date together.
 TEST_F(DetalhesGerados, SplitRowsAddUpOverTheirProductionDate)
 {
-    for (const auto &[quebra, detalhe] : {std::pair{3, "Q_DataEmbalagemAna"},
-                                          std::pair{13, "Q_LoteSeparacaoAna"}}) {
+    for (const auto &[quebra, detalhe] :
+         {std::pair{3, "Q_DataEmbalagemAna"}, std::pair{13, "Q_LoteSeparacaoAna"}}) {
         Execucao x;
         semHoje(x.f);
         x.f.cmbQuebra = quebra;

@@ -61,7 +61,7 @@ TEST_F(RegrasPainel, DescriptionsOfTypedCodes)
         {descricaoEmpresa, "99", ""},
         {descricaoLinha, "0", "<Todas>"},
         {descricaoLinha, "20", "SUINOS"},
-        {descricaoLinha, "2", ""},              // the code, not the key
+        {descricaoLinha, "2", ""}, // the code, not the key
         {descricaoCamara, "-1", "<Sem Câmara>"},
         {descricaoCamara, "0", "<Todas>"},
         {descricaoCamara, "3", "CAMARA TRES"},
@@ -89,8 +89,8 @@ TEST_F(RegrasPainel, ProductMustBelongToTheLineAndConservationType)
 {
     EXPECT_EQ(descricaoProduto("100", "0", "0"), "PICANHA");
     EXPECT_EQ(descricaoProduto("100", "10", "1"), "PICANHA");
-    EXPECT_EQ(descricaoProduto("100", "20", "0"), std::nullopt);   // another line
-    EXPECT_EQ(descricaoProduto("100", "0", "2"), std::nullopt);    // another conservation
+    EXPECT_EQ(descricaoProduto("100", "20", "0"), std::nullopt); // another line
+    EXPECT_EQ(descricaoProduto("100", "0", "2"), std::nullopt);  // another conservation
     EXPECT_EQ(descricaoProduto("999", "0", "0"), std::nullopt);
     EXPECT_EQ(descricaoMix("2"), "MIX CHURRASCO");
     EXPECT_EQ(descricaoMix("3"), std::nullopt);
@@ -105,9 +105,9 @@ TEST_F(RegrasPainel, WarehousesOfTheCompanyOrOfAll)
     EXPECT_TRUE(buscaAlmoxarifado(0, "6"));
     EXPECT_FALSE(buscaAlmoxarifado(0, "7"));
     EXPECT_EQ(almoxarifadoPadrao("1"), "5");
-    EXPECT_EQ(almoxarifadoPadrao("2"), "0");    // null column
-    EXPECT_EQ(almoxarifadoPadrao("99"), "0");   // no row
-    EXPECT_EQ(almoxarifadoPadrao("0"), "5");    // the current company
+    EXPECT_EQ(almoxarifadoPadrao("2"), "0");  // null column
+    EXPECT_EQ(almoxarifadoPadrao("99"), "0"); // no row
+    EXPECT_EQ(almoxarifadoPadrao("0"), "5");  // the current company
 }
 
 TEST_F(RegrasPainel, AddressesChambersAndLotParameter)
@@ -117,9 +117,9 @@ TEST_F(RegrasPainel, AddressesChambersAndLotParameter)
     EXPECT_EQ(e->descricao, "DOCA 77");
     EXPECT_NE(e->id, "0");
     EXPECT_TRUE(buscaEndereco("0", "0", "77"));
-    EXPECT_TRUE(buscaEndereco("x", "", "77"));     // not numbers count as 0
-    EXPECT_FALSE(buscaEndereco("4", "5", "77"));   // another chamber
-    EXPECT_FALSE(buscaEndereco("3", "6", "77"));   // another warehouse
+    EXPECT_TRUE(buscaEndereco("x", "", "77"));   // not numbers count as 0
+    EXPECT_FALSE(buscaEndereco("4", "5", "77")); // another chamber
+    EXPECT_FALSE(buscaEndereco("3", "6", "77")); // another warehouse
     EXPECT_FALSE(buscaEndereco("3", "5", "78"));
 
     EXPECT_TRUE(CamaraPossuiEndereco(4));
@@ -129,7 +129,7 @@ TEST_F(RegrasPainel, AddressesChambersAndLotParameter)
 
     EXPECT_TRUE(imprimeLoteAbate(1));
     EXPECT_FALSE(imprimeLoteAbate(2));
-    EXPECT_FALSE(imprimeLoteAbate(99));   // no row counts as 0
+    EXPECT_FALSE(imprimeLoteAbate(99)); // no row counts as 0
     EXPECT_EQ(alturaFormulario(true), 727);
     EXPECT_EQ(alturaFormulario(false), 665);
 }
@@ -193,11 +193,10 @@ TEST(RegrasPainelSemBanco, ProductClassesCycle)
         int marcada;
     };
     const Caso casos[] = {
-        {{false, false, false, false}, 0, 1},   // Tendal unchecked last: Desossa
-        {{false, false, false, false}, 1, 2},
-        {{false, false, false, false}, 2, 3},
-        {{false, false, false, false}, 3, 0},   // Sub-Produto: back to Tendal
-        {{false, true, false, false}, 0, -1},   // one still checked: nothing
+        {{false, false, false, false}, 0, 1}, // Tendal unchecked last: Desossa
+        {{false, false, false, false}, 1, 2}, {{false, false, false, false}, 2, 3},
+        {{false, false, false, false}, 3, 0}, // Sub-Produto: back to Tendal
+        {{false, true, false, false}, 0, -1}, // one still checked: nothing
         {{true, true, true, true}, 2, -1},
     };
     for (const Caso &c : casos) {
@@ -244,7 +243,8 @@ TEST_F(RegrasPainel, EachFieldsExitRule)
         {"almoxarifado zero com brancos", saidaAlmoxarifado(1, " 0 "), {"0", "<Todos>", "", ""}},
         {"almoxarifado", saidaAlmoxarifado(1, " 5"), {"5", "CENTRAL", "", ""}},
         // refused: the typed code stays for the correction
-        {"almoxarifado de outra empresa", saidaAlmoxarifado(2, "5"),
+        {"almoxarifado de outra empresa",
+         saidaAlmoxarifado(2, "5"),
          {"5", "", "Almoxarifado não localizado!", ""}},
         {"linha", saidaLinha("20"), {"20", "SUINOS", "", ""}},
         {"linha vazia", saidaLinha(""), {"0", "<Todas>", "", ""}},
@@ -258,12 +258,15 @@ TEST_F(RegrasPainel, EachFieldsExitRule)
         {"produto de outra linha", saidaProduto("100", "20", "0"), {"0", "", produtoRecusado, ""}},
         {"mix vazio", saidaMix(""), {"", "", "", ""}},
         {"mix", saidaMix("2"), {"2", "MIX CHURRASCO", "", ""}},
-        {"mix desconhecido", saidaMix("3"),
+        {"mix desconhecido",
+         saidaMix("3"),
          {"", "", "Mix de Produto não encontrado ou não cadastrado no sistema!", ""}},
         {"endereço que não é número", saidaEndereco("x", "3", "5"), {"0", "<Todos>", "", "0"}},
-        {"endereço", saidaEndereco("77", "3", "5"),
+        {"endereço",
+         saidaEndereco("77", "3", "5"),
          {"77", "DOCA 77", "", buscaEndereco("3", "5", "77")->id}},
-        {"endereço de outra câmara", saidaEndereco("77", "4", "5"),
+        {"endereço de outra câmara",
+         saidaEndereco("77", "4", "5"),
          {"77", "", "Endereço inválido ou não cadastrado.", "0"}},
         {"dias vazio", saidaDiasEstoque(""), {"0", "", "", ""}},
         {"dias", saidaDiasEstoque("30"), {"30", "", "", ""}},
@@ -285,14 +288,26 @@ TEST_F(RegrasPainel, CompletingAFilterRefusesWithTheFieldsOwnMessage)
         std::string mensagem;
     };
     const Caso casos[] = {
-        {[](FiltroEstoque &f) { f.edt_empresa = "2"; f.Edt_Almoxarifado = "5"; },
+        {[](FiltroEstoque &f) {
+             f.edt_empresa = "2";
+             f.Edt_Almoxarifado = "5";
+         },
          saidaAlmoxarifado(2, "5").recusa},
-        {[](FiltroEstoque &f) { f.edLinha = "20"; f.EdtProduto = "100"; },
+        {[](FiltroEstoque &f) {
+             f.edLinha = "20";
+             f.EdtProduto = "100";
+         },
          saidaProduto("100", "20", "0").recusa},
-        {[](FiltroEstoque &f) { f.ckbMixProduto = true; f.edtMixProduto = "3"; },
+        {[](FiltroEstoque &f) {
+             f.ckbMixProduto = true;
+             f.edtMixProduto = "3";
+         },
          saidaMix("3").recusa},
-        {[](FiltroEstoque &f) { f.cmbQuebra = kQuebraCamaraEndereco; f.edCamara = "3";
-                                f.Edt_Endereco = "78"; },
+        {[](FiltroEstoque &f) {
+             f.cmbQuebra = kQuebraCamaraEndereco;
+             f.edCamara = "3";
+             f.Edt_Endereco = "78";
+         },
          saidaEndereco("78", "3", "0").recusa},
     };
     for (const Caso &c : casos) {
@@ -324,10 +339,10 @@ TEST_F(RegrasPainel, CompletingAFilterGivenAsCodes)
     f.ckbMixProduto = true;
     f.edtMixProduto = "2";
     completaFiltro(f);
-    EXPECT_TRUE(f.Pnl_EstruturaEndereco);   // a chamber with address structure
+    EXPECT_TRUE(f.Pnl_EstruturaEndereco); // a chamber with address structure
     EXPECT_EQ(f.Edt_Endereco, "0");
     EXPECT_EQ(f.Edt_CamaraRua, "R01");
-    EXPECT_FALSE(f.chkAgruparEnderecadas);  // the address panel is shown
+    EXPECT_FALSE(f.chkAgruparEnderecadas); // the address panel is shown
     EXPECT_EQ(f.txtMixProduto, "MIX CHURRASCO");
 
     FiltroEstoque g;
@@ -347,7 +362,7 @@ TEST_F(RegrasPainel, CompletingAFilterGivenAsCodes)
     EXPECT_EQ(l.Label4, "<Todas>");
     EXPECT_EQ(l.lbl_AlmoxarifadoDescricao, "<Todos>");
 
-    FiltroEstoque h;   // another breakdown: the address is no filter
+    FiltroEstoque h; // another breakdown: the address is no filter
     h.Edt_Endereco = "78";
     h.rgTipoRelatorio = 0;
     h.chkAgruparEnderecadas = true;
@@ -384,8 +399,7 @@ TEST(RegrasPainelSemBanco, HeaderCaptionsOfTheFilters)
     f.Edt_CamaraRua = "R01 ";
     f.Edt_CamaraNivel = "  ";
     c = cabecalhoFiltros(f, l);
-    EXPECT_EQ(c.endereco,
-              "Rua: R01  Coluna:  <Todas>  Nível:  <Todos>  Apto:  <Todos> ");
+    EXPECT_EQ(c.endereco, "Rua: R01  Coluna:  <Todas>  Nível:  <Todos>  Apto:  <Todos> ");
 }
 
 TEST_F(RegrasPainel, CompletingRefusesWhatThePanelRefuses)
@@ -395,13 +409,26 @@ TEST_F(RegrasPainel, CompletingRefusesWhatThePanelRefuses)
         const char *mensagem;
     };
     const Caso casos[] = {
-        {[](FiltroEstoque &f) { f.Edt_Almoxarifado = "6"; f.edt_empresa = "1"; },
+        {[](FiltroEstoque &f) {
+             f.Edt_Almoxarifado = "6";
+             f.edt_empresa = "1";
+         },
          "Almoxarifado não localizado!"},
-        {[](FiltroEstoque &f) { f.EdtProduto = "100"; f.edLinha = "20"; },
+        {[](FiltroEstoque &f) {
+             f.EdtProduto = "100";
+             f.edLinha = "20";
+         },
          "Produto não encontrado para esta linha ou não cadastrado no sistema!"},
-        {[](FiltroEstoque &f) { f.ckbMixProduto = true; f.edtMixProduto = "5"; },
+        {[](FiltroEstoque &f) {
+             f.ckbMixProduto = true;
+             f.edtMixProduto = "5";
+         },
          "Mix de Produto não encontrado ou não cadastrado no sistema!"},
-        {[](FiltroEstoque &f) { f.cmbQuebra = 14; f.edCamara = "3"; f.Edt_Endereco = "78"; },
+        {[](FiltroEstoque &f) {
+             f.cmbQuebra = 14;
+             f.edCamara = "3";
+             f.Edt_Endereco = "78";
+         },
          "Endereço inválido ou não cadastrado."},
     };
     for (const Caso &c : casos) {

@@ -29,8 +29,10 @@ protected:
         f.company(1, "FRIGORIFICO TESTE");
         f.warehouse(1, 1);
         f.line(1, "1", "BOVINOS");
-        f.product({.id = 1, .code = "1", .description = "CARCACA", .line = 1, .classification = "CCO"});
-        f.product({.id = 2, .code = "2", .description = "PICANHA", .line = 1, .classification = "CSO"});
+        f.product(
+            {.id = 1, .code = "1", .description = "CARCACA", .line = 1, .classification = "CCO"});
+        f.product(
+            {.id = 2, .code = "2", .description = "PICANHA", .line = 1, .classification = "CSO"});
         f.exec(R"(INSERT INTO "ORVEN_PEC.QUALIDADE_CARCACA" VALUES (1, 'BOA'), (2, ' '))");
         f.exec(R"(INSERT INTO "ORVEN_PEC.CARCACA_PESAGEM" (ID_CARCACA_PESAGEM, ID_QUALIDADE_CARCACA)
                   VALUES (1, 1), (2, 2), (3, 9))");
@@ -39,7 +41,8 @@ protected:
                   ID_LINHA_ABATE, ID_LINHA_ABATE_B) VALUES (1, 1, 1, 2), (2, 2, 1, NULL),
                   (3, NULL, 1, NULL), (4, 3, 1, NULL), (5, 1, 99, NULL))");
         // Quartering of box n (id 100 + n): record and side.
-        f.exec(R"(INSERT INTO "ORVEN_PCP.QUARTEIO" (ID_QUARTEIO, ID_LOTE_ENTRADA, ID_REGISTRO_ABATE, BANDA)
+        f.exec(
+            R"(INSERT INTO "ORVEN_PCP.QUARTEIO" (ID_QUARTEIO, ID_LOTE_ENTRADA, ID_REGISTRO_ABATE, BANDA)
                   VALUES (1, 100, 1, 1), (2, 101, 1, 2), (3, 102, 2, 2), (4, 103, 3, 1),
                          (5, 105, 4, 1), (6, 106, 2, 1), (7, 110, 1, 1), (8, 111, 5, 2),
                          (9, 112, 1, 1), (10, 113, 1, NULL))");
@@ -51,20 +54,20 @@ protected:
                 dados.product = 1;
             f.box(dados);
         };
-        caixa(0, {});                                  // side 1 of record 1
-        caixa(1, {});                                  // side 2 of record 1, which has a side-B line
-        caixa(2, {});                                  // side 2 of record 2, no side-B line
-        caixa(3, {});                                  // record without carcass weighing
-        caixa(4, {});                                  // no quartering at all
-        caixa(5, {});                                  // weighing of an unknown quality
-        caixa(6, {});                                  // side 1 of record 2: blank quality
+        caixa(0, {}); // side 1 of record 1
+        caixa(1, {}); // side 2 of record 1, which has a side-B line
+        caixa(2, {}); // side 2 of record 2, no side-B line
+        caixa(3, {}); // record without carcass weighing
+        caixa(4, {}); // no quartering at all
+        caixa(5, {}); // weighing of an unknown quality
+        caixa(6, {}); // side 1 of record 2: blank quality
         caixa(7, {.kind = 'G', .quality = 1});
-        caixa(8, {.kind = 'G'});                       // hanging item without quality
+        caixa(8, {.kind = 'G'}); // hanging item without quality
         caixa(9, {.kind = 'G', .quality = 2});
-        caixa(10, {.product = 2});                     // not carcass
-        caixa(11, {});                                 // side 2, slaughter line unknown
+        caixa(10, {.product = 2}); // not carcass
+        caixa(11, {});             // side 2, slaughter line unknown
         caixa(12, {.movedOut = T - 0.5, .cancelled = true});
-        caixa(13, {});                                 // quartered without a side: side 1
+        caixa(13, {}); // quartered without a side: side 1
     }
 
     std::vector<Linha> resumo(const std::function<void(FiltroEstoque &)> &ajuste = {})
@@ -122,7 +125,8 @@ TEST_F(LinhaAbate, FiltersOfThePanel)
              f.DT_Final = T - 4;
          },
          {}},
-        {"not addressed only", [](FiltroEstoque &f) { f.edCamara = "-1"; },
+        {"not addressed only",
+         [](FiltroEstoque &f) { f.edCamara = "-1"; },
          {0, 1, 2, 6, 7, 9, 11, 13}},
         {"company 2", [](FiltroEstoque &f) { f.edt_empresa = "2"; }, {}},
     };

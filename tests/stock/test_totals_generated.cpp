@@ -28,10 +28,10 @@ struct Regra {
 };
 
 const char *kLinha = " JOIN \"ORVEN_VEN.LINHA\" LI ON LI.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA ";
-const char *kGrupo =
-    " JOIN \"ORVEN_MAT.MATERIAL\" M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL"
-    " JOIN \"ORVEN_MAT.FAMILIA\" F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA"
-    " JOIN \"ORVEN_MAT.GRUPO\" G ON G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_FAMILIA = F.CODIGO_FAMILIA ";
+const char *kGrupo = " JOIN \"ORVEN_MAT.MATERIAL\" M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL"
+                     " JOIN \"ORVEN_MAT.FAMILIA\" F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA"
+                     " JOIN \"ORVEN_MAT.GRUPO\" G ON G.CODIGO_GRUPO = M.CODIGO_GRUPO AND "
+                     "G.CODIGO_FAMILIA = F.CODIGO_FAMILIA ";
 const char *kLote =
     " JOIN \"ORVEN_PCP.PRODUCAO_AUTOMATICA\" PA ON PA.ID_LOTE_ENTRADA = L.ID"
     " JOIN \"ORVEN_PCP.PRE_ETIQUETA\" T ON T.ID_PRE_ETIQUETA = PA.ID_PRE_ETIQUETA"
@@ -46,10 +46,10 @@ const char *kLote =
 struct Filtros {
     double agora;
     double diaIni, diaFim;
-    int empresa;          // 0: all
-    int bloqueada;        // grpbxProducaoBloqueada
-    double sif;           // 0: no list
-    const char *especie;  // null: no list
+    int empresa;         // 0: all
+    int bloqueada;       // grpbxProducaoBloqueada
+    double sif;          // 0: no list
+    const char *especie; // null: no list
     bool soTendal;
 };
 
@@ -59,47 +59,57 @@ Totais esperado(sqlite3 *db, const Regra &r, const Filtros &f)
         " FROM \"ORVEN_PCP.LOTE_ENTRADA\" L"
         " JOIN \"ORVEN_VEN.PRODUTO\" P ON P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO"
         " LEFT JOIN \"ORVEN_MAT.ALMOXARIFADO\" A ON A.CODIGO_ALMOXARIFADO = L.CODIGO_ALMOXARIFADO ";
-    const std::string comuns =
-        " AND IFNULL(L.CANCELADO,0) = 0 AND IFNULL(L.EXPEDIDO,0) = 0"
-        " AND (:empresa = 0 OR A.CODIGO_EMPRESA = :empresa)"
-        " AND (:bloq = 0 OR (:bloq = 1 AND IFNULL(L.BLOQUEADO,0) = 0) OR (:bloq = 2 AND L.BLOQUEADO = 1))"
-        " AND (:sif = 0 OR L.CODIGO_SIF = :sif)"
-        " AND (:especie IS NULL OR L.ESPECIE_MOVIMENTO = :especie)";
-    const std::string idadeA = " AND (floor(:agora) - floor(L.DATA_PRODUCAO)) BETWEEN :ini AND :fim";
-    const std::string idadeB = " AND L.DATA_PRODUCAO BETWEEN floor(:agora) - :fim AND floor(:agora) - :ini";
-    const std::string classes =
-        f.soTendal ? " AND P.TIPO_CLASSIFICACAO = 'CCO'" : "";
+    const std::string comuns = " AND IFNULL(L.CANCELADO,0) = 0 AND IFNULL(L.EXPEDIDO,0) = 0"
+                               " AND (:empresa = 0 OR A.CODIGO_EMPRESA = :empresa)"
+                               " AND (:bloq = 0 OR (:bloq = 1 AND IFNULL(L.BLOQUEADO,0) = 0) OR "
+                               "(:bloq = 2 AND L.BLOQUEADO = 1))"
+                               " AND (:sif = 0 OR L.CODIGO_SIF = :sif)"
+                               " AND (:especie IS NULL OR L.ESPECIE_MOVIMENTO = :especie)";
+    const std::string idadeA =
+        " AND (floor(:agora) - floor(L.DATA_PRODUCAO)) BETWEEN :ini AND :fim";
+    const std::string idadeB =
+        " AND L.DATA_PRODUCAO BETWEEN floor(:agora) - :fim AND floor(:agora) - :ini";
+    const std::string classes = f.soTendal ? " AND P.TIPO_CLASSIFICACAO = 'CCO'" : "";
     std::string sql;
     if (r.quebra == 11) {
         const std::string qualidadeE =
             " JOIN \"ORVEN_PEC.CARCACA_PESAGEM\" CP ON CP.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM"
-            " JOIN \"ORVEN_PEC.QUALIDADE_CARCACA\" QC ON QC.ID_QUALIDADE_CARCACA = CP.ID_QUALIDADE_CARCACA ";
+            " JOIN \"ORVEN_PEC.QUALIDADE_CARCACA\" QC ON QC.ID_QUALIDADE_CARCACA = "
+            "CP.ID_QUALIDADE_CARCACA ";
         sql = "SELECT L.PESO, L.QUANTIDADE" + base + kLinha +
               " LEFT JOIN \"ORVEN_PCP.QUARTEIO\" Q ON Q.ID_LOTE_ENTRADA = L.ID"
-              " LEFT JOIN \"ORVEN_PEC.REGISTRO_ABATE\" R ON R.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE" +
-              qualidadeE + " WHERE A.CODIGO_ALMOXARIFADO IS NOT NULL AND L.TIPO = 'E'"
-              " AND P.TIPO_CLASSIFICACAO = 'CCO' AND IFNULL(Q.BANDA,1) = 1" + comuns + idadeA +
-              " UNION ALL SELECT L.PESO, L.QUANTIDADE" + base + kLinha +
+              " LEFT JOIN \"ORVEN_PEC.REGISTRO_ABATE\" R ON R.ID_REGISTRO_ABATE = "
+              "Q.ID_REGISTRO_ABATE" +
+              qualidadeE +
+              " WHERE A.CODIGO_ALMOXARIFADO IS NOT NULL AND L.TIPO = 'E'"
+              " AND P.TIPO_CLASSIFICACAO = 'CCO' AND IFNULL(Q.BANDA,1) = 1" +
+              comuns + idadeA + " UNION ALL SELECT L.PESO, L.QUANTIDADE" + base + kLinha +
               " JOIN \"ORVEN_PCP.QUARTEIO\" Q ON Q.ID_LOTE_ENTRADA = L.ID AND Q.BANDA = 2"
               " JOIN \"ORVEN_PEC.REGISTRO_ABATE\" R ON R.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE" +
-              qualidadeE + " WHERE A.CODIGO_ALMOXARIFADO IS NOT NULL AND L.TIPO = 'E'"
-              " AND P.TIPO_CLASSIFICACAO = 'CCO'" + comuns + idadeA +
-              " UNION ALL SELECT L.PESO, L.QUANTIDADE" + base + kLinha +
-              " JOIN \"ORVEN_PEC.QUALIDADE_CARCACA\" QC ON QC.ID_QUALIDADE_CARCACA = L.ID_QUALIDADE_CARCACA"
+              qualidadeE +
+              " WHERE A.CODIGO_ALMOXARIFADO IS NOT NULL AND L.TIPO = 'E'"
+              " AND P.TIPO_CLASSIFICACAO = 'CCO'" +
+              comuns + idadeA + " UNION ALL SELECT L.PESO, L.QUANTIDADE" + base + kLinha +
+              " JOIN \"ORVEN_PEC.QUALIDADE_CARCACA\" QC ON QC.ID_QUALIDADE_CARCACA = "
+              "L.ID_QUALIDADE_CARCACA"
               " WHERE A.CODIGO_ALMOXARIFADO IS NOT NULL AND L.TIPO = 'G'"
-              " AND IFNULL(L.LIBERADO_ENTRADA,0) = 1 AND IFNULL(L.LIBERADO_SAIDA,0) = 0" + comuns + idadeB;
+              " AND IFNULL(L.LIBERADO_ENTRADA,0) = 1 AND IFNULL(L.LIBERADO_SAIDA,0) = 0" +
+              comuns + idadeB;
     } else {
-        const std::string almox = r.quebra == 1 || r.quebra == 6 ? "" : " AND A.CODIGO_ALMOXARIFADO IS NOT NULL";
-        sql = "SELECT L.PESO, L.QUANTIDADE" + base + r.joins + " WHERE L.TIPO = 'E'" + almox + comuns +
-              idadeA + classes;
+        const std::string almox =
+            r.quebra == 1 || r.quebra == 6 ? "" : " AND A.CODIGO_ALMOXARIFADO IS NOT NULL";
+        sql = "SELECT L.PESO, L.QUANTIDADE" + base + r.joins + " WHERE L.TIPO = 'E'" + almox +
+              comuns + idadeA + classes;
         if (r.formaG)
-            sql += " UNION ALL SELECT L.PESO, L.QUANTIDADE" + base + r.joins + " WHERE L.TIPO = 'G'" + almox +
-                   " AND IFNULL(L.LIBERADO_ENTRADA,0) = 1 AND IFNULL(L.LIBERADO_SAIDA,0) = 0" + comuns +
-                   (r.formaG == 'A' ? idadeA : idadeB);
+            sql += " UNION ALL SELECT L.PESO, L.QUANTIDADE" + base + r.joins +
+                   " WHERE L.TIPO = 'G'" + almox +
+                   " AND IFNULL(L.LIBERADO_ENTRADA,0) = 1 AND IFNULL(L.LIBERADO_SAIDA,0) = 0" +
+                   comuns + (r.formaG == 'A' ? idadeA : idadeB);
     }
     sql = "SELECT COUNT(*), TOTAL(QUANTIDADE), TOTAL(PESO) FROM (" + sql + ")";
     sqlite3_stmt *st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
     auto bind = [&](const char *nome, double v) {
         if (int i = sqlite3_bind_parameter_index(st, nome))
             sqlite3_bind_double(st, i, v);
@@ -111,10 +121,12 @@ Totais esperado(sqlite3 *db, const Regra &r, const Filtros &f)
     bind(":bloq", f.bloqueada);
     bind(":sif", f.sif);
     if (f.especie)
-        sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":especie"), f.especie, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":especie"), f.especie, -1,
+                          SQLITE_STATIC);
     Totais t;
     if (sqlite3_step(st) == SQLITE_ROW)
-        t = {sqlite3_column_double(st, 0), sqlite3_column_double(st, 1), sqlite3_column_double(st, 2)};
+        t = {sqlite3_column_double(st, 0), sqlite3_column_double(st, 1),
+             sqlite3_column_double(st, 2)};
     sqlite3_finalize(st);
     return t;
 }
@@ -140,17 +152,19 @@ protected:
     void confere(const Filtros &filtros, const std::function<void(FiltroEstoque &)> &ajuste)
     {
         sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(banco->path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open_v2(banco->path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
         const Regra regras[] = {
-            {0, kLinha, 'B'}, {1, "", 'A'}, {2, kLinha, 'B'}, {3, kLinha, 'B'}, {4, kLinha, 'B'},
-            {5, "", 'A'}, {6, kLinha, 'B'}, {7, kLinha, 'B'}, {8, kLinha, 'B'}, {9, kGrupo, 'A'},
-            {10, "", 'B'}, {11, "", 0}, {12, kLinha, 'A'}, {13, "", 'B'}, {14, "", 0}, {15, "", 'B'},
+            {0, kLinha, 'B'},  {1, "", 'A'},     {2, kLinha, 'B'}, {3, kLinha, 'B'},
+            {4, kLinha, 'B'},  {5, "", 'A'},     {6, kLinha, 'B'}, {7, kLinha, 'B'},
+            {8, kLinha, 'B'},  {9, kGrupo, 'A'}, {10, "", 'B'},    {11, "", 0},
+            {12, kLinha, 'A'}, {13, "", 'B'},    {14, "", 0},      {15, "", 'B'},
         };
         for (const Regra &r : regras) {
             std::string joins = r.joins;
             if (r.quebra == 10)
-                joins = std::string(kGrupo) +
-                        " JOIN \"ORVEN_VEN.TIPO_CONSERVACAO\" C ON C.ID_TIPO_CONSERVACAO = P.ID_TIPO_CONSERVACAO ";
+                joins = std::string(kGrupo) + " JOIN \"ORVEN_VEN.TIPO_CONSERVACAO\" C ON "
+                                              "C.ID_TIPO_CONSERVACAO = P.ID_TIPO_CONSERVACAO ";
             if (r.quebra == 13)
                 joins = std::string(kLinha) + kLote;
             Filtros fl = filtros;
@@ -193,8 +207,10 @@ TEST_F(TotaisGerados, EveryBreakdownWithATypicalFilterSet)
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(banco->path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT CODIGO_SIF FROM \"ORVEN_PCP.LOTE_ENTRADA\" GROUP BY CODIGO_SIF "
-                           "ORDER BY COUNT(*) DESC LIMIT 1", -1, &st, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT CODIGO_SIF FROM \"ORVEN_PCP.LOTE_ENTRADA\" GROUP BY CODIGO_SIF "
+                       "ORDER BY COUNT(*) DESC LIMIT 1",
+                       -1, &st, nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     const double sif = sqlite3_column_double(st, 0);
     sqlite3_finalize(st);

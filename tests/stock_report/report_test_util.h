@@ -59,8 +59,7 @@ struct RelatorioPdf {
     int paginas = 0;
     std::string layout;
 
-    QString roda(FiltroEstoque &f, ConsultasEstoque &consultas,
-                 const LegendasPainel &legendas = {})
+    QString roda(FiltroEstoque &f, ConsultasEstoque &consultas, const LegendasPainel &legendas = {})
     {
         SaidaRelatorio saida;
         saida.destino = Destino::Pdf;
@@ -68,8 +67,9 @@ struct RelatorioPdf {
         saida.antesDeEnviar = [](report::Report &r) {
             r.setPrintTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
         };
-        layout = Imprime_Visualiza(saida, f, consultas,
-                                   [&] { return PainelRelatorio{f, legendas}; });
+        layout = Imprime_Visualiza(saida, f, consultas, [&] {
+            return PainelRelatorio{f, legendas};
+        });
         texto = pdftotext(saida.arquivoPdf);
         paginas = int(texto.count('\f'));
         return texto;

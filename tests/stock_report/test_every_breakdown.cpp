@@ -112,11 +112,15 @@ QStringList numerosDaLinha(int quebra, const Linha &l)
     const bool rastreio = quebra == 6;
     const char *pecasTotal = quebra == 1 ? "QUANTIDADE_PECAS" : rastreio ? "QTD_PC" : "QUANTIDADE";
     const std::vector<std::pair<const char *, int>> colunas = {
-        {"CAIXAS_NAO_END", 0}, {rastreio ? "QTD_PC_NAO_END" : "QTDE_NAO_ENDERECADAS", 0},
-        {"PESO_NAO_END", 3},   {"CAIXAS_END", 0},
+        {"CAIXAS_NAO_END", 0},
+        {rastreio ? "QTD_PC_NAO_END" : "QTDE_NAO_ENDERECADAS", 0},
+        {"PESO_NAO_END", 3},
+        {"CAIXAS_END", 0},
         {rastreio ? "QTD_PC_END" : "QTDE_ENDERECADA", 0},
-        {"PESO_END", 3},       {"CAIXAS", 0},
-        {pecasTotal, 0},       {"PESO", 3}};
+        {"PESO_END", 3},
+        {"CAIXAS", 0},
+        {pecasTotal, 0},
+        {"PESO", 3}};
     QStringList out;
     for (const auto &[c, casas] : colunas) {
         const double v = l.at(c).toNumber();
@@ -155,8 +159,7 @@ TEST_P(TodasAsQuebras, EveryRowOfACountLayoutPrintsItsValuesInItsColumns)
                 return impressa.contains(descricao) && n.size() >= esperados.size() &&
                        n.mid(n.size() - esperados.size()) == esperados;
             });
-        EXPECT_TRUE(achou) << descricao.toStdString() << ": "
-                           << esperados.join(' ').toStdString();
+        EXPECT_TRUE(achou) << descricao.toStdString() << ": " << esperados.join(' ').toStdString();
     }
 }
 

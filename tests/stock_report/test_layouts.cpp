@@ -5,8 +5,8 @@
 // place of the addressed list, the product layout's columns by breakdown).
 #include "report_test_util.h"
 
-#include "stock/layouts/band_handlers.h"
-#include "stock/layouts/layout_loader.h"
+#include "stock/layouts/carrega_layouts.h"
+#include "stock/layouts/eventos_bandas.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,7 @@ TEST(Layouts, EveryLayoutLoadsWithItsQueriesAndHandlers)
         {"ppReport_Contrato",
          {"Q_Contrato", {"ppHeaderBand1BeforePrint", "ppDetailBand1BeforePrint"}}},
         {"ppReport_Linha", {"Q_Linha", {"ppHeaderBand2BeforePrint", "ppDetailBand2BeforePrint"}}},
-        {"ppReport_Camara",
-         {"Q_Camara", {"ppHeaderBand3BeforePrint", "ppDetailBand3BeforePrint"}}},
+        {"ppReport_Camara", {"Q_Camara", {"ppHeaderBand3BeforePrint", "ppDetailBand3BeforePrint"}}},
         {"ppReport_Data", {"Q_Data", {"ppHeaderBand4BeforePrint", "ppDetailBand4BeforePrint"}}},
         {"ppReport_Rastreabilidade",
          {"Q_Rastreabilidade", {"ppHeaderBand5BeforePrint", "ppDetailBand5BeforePrint"}}},
@@ -92,12 +91,13 @@ TEST(Layouts, EveryLayoutLoadsWithItsQueriesAndHandlers)
         ASSERT_NO_THROW(l.carrega(nome));
         EXPECT_EQ(l.report.pipeline(), &l.tabela(par.first));
         EXPECT_EQ(l.handlers, std::set<QString>(par.second.begin(), par.second.end()));
-        l.report.generate();   // no rows: the frame alone prints
+        l.report.generate(); // no rows: the frame alone prints
         EXPECT_EQ(l.report.pageCount(), 1);
         // Every band handler of the layouts exists in the form's catalogue.
         ConsultasEstoque consultas([] { return FiltroEstoque{}; });
         for (const QString &h : l.handlers)
-            EXPECT_TRUE(handlerDeBanda(h, l.report, [] { return PainelRelatorio{}; }, consultas))
+            EXPECT_TRUE(eventoDeBanda(
+                h, l.report, [] { return PainelRelatorio{}; }, consultas))
                 << h.toStdString();
     }
     EXPECT_EQ(LayoutEmMemoria().report.pageSetup().paper, report::PaperSize::A4);
@@ -132,8 +132,7 @@ TEST(Layouts, NomenclatureNumbersItsPagesFromOneAgain)
                        "DESCRICAO_PRODUTO", "CAIXAS", "PESO"},
                       {});
     for (int i = 0; i < 120; ++i)
-        t.addRow(
-            {i < 80 ? "0201.30.00" : "0206.29.90", 1, "BOVINOS", 100 + i, "PRODUTO", 1, 10.0});
+        t.addRow({i < 80 ? "0201.30.00" : "0206.29.90", 1, "BOVINOS", 100 + i, "PRODUTO", 1, 10.0});
     l.report.generate();
     const QStringList paginas = descricoesDePagina(l.report);
     ASSERT_GE(paginas.size(), 3);
@@ -177,12 +176,12 @@ TEST(Layouts, SlaughterClassBreaksWheneverThePrintedClassChanges)
     LayoutEmMemoria l;
     l.carrega("ppReport_LinhaAbate");
     TablePipeline &t = l.tabela("qryLinhaAbate");
-    t = TablePipeline({"SEQUENCIAL_LINHA", "DESCRICAO_LINHA", "CODIGO_PRODUTO",
-                       "DESCRICAO_PRODUTO", "CAIXAS", "PESO"},
+    t = TablePipeline({"SEQUENCIAL_LINHA", "DESCRICAO_LINHA", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO",
+                       "CAIXAS", "PESO"},
                       {{1, "NOVILHO", 1, "A", 1, 1.0},
-                       {2, "NOVILHO", 2, "B", 1, 2.0},    // another key, the same text
+                       {2, "NOVILHO", 2, "B", 1, 2.0}, // another key, the same text
                        {1, "VACA", 3, "C", 1, 4.0},
-                       {1, "NOVILHO", 4, "D", 1, 8.0}});   // the same class again, apart
+                       {1, "NOVILHO", 4, "D", 1, 8.0}}); // the same class again, apart
     l.report.generate();
     const QString texto = l.report.pages()[0].allText();
     EXPECT_EQ(texto.count("NOVILHO"), 2) << texto.toStdString();
@@ -199,9 +198,9 @@ TEST(Layouts, ProductLayoutPrintsTheAddressedListBelowALongFirstList)
 {
     LayoutEmMemoria l;
     l.carrega("ppReport_Produto");
-    l.tabela("Q_Produto") = TablePipeline(
-        {"N_CODIGO_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "CAIXAS", "PESO"},
-        {{1, "1", "PICANHA", 40, 400.0}});
+    l.tabela("Q_Produto") =
+        TablePipeline({"N_CODIGO_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "CAIXAS", "PESO"},
+                      {{1, "1", "PICANHA", 40, 400.0}});
     std::vector<std::vector<QVariant>> caixas;
     for (int i = 0; i < 40; ++i)
         caixas.push_back({7000 + i, 10.0});
@@ -213,7 +212,7 @@ TEST(Layouts, ProductLayoutPrintsTheAddressedListBelowALongFirstList)
     const report::Page &p = l.report.pages()[0];
     const double linha = p.findText("400,000").at(0)->rect.top();
     const double primeira = p.findText("7000").at(0)->rect.top();
-    const double ultima = p.findText("7009").at(0)->rect.top();   // 40 boxes: 10 lines of 4
+    const double ultima = p.findText("7009").at(0)->rect.top(); // 40 boxes: 10 lines of 4
     const double titulo = p.findText(QString::fromUtf8("Endereçadas")).at(0)->rect.top();
     const double enderecada = p.findText("8000").at(0)->rect.top();
     // The first list starts 3.4 below the row (no title, column header 4.8).
@@ -225,7 +224,7 @@ TEST(Layouts, ProductLayoutPrintsTheAddressedListBelowALongFirstList)
 struct CasoProduto {
     int quebra;
     bool sif, validade;
-    double diasProducao, qtdeDias;   // inches
+    double diasProducao, qtdeDias; // inches
     const char *titulo;
 };
 
@@ -236,8 +235,7 @@ TEST(Layouts, ProductColumnsAndTitleFollowTheBreakdown)
          "Estoque Físico por Produto e Data de Produção (Sintético)"},
         {7, false, true, 4.9826, 5.2639,
          "Estoque Físico Produto, Data Produção e Validade (Sintético)"},
-        {8, true, false, 4.7158, 4.9972,
-         "Estoque Físico Produto, Data Produção e SIF (Sintético)"},
+        {8, true, false, 4.7158, 4.9972, "Estoque Físico Produto, Data Produção e SIF (Sintético)"},
     };
     for (const CasoProduto &c : casos) {
         SCOPED_TRACE(c.quebra);
@@ -247,8 +245,9 @@ TEST(Layouts, ProductColumnsAndTitleFollowTheBreakdown)
         painel.filtro.cmbQuebra = c.quebra;
         painel.filtro.cabecalhoSIF = "<Todos>";
         ConsultasEstoque consultas([] { return FiltroEstoque{}; });
-        handlerDeBanda("ppHeaderBand6BeforePrint", l.report, [&] { return painel; },
-                       consultas)(l.report.pageHeader());
+        eventoDeBanda(
+            "ppHeaderBand6BeforePrint", l.report, [&] { return painel; },
+            consultas)(l.report.pageHeader());
         report::Report &r = l.report;
         EXPECT_EQ(r.element("ppLabelSIF").visible, c.sif);
         EXPECT_EQ(r.element("ppDBTextSIF").visible, c.sif);
@@ -270,7 +269,7 @@ TEST(Layouts, TitlesOfEveryHeaderHandler)
               QString::fromUtf8("Estoque Físico por Data de Embalagem / Produção (Sintético)"));
     EXPECT_EQ(tituloRelatorio("ppHeaderBand10BeforePrint", 12, true),
               QString::fromUtf8("Estoque Físico por Nomenclatura e Linha Produto (Analítico)"));
-    EXPECT_TRUE(tituloRelatorio("ppHeaderBand12BeforePrint", 14, false).isEmpty());  // fixed
+    EXPECT_TRUE(tituloRelatorio("ppHeaderBand12BeforePrint", 14, false).isEmpty()); // fixed
 }
 
 } // namespace

@@ -49,8 +49,8 @@ TEST_F(OrvenReport, WritesTheScreensReportAsPdf)
 {
     const QString pdf = dir.filePath("linha.pdf");
     const Saida s =
-        orvenReport({"--db", QString::fromStdString(banco.f.path()), "--quebra", "0",
-                     "--analitico", "--linha", "7", "--agora", "15/12/2026 12:00", "--pdf", pdf});
+        orvenReport({"--db", QString::fromStdString(banco.f.path()), "--quebra", "0", "--analitico",
+                     "--linha", "7", "--agora", "15/12/2026 12:00", "--pdf", pdf});
     ASSERT_EQ(s.status, 0) << s.erro.toStdString();
     const QString texto = pdftotext(pdf);
     EXPECT_TRUE(
@@ -64,8 +64,8 @@ TEST_F(OrvenReport, WritesTheScreensReportAsPdf)
 TEST_F(OrvenReport, RefusesWhatTheScreenRefuses)
 {
     const QString pdf = dir.filePath("abate.pdf");
-    const Saida s = orvenReport({"--db", QString::fromStdString(banco.f.path()), "--quebra", "11",
-                                 "--pdf", pdf});
+    const Saida s = orvenReport(
+        {"--db", QString::fromStdString(banco.f.path()), "--quebra", "11", "--pdf", pdf});
     EXPECT_EQ(s.status, 2);
     EXPECT_TRUE(s.erro.contains(QString::fromUtf8(
         "ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do tipo Tendal.")))
@@ -102,7 +102,8 @@ TEST(OrvenReportDefaults, AreTheScreensFirstState)
     auto peso = [&](const QStringList &extra) {
         QProcess p;
         p.start(ORVEN_REPORT_PATH, QStringList{"--db", QString::fromStdString(banco.f.path()),
-                                               "--quebra", "0", "--csv", "-"} + extra);
+                                               "--quebra", "0", "--csv", "-"} +
+                                       extra);
         p.waitForFinished(120000);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         const QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
@@ -114,8 +115,8 @@ TEST(OrvenReportDefaults, AreTheScreensFirstState)
                 total += linha.split(',').value(coluna).toDouble();
         return total;
     };
-    EXPECT_EQ(peso({}), 6);                             // warehouse 2, as on the screen
-    EXPECT_EQ(peso({"--almoxarifado", "0"}), 7);        // every warehouse
+    EXPECT_EQ(peso({}), 6);                      // warehouse 2, as on the screen
+    EXPECT_EQ(peso({"--almoxarifado", "0"}), 7); // every warehouse
     EXPECT_EQ(peso({"--almoxarifado", "1"}), 1);
 }
 

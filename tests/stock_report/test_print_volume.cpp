@@ -20,7 +20,7 @@ using namespace orven::stock::testing;
 namespace {
 
 struct Palavra {
-    double x0, y0, x1, y1;   // points
+    double x0, y0, x1, y1; // points
     QString texto;
 };
 
@@ -43,8 +43,10 @@ std::vector<std::vector<Palavra>> palavras(const QString &pdf)
             continue;
         }
         QString texto = m.captured(5);
-        texto.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;",
-                                                                                         "&");
+        texto.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&amp;", "&");
         paginas.back().push_back({m.captured(1).toDouble(), m.captured(2).toDouble(),
                                   m.captured(3).toDouble(), m.captured(4).toDouble(), texto});
     }
@@ -62,11 +64,10 @@ bool mesmaLinha(const Palavra &a, const Palavra &b)
 bool bemFormado(const QString &palavra)
 {
     static const QRegularExpression figura("^-?\\d{1,3}(\\.\\d{3})*(,\\d+)?$");
-    static const QRegularExpression codigo(
-        "^(\\d+|\\d{3}\\.\\d{3}\\.\\d{4}|\\d+-\\d+-\\d+)$");
+    static const QRegularExpression codigo("^(\\d+|\\d{3}\\.\\d{3}\\.\\d{4}|\\d+-\\d+-\\d+)$");
     static const QRegularExpression numerico("^[-\\d.,]*\\d[-\\d.,]*$");
     if (!numerico.match(palavra).hasMatch())
-        return true;   // not a figure
+        return true; // not a figure
     return figura.match(palavra).hasMatch() || codigo.match(palavra).hasMatch();
 }
 
@@ -107,8 +108,8 @@ protected:
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(s_banco->path.c_str(), &db), SQLITE_OK);
         for (const char *tabela : {"ORVEN.V_POSICAO_ETIQUETA", "ORVEN_PCP.LOTE_ENTRADA"}) {
-            const std::string sql = std::string("UPDATE \"") + tabela
-                                    + "\" SET PESO = 3333333.333, QUANTIDADE = 333333";
+            const std::string sql = std::string("UPDATE \"") + tabela +
+                                    "\" SET PESO = 3333333.333, QUANTIDADE = 333333";
             ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
                 << sqlite3_errmsg(db);
         }
@@ -143,22 +144,22 @@ TEST_F(NumerosGrandes, EveryFigureOfEveryLayoutIsWholeAndApart)
                 for (size_t i = 0; i < ws.size(); ++i) {
                     EXPECT_TRUE(bemFormado(ws[i].texto))
                         << "page " << n + 1 << ": " << ws[i].texto.toStdString();
-                    if (ws[i].texto.size() >= 11 && bemFormado(ws[i].texto)
-                        && ws[i].texto.contains(','))
+                    if (ws[i].texto.size() >= 11 && bemFormado(ws[i].texto) &&
+                        ws[i].texto.contains(','))
                         ++figurasGrandes;
                     // The next word of its line to the right.
                     for (size_t j = i + 1; j < ws.size(); ++j)
                         if (mesmaLinha(ws[i], ws[j])) {
                             EXPECT_GE(ws[j].x0 - ws[i].x1, 0.5)
-                                << "page " << n + 1 << ": " << ws[i].texto.toStdString()
-                                << " | " << ws[j].texto.toStdString();
+                                << "page " << n + 1 << ": " << ws[i].texto.toStdString() << " | "
+                                << ws[j].texto.toStdString();
                             break;
                         }
                 }
             }
         }
     }
-    EXPECT_GT(figurasGrandes, 0);   // "999.999.999,9.." printed somewhere
+    EXPECT_GT(figurasGrandes, 0); // "999.999.999,9.." printed somewhere
 }
 
 // --- Header rows with long lists (on the same plant) -------------------------
@@ -172,9 +173,9 @@ TEST_F(NumerosGrandes, EachCaptionPrintsOnTheLineOfItsValueWhenTheListsWrap)
         sifs << QString::number(1000 + i * 37);
     // One breakdown per layout; 14 in both modes prints both address layouts.
     const std::vector<std::pair<int, bool>> quebras = {
-        {0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false},
-        {6, false}, {9, false}, {10, false}, {11, false}, {12, false}, {13, false},
-        {14, false}, {14, true}, {15, false}};
+        {0, false},  {1, false},  {2, false},  {3, false},  {4, false},
+        {5, false},  {6, false},  {9, false},  {10, false}, {11, false},
+        {12, false}, {13, false}, {14, false}, {14, true},  {15, false}};
     for (const auto &[quebra, analitico] : quebras) {
         SCOPED_TRACE(std::string(kQuebras[size_t(quebra)].layout) + (analitico ? " A" : " S"));
         FiltroEstoque f;
@@ -206,8 +207,8 @@ TEST_F(NumerosGrandes, EachCaptionPrintsOnTheLineOfItsValueWhenTheListsWrap)
             // Its value starts within 3 mm right of it, on its line.
             const Palavra *valor = nullptr;
             for (const Palavra &w : ws)
-                if (&w != &legenda && mesmaLinha(legenda, w) && w.x0 >= legenda.x1
-                    && w.x0 - legenda.x1 < 3 * 72 / 25.4)
+                if (&w != &legenda && mesmaLinha(legenda, w) && w.x0 >= legenda.x1 &&
+                    w.x0 - legenda.x1 < 3 * 72 / 25.4)
                     valor = &w;
             EXPECT_TRUE(valor) << legenda.texto.toStdString() << " has no value on its line";
             ++legendas;
@@ -306,8 +307,8 @@ TEST_P(PaginasAnaliticas, RowsHeadersAndTotalsKeepWithWhatBelongsToThem)
         std::vector<std::pair<const report::Primitive *, Banda>> corpo;
         for (const report::Primitive &p : paginas[n].items) {
             const auto b = bandas.find(p.element);
-            if (b == bandas.end() || b->second == Banda::Cabecalho
-                || b->second == Banda::Rodape || p.kind != report::Primitive::Kind::Text)
+            if (b == bandas.end() || b->second == Banda::Cabecalho || b->second == Banda::Rodape ||
+                p.kind != report::Primitive::Kind::Text)
                 continue;
             corpo.emplace_back(&p, b->second);
             itensDeLista += b->second == Banda::Lista;
@@ -330,9 +331,9 @@ TEST_P(PaginasAnaliticas, RowsHeadersAndTotalsKeepWithWhatBelongsToThem)
     }
     for (size_t n = 0; n < extremos.size(); ++n) {
         const Extremos &e = extremos[n];
-        const std::string onde = "page " + std::to_string(n + 1) + " (last \""
-                                 + e.ultimoTexto.toStdString() + "\", first \""
-                                 + e.primeiroTexto.toStdString() + "\")";
+        const std::string onde = "page " + std::to_string(n + 1) + " (last \"" +
+                                 e.ultimoTexto.toStdString() + "\", first \"" +
+                                 e.primeiroTexto.toStdString() + "\")";
         EXPECT_NE(e.ultima, Banda::CabecalhoGrupo) << onde << " ends with a group header";
         if (n + 1 < extremos.size()) {
             EXPECT_FALSE(e.ultima == Banda::Linha && extremos[n + 1].primeira == Banda::Lista)
@@ -348,8 +349,8 @@ TEST_P(PaginasAnaliticas, RowsHeadersAndTotalsKeepWithWhatBelongsToThem)
 
 INSTANTIATE_TEST_SUITE_P(EST03, PaginasAnaliticas, ::testing::Range(0, 16),
                          [](const ::testing::TestParamInfo<int> &info) {
-                             return std::string(kQuebras[size_t(info.param)].layout) + "_"
-                                    + std::to_string(info.param);
+                             return std::string(kQuebras[size_t(info.param)].layout) + "_" +
+                                    std::to_string(info.param);
                          });
 
 } // namespace

@@ -28,16 +28,15 @@ namespace {
 
 struct Caixa {
     int produto;
-    int n;            // weight 2^n, box number 5000 + n
+    int n; // weight 2^n, box number 5000 + n
     int pecas;
     bool enderecada;
 };
 
 // Line 3 "BOVINOS" holds products 101 and 102, line 4 "SUINOS" product 201.
 const std::vector<Caixa> kCaixas = {
-    {1, 0, 2, false}, {1, 1, 3, false}, {1, 2, 4, true},
-    {2, 3, 1, false}, {2, 4, 1, true},  {2, 5, 1, true},
-    {3, 6, 1, false}, {3, 7, 1, true},
+    {1, 0, 2, false}, {1, 1, 3, false}, {1, 2, 4, true},  {2, 3, 1, false},
+    {2, 4, 1, true},  {2, 5, 1, true},  {3, 6, 1, false}, {3, 7, 1, true},
 };
 
 class LayoutReferencia : public ::testing::Test {
@@ -120,7 +119,7 @@ TEST_F(LayoutReferencia, SummaryPrintsEveryRowInItsColumnsAndTotalsThatAddUp)
                     QString::fromStdString(l.at("DESCRICAO_PRODUTO").toText()));
         ASSERT_FALSE(impressa.isEmpty()) << l.at("CODIGO_PRODUTO").toText();
         QStringList nums = numeros(impressa);
-        nums.removeFirst();   // the product code
+        nums.removeFirst(); // the product code
         EXPECT_EQ(nums, colunasEsperadas(l)) << impressa.toStdString();
         porLinha[l.at("SEQUENCIAL_LINHA").toNumber()].push_back(l);
     }
@@ -133,9 +132,9 @@ TEST_F(LayoutReferencia, SummaryPrintsEveryRowInItsColumnsAndTotalsThatAddUp)
     const QStringList todas = pdf.linhas();
     auto somaDe = [](const std::vector<Linha> &ls) {
         QStringList out;
-        for (const char *c : {"CAIXAS_NAO_END", "QTDE_NAO_ENDERECADAS", "PESO_NAO_END",
-                              "CAIXAS_END", "QTDE_ENDERECADA", "PESO_END", "CAIXAS",
-                              "QUANTIDADE", "PESO"})
+        for (const char *c :
+             {"CAIXAS_NAO_END", "QTDE_NAO_ENDERECADAS", "PESO_NAO_END", "CAIXAS_END",
+              "QTDE_ENDERECADA", "PESO_END", "CAIXAS", "QUANTIDADE", "PESO"})
             out << numero(soma(ls, c), std::string(c).rfind("PESO", 0) == 0 ? 3 : 0);
         return out;
     };
@@ -171,10 +170,10 @@ TEST_F(LayoutReferencia, DetailListsEachRowsBoxesUnderIt)
     const QString picanha = trecho(texto, "PICANHA", "ALCATRA");
     const QString alcatra = trecho(texto, "ALCATRA", "PERNIL");
     const QString pernil = trecho(texto, "PERNIL", "");
-    for (const auto &[parte, caixas] : std::vector<std::pair<QString, QStringList>>{
-             {picanha, {"5000", "5001", "5002"}},
-             {alcatra, {"5003", "5004", "5005"}},
-             {pernil, {"5006", "5007"}}}) {
+    for (const auto &[parte, caixas] :
+         std::vector<std::pair<QString, QStringList>>{{picanha, {"5000", "5001", "5002"}},
+                                                      {alcatra, {"5003", "5004", "5005"}},
+                                                      {pernil, {"5006", "5007"}}}) {
         EXPECT_TRUE(parte.contains("Etiquetas")) << parte.toStdString();
         for (const QString &c : caixas)
             EXPECT_TRUE(parte.contains(c)) << c.toStdString() << " in\n" << parte.toStdString();
@@ -224,7 +223,7 @@ TEST_F(LayoutReferencia, HeaderShowsEveryFilterTheUserChose)
     EXPECT_TRUE(texto.contains("PRD, TRF"));
     EXPECT_TRUE(texto.contains(QString::fromUtf8("0 à 30")));
     EXPECT_TRUE(texto.contains("Estoque em: 15/12/2026 10:30"));
-    EXPECT_FALSE(texto.contains("SUINOS"));           // the line filter reached the query
+    EXPECT_FALSE(texto.contains("SUINOS")); // the line filter reached the query
     EXPECT_TRUE(texto.contains(QString::fromUtf8("Listar Caixas com produção \"Bloqueada\"")));
 }
 
@@ -307,7 +306,7 @@ TEST_F(LayoutReferencia, ChamberAndAddressHeaderAndTotals)
     f.cmbQuebra = 14;
     f.edt_empresa = "1";
     f.Pnl_EstruturaEndereco = true;
-    f.Edt_CamaraNivel = " ";   // blank parts print as "all"
+    f.Edt_CamaraNivel = " "; // blank parts print as "all"
     QString texto = roda();
     EXPECT_EQ(pdf.layout, "ppR_CamaraEnderecoSintetico");
     EXPECT_TRUE(
@@ -320,10 +319,10 @@ TEST_F(LayoutReferencia, ChamberAndAddressHeaderAndTotals)
     // The totals are the query's own total columns.
     db::Query &q = consultas.consulta("Q_CamaraEndereco");
     q.first();
-    EXPECT_TRUE(texto.contains(QRegularExpression(
-        "TOTAL:\\s+" + numero(q.fieldByName("TOTAL_GERAL_CAIXA").asFloat()) + "\\s+" +
-        numero(q.fieldByName("TOTAL_GERAL_QUANTIDADE").asFloat()) + "\\s+" +
-        numero(q.fieldByName("TOTAL_GERAL_PESO").asFloat(), 3))))
+    EXPECT_TRUE(texto.contains(
+        QRegularExpression("TOTAL:\\s+" + numero(q.fieldByName("TOTAL_GERAL_CAIXA").asFloat()) +
+                           "\\s+" + numero(q.fieldByName("TOTAL_GERAL_QUANTIDADE").asFloat()) +
+                           "\\s+" + numero(q.fieldByName("TOTAL_GERAL_PESO").asFloat(), 3))))
         << texto.toStdString();
 
     // The analytic layout counts the boxes (rows) it lists.
@@ -344,13 +343,11 @@ TEST_F(LayoutReferencia, HeaderCarriesTheCompanysLogo)
         QProcess p;
         p.start("pdfimages", {"-list", pdf});
         p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput())
-                   .split('\n', Qt::SkipEmptyParts)
-                   .size() -
+        return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size() -
                2;
     };
     roda();
-    EXPECT_EQ(imagens(pdf.dir.filePath("relatorio.pdf")), 0);   // no logo registered
+    EXPECT_EQ(imagens(pdf.dir.filePath("relatorio.pdf")), 0); // no logo registered
 
     QImage logo(40, 12, QImage::Format_RGB32);
     logo.fill(QColor(200, 30, 30));

@@ -59,12 +59,12 @@ TEST_F(TotaisGerados, EveryBreakdownPrintsTheGrandTotalOfItsSummaryQuery)
         const QString texto = pdf.roda(f, consultas);
         ASSERT_FALSE(texto.startsWith("<")) << texto.toStdString();
 
-        const std::vector<Linha> linhas = orven::stock::testing::linhas(
-            consultas.consulta(kQuebras[quebra].resumo));
+        const std::vector<Linha> linhas =
+            orven::stock::testing::linhas(consultas.consulta(kQuebras[quebra].resumo));
         ASSERT_FALSE(linhas.empty());
         double caixas = soma(linhas, "CAIXAS");
         double quilos = soma(linhas, "PESO");
-        if (quebra == 14) {   // the chamber-address summary prints the query's own totals
+        if (quebra == 14) { // the chamber-address summary prints the query's own totals
             caixas = linhas.front().at("TOTAL_GERAL_CAIXA").toNumber();
             quilos = linhas.front().at("TOTAL_GERAL_PESO").toNumber();
         }
@@ -73,11 +73,11 @@ TEST_F(TotaisGerados, EveryBreakdownPrintsTheGrandTotalOfItsSummaryQuery)
         const QStringList total = totalGeral(texto);
         QString caixasImpressas, quilosImpressos;
         if (quebra == 4 || quebra == 7 || quebra == 8 || quebra == 13) {
-            ASSERT_EQ(total.size(), 2) << total.join(' ').toStdString();   // "Total Geral" Cx Kg
+            ASSERT_EQ(total.size(), 2) << total.join(' ').toStdString(); // "Total Geral" Cx Kg
             caixasImpressas = total[0];
             quilosImpressos = total[1];
         } else if (quebra == 14) {
-            ASSERT_EQ(total.size(), 4) << total.join(' ').toStdString();   // Cx Pçs Kg Média
+            ASSERT_EQ(total.size(), 4) << total.join(' ').toStdString(); // Cx Pçs Kg Média
             caixasImpressas = total[0];
             quilosImpressos = total[2];
         } else {

@@ -92,10 +92,12 @@ inline void quandoAbrir(std::function<void(QDialog &)> passos)
 {
     QTimer::singleShot(0, [passos = std::move(passos)] {
         QDialog *d = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
-            d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            return d && d->isVisible();
-        }, 3000);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                return d && d->isVisible();
+            },
+            3000);
         if (!shown) {
             ADD_FAILURE() << "no dialog was shown";
             return;

@@ -28,10 +28,7 @@ namespace painel_test {
 
 namespace {
 
-void interrompeBase()
-{
-    db::Database::find("Data_Base")->connection().interrupt();
-}
+void interrompeBase() { db::Database::find("Data_Base")->connection().interrupt(); }
 
 // Billions of rows: the statement ends only when interrupted.
 void preparaConsultaLonga()
@@ -51,7 +48,7 @@ void preparaConsultaLonga()
 // it showed (from `relogio`), what it read and whether the mouse was busy.
 struct Cancela {
     QElapsedTimer relogio;
-    int espera = 1100;   // after the window shows, until the clock reads a second
+    int espera = 1100; // after the window shows, until the clock reads a second
     // Milliseconds each look sleeps until the window shows. The looks run
     // inside the statement's wait, so a run that would end too soon on a
     // fast machine still waits past the window's delay.
@@ -70,7 +67,7 @@ struct Cancela {
                     QThread::msleep(freio);
                     vigia();
                 } else if (QWidget *outra = QApplication::activeModalWidget()) {
-                    outra->close();   // the run ended without the window: fail, not hang
+                    outra->close(); // the run ended without the window: fail, not hang
                 }
                 return;
             }
@@ -95,7 +92,7 @@ TEST_F(PainelEst03, TheWaitWindowShowsAfterHalfASecondAndItsCancelStopsTheStatem
     cancela.relogio.start();
     cancela.vigia();
     reportframe::EsperaRelatorio espera(form.get(), interrompeBase);
-    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);   // at once
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor); // at once
     db::Query longa("Data_Base");
     longa.setSql("SELECT COUNT(*) FROM LONGA A, LONGA B, LONGA C");
     try {
@@ -167,8 +164,8 @@ protected:
             lookup::F_PesquisaGlobal5 = new lookup::TF_PesquisaGlobal5();
         if (!lookup::F_PesquisaGlobal5Report)
             lookup::F_PesquisaGlobal5Report = new lookup::TF_PesquisaGlobal5Report();
-        conexao = std::make_unique<db::Connection>(
-            "SQLITE", db::ParameterList({"SERVER NAME=" + arquivo()}));
+        conexao = std::make_unique<db::Connection>("SQLITE",
+                                                   db::ParameterList({"SERVER NAME=" + arquivo()}));
         base.attach(conexao->handle());
         stock::testing::empresaAtual(1);
         ui::setMessageResponder([this](const ui::MessageRequest &r) {
@@ -210,7 +207,7 @@ TEST_F(PlantaGrande, CancelarStopsTheRunsQueryAndTheRunEndsQuietly)
     const qint64 fim = cancela.relogio.elapsed();
     ASSERT_GE(cancela.mostrada, reportframe::EsperaRelatorio::kAtrasoMs)
         << "no wait window: the run took " << fim << " ms";
-    EXPECT_LT(fim - cancela.mostrada, 3000);   // stopped soon after the click
+    EXPECT_LT(fim - cancela.mostrada, 3000); // stopped soon after the click
     EXPECT_TRUE(erros.empty()) << erros.front();
     EXPECT_TRUE(mensagens.empty());
     EXPECT_FALSE(reportframe::F_Preview);

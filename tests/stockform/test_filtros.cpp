@@ -6,9 +6,9 @@
 #include "painel_test_util.h"
 
 #include "platform/report/page_viewer.h"
+#include "platform/settings/settings.h"
 #include "reportframe/preferencias_usuario.h"
 #include "reportframe/tf_preview.h"
-#include "platform/settings/settings.h"
 #include "stock/filtros_salvos.h"
 
 #include <QInputDialog>
@@ -40,10 +40,12 @@ protected:
     {
         QTimer::singleShot(0, [item, dialogo] {
             QMenu *menu = nullptr;
-            if (!QTest::qWaitFor([&] {
-                    menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                    return menu && menu->isVisible();
-                }, 3000)) {
+            if (!QTest::qWaitFor(
+                    [&] {
+                        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                        return menu && menu->isVisible();
+                    },
+                    3000)) {
                 ADD_FAILURE() << "the menu did not open";
                 return;
             }
@@ -51,8 +53,7 @@ protected:
                 if (a->text() == item) {
                     if (dialogo)
                         quandoAbrirOutro(dialogo);
-                    QTest::mouseClick(menu, Qt::LeftButton, {},
-                                      menu->actionGeometry(a).center());
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
                     return;
                 }
             ADD_FAILURE() << "no item " << item.toStdString();
@@ -75,14 +76,14 @@ protected:
     {
         auto &f = *form;
         EXPECT_EQ(f.edLinha->text(), "10");
-        EXPECT_EQ(f.lblLinha->text(), "BOVINOS");   // the exit handling described it
+        EXPECT_EQ(f.lblLinha->text(), "BOVINOS"); // the exit handling described it
         EXPECT_EQ(f.EdtProduto->text(), "100");
         EXPECT_EQ(f.Label8->text(), "PICANHA");
         EXPECT_FALSE(f.chkMiudos->isChecked());
         EXPECT_TRUE(f.chkTendal->isChecked());
         EXPECT_EQ(f.cmbQuebra->currentIndex(), 4);
         EXPECT_EQ(f.tipoRelatorio(), 0);
-        EXPECT_TRUE(f.chkAgruparEnderecadas->isEnabled());   // "Analítico" outside 14
+        EXPECT_TRUE(f.chkAgruparEnderecadas->isEnabled()); // "Analítico" outside 14
     }
 };
 
@@ -175,8 +176,9 @@ TEST_F(FiltrosEst03, FiltersSavedByNameComeBackThroughTheExitHandling)
     filtros().salva("Antigo", antigo);
     reabre();
     menuFiltros("Antigo");
-    EXPECT_EQ(textos(), std::vector<std::string>{
-                            "Produto não encontrado para esta linha ou não cadastrado no sistema!"});
+    EXPECT_EQ(textos(),
+              std::vector<std::string>{
+                  "Produto não encontrado para esta linha ou não cadastrado no sistema!"});
     EXPECT_EQ(form->EdtProduto->text(), "0");
     EXPECT_EQ(form->lblLinha->text(), "BOVINOS");
 
@@ -184,10 +186,12 @@ TEST_F(FiltrosEst03, FiltersSavedByNameComeBackThroughTheExitHandling)
     reabre();
     QTimer::singleShot(0, [] {
         QMenu *menu = nullptr;
-        const bool aberto = QTest::qWaitFor([&] {
-            menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            return menu && menu->isVisible();
-        }, 3000);
+        const bool aberto = QTest::qWaitFor(
+            [&] {
+                menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                return menu && menu->isVisible();
+            },
+            3000);
         ASSERT_TRUE(aberto && menu);
         for (QAction *a : menu->actions())
             if (a->menu() && a->text() == "&Excluir")
@@ -213,8 +217,9 @@ TEST_F(FiltrosEst03, EntriesArePerUserAndCompany)
     EXPECT_TRUE(empresa2.nomes().isEmpty());
     EXPECT_TRUE(outroUsuario.nomes().isEmpty());
     EXPECT_TRUE(arquivo.endsWith("/users/orven.ini")) << arquivo.toStdString();
-    EXPECT_EQ(QString::fromStdString(orven::settings::userFilePath("../Ana Maria")).section('/', -1),
-              ".._ana_maria.ini");
+    EXPECT_EQ(
+        QString::fromStdString(orven::settings::userFilePath("../Ana Maria")).section('/', -1),
+        ".._ana_maria.ini");
 }
 
 } // namespace

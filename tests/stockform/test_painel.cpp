@@ -45,8 +45,8 @@ TEST_F(PainelEst03, AsFirstShown)
     EXPECT_FALSE(f.txtMixProduto->isVisible());
     for (QCheckBox *c : {f.chkTendal, f.chkDesossa, f.chkMiudos, f.chkSubProduto})
         EXPECT_TRUE(c->isChecked());
-    for (DataEdit *d : {f.edtDataBase, f.DT_Inicial, f.DT_Final, f.DT_EmbalagemInicio,
-                        f.DT_EmbalagemFim}) {
+    for (DataEdit *d :
+         {f.edtDataBase, f.DT_Inicial, f.DT_Final, f.DT_EmbalagemInicio, f.DT_EmbalagemFim}) {
         EXPECT_FALSE(d->isEnabled());
         EXPECT_FALSE(d->data());
     }
@@ -61,7 +61,7 @@ TEST_F(PainelEst03, AsFirstShown)
     EXPECT_FALSE(f.Pnl_CamaraEndereco->isVisible());
     EXPECT_EQ(f.rgTipoRelatorio->itemIndex(), 1);
     EXPECT_EQ(f.rgOrdenacao->itemIndex(), 0);
-    EXPECT_FALSE(f.chkAgruparEnderecadas->isEnabled());   // "Sintético"
+    EXPECT_FALSE(f.chkAgruparEnderecadas->isEnabled()); // "Sintético"
     // Company 1 prints the slaughter lot.
     EXPECT_TRUE(f.pnlLote->isVisible());
     EXPECT_EQ(f.height(), 727);
@@ -89,9 +89,9 @@ TEST_F(PainelEst03, TabFollowsTheRowsAndEnterMovesOn)
 {
     auto &f = *form;
     f.edt_empresa->setFocus();
-    const std::vector<QWidget *> ordem = {
-        f.Edt_Almoxarifado, f.edLinha, f.edCamara, f.edContrato, f.edtConservacao, f.EdtProduto,
-        f.ckbMixProduto, f.edtMixProduto, f.MemoSIF};
+    const std::vector<QWidget *> ordem = {f.Edt_Almoxarifado, f.edLinha,        f.edCamara,
+                                          f.edContrato,       f.edtConservacao, f.EdtProduto,
+                                          f.ckbMixProduto,    f.edtMixProduto,  f.MemoSIF};
     for (QWidget *w : ordem) {
         key(Qt::Key_Return);
         EXPECT_EQ(focused(), w) << w->objectName().toStdString();
@@ -102,8 +102,8 @@ TEST_F(PainelEst03, TabFollowsTheRowsAndEnterMovesOn)
     type("2");
     EXPECT_EQ(f.MemoSIF->toPlainText(), "1\n2");
     EXPECT_EQ(focused(), f.MemoSIF);
-    const std::vector<QWidget *> depois = {f.chkTendal, f.chkDesossa, f.chkMiudos,
-                                           f.chkSubProduto, f.ckbDataBase};
+    const std::vector<QWidget *> depois = {f.chkTendal, f.chkDesossa, f.chkMiudos, f.chkSubProduto,
+                                           f.ckbDataBase};
     for (QWidget *w : depois) {
         key(Qt::Key_Tab);
         EXPECT_EQ(focused(), w) << w->objectName().toStdString();
@@ -156,10 +156,10 @@ TEST_F(PainelEst03, TypedCodesAreCheckedAndDescribed)
     };
     for (const Caso &c : casos) {
         digita(c.campo, c.digitado);
-        EXPECT_EQ(c.campo->text(), c.texto) << c.campo->objectName().toStdString() << " "
-                                            << c.digitado.toStdString();
-        EXPECT_EQ(c.descricao->text(), c.legenda) << c.campo->objectName().toStdString() << " "
-                                                  << c.digitado.toStdString();
+        EXPECT_EQ(c.campo->text(), c.texto)
+            << c.campo->objectName().toStdString() << " " << c.digitado.toStdString();
+        EXPECT_EQ(c.descricao->text(), c.legenda)
+            << c.campo->objectName().toStdString() << " " << c.digitado.toStdString();
     }
     EXPECT_TRUE(mensagens.empty()) << textos().front();
     EXPECT_TRUE(erros.empty());
@@ -170,7 +170,7 @@ TEST_F(PainelEst03, CompanyBringsItsWarehouseAndLotPanel)
     auto &f = *form;
     digita(f.edt_empresa, "2");
     EXPECT_EQ(f.Label4->text(), "EMPRESA DOIS");
-    EXPECT_EQ(f.Edt_Almoxarifado->text(), "0");   // no default warehouse
+    EXPECT_EQ(f.Edt_Almoxarifado->text(), "0"); // no default warehouse
     EXPECT_EQ(f.lbl_AlmoxarifadoDescricao->text(), kTodos);
     EXPECT_FALSE(f.pnlLote->isVisible());
     EXPECT_EQ(f.height(), 665);
@@ -179,7 +179,7 @@ TEST_F(PainelEst03, CompanyBringsItsWarehouseAndLotPanel)
     EXPECT_EQ(f.Edt_Almoxarifado->text(), "5");
     EXPECT_TRUE(f.pnlLote->isVisible());
     EXPECT_EQ(f.height(), 727);
-    digita(f.edt_empresa, "0");   // the current company's parameter
+    digita(f.edt_empresa, "0"); // the current company's parameter
     EXPECT_EQ(f.height(), 727);
     EXPECT_TRUE(mensagens.empty());
 }
@@ -193,7 +193,7 @@ TEST_F(PainelEst03, WarehouseOfAnotherCompanyIsRefused)
     EXPECT_EQ(mensagens[0].text, QString::fromUtf8("Almoxarifado não localizado!"));
     EXPECT_EQ(mensagens[0].caption, QString::fromUtf8("..:: Atenção ::.."));
     EXPECT_EQ(mensagens[0].kind, ui::MsgKind::Warning);
-    EXPECT_EQ(f.Edt_Almoxarifado->text(), "6");   // the code stays
+    EXPECT_EQ(f.Edt_Almoxarifado->text(), "6"); // the code stays
     EXPECT_EQ(f.lbl_AlmoxarifadoDescricao->text(), "");
     EXPECT_EQ(focused(), f.Edt_Almoxarifado);
     // Leaving the field again checks it again.
@@ -212,9 +212,9 @@ TEST_F(PainelEst03, TwoRefusingFieldsDoNotPassTheFocusBackAndForth)
 {
     auto &f = *form;
     digita(f.edLinha, "20");
-    f.EdtProduto->setText("100");   // not of line 20, but not entered yet
+    f.EdtProduto->setText("100"); // not of line 20, but not entered yet
     f.Edt_Almoxarifado->setFocus();
-    f.Edt_Almoxarifado->setText("7");   // none
+    f.Edt_Almoxarifado->setText("7"); // none
     f.EdtProduto->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(textos(), std::vector<std::string>{"Almoxarifado não localizado!"});
     EXPECT_EQ(focused(), f.Edt_Almoxarifado);
@@ -242,7 +242,7 @@ TEST_F(PainelEst03, TextThatIsNoNumberReachesTheErrorDialog)
     auto &f = *form;
     digita(f.edt_empresa, "abc");
     ASSERT_EQ(erros.size(), 1u);
-    EXPECT_EQ(f.edt_empresa->text(), "abc");   // the field keeps its text
+    EXPECT_EQ(f.edt_empresa->text(), "abc"); // the field keeps its text
     f.edt_empresa->setText("0");
     digita(f.edtConservacao, "-");
     EXPECT_EQ(erros.size(), 2u);
@@ -266,7 +266,7 @@ TEST_F(PainelEst03, CharacterFilters)
         c.campo->clear();
         type("a1-,2");
         EXPECT_EQ(c.campo->text(), c.esperado) << c.campo->objectName().toStdString();
-        key(Qt::Key_Backspace);   // backspace always passes
+        key(Qt::Key_Backspace); // backspace always passes
         EXPECT_EQ(c.campo->text(), c.esperado.chopped(1));
         c.campo->setText("0");
     }
@@ -311,7 +311,7 @@ TEST_F(PainelEst03, DateBoxesEnableTheirDates)
     EXPECT_EQ(f.DT_Inicial->data(), orven::db::encodeDate(2026, 12, 1));
     marca(f.Chk_Periodo);
     EXPECT_FALSE(f.DT_Inicial->isEnabled());
-    EXPECT_EQ(f.DT_Inicial->data(), orven::db::encodeDate(2026, 12, 1));   // the date stays
+    EXPECT_EQ(f.DT_Inicial->data(), orven::db::encodeDate(2026, 12, 1)); // the date stays
 
     marca(f.chk_dataEmbalagem);
     EXPECT_TRUE(f.DT_EmbalagemInicio->isEnabled());
@@ -322,7 +322,7 @@ TEST_F(PainelEst03, DateBoxesEnableTheirDates)
     f.edtDataBase->setData(orven::db::encodeDate(2026, 12, 10));
     marca(f.ckbDataBase);
     EXPECT_FALSE(f.edtDataBase->isEnabled());
-    EXPECT_FALSE(f.edtDataBase->data());   // unchecking empties it
+    EXPECT_FALSE(f.edtDataBase->data()); // unchecking empties it
 }
 
 // An impossible date is refused where it is typed: the message names it,
@@ -339,7 +339,7 @@ TEST_F(PainelEst03, ImpossibleDatesRefusedAtTheFieldsExit)
     };
     const Caso casos[] = {
         {f.DT_Inicial, "31022026", true},  {f.DT_Inicial, "00132026", true},
-        {f.DT_Final, "29022026", true},    {f.edtDataBase, "3112", true},   // half-typed
+        {f.DT_Final, "29022026", true},    {f.edtDataBase, "3112", true}, // half-typed
         {f.DT_Inicial, "29022028", false}, {f.DT_Final, "31122026", false},
         {f.edtDataBase, "", false},
     };
@@ -358,13 +358,13 @@ TEST_F(PainelEst03, ImpossibleDatesRefusedAtTheFieldsExit)
             EXPECT_TRUE(mensagens[0].text.startsWith(QString::fromUtf8("Data inválida: ")))
                 << mensagens[0].text.toStdString();
             EXPECT_EQ(focused(), c.campo);
-            c.campo->clear();   // corrected: emptied, it may be left
+            c.campo->clear(); // corrected: emptied, it may be left
         } else {
             EXPECT_TRUE(mensagens.empty());
             EXPECT_NE(focused(), c.campo);
         }
     }
-    EXPECT_FALSE(f.edtDataBase->data());   // empty: no date
+    EXPECT_FALSE(f.edtDataBase->data()); // empty: no date
     EXPECT_EQ(f.DT_Inicial->data(), orven::db::encodeDate(2028, 2, 29));
 
     // Visualiza while a box holds an impossible date: the date's message
@@ -418,7 +418,7 @@ TEST_F(PainelEst03, ProductMix)
 TEST_F(PainelEst03, BreakdownFourteenFollowsTheChamber)
 {
     auto &f = *form;
-    digita(f.edCamara, "4");   // a chamber with address structure
+    digita(f.edCamara, "4"); // a chamber with address structure
     f.cmbQuebra->setCurrentIndex(14);
     EXPECT_TRUE(f.Pnl_CamaraEndereco->isVisible());
     EXPECT_EQ(f.Pnl_CamaraEndereco->height(), 26);
@@ -427,17 +427,17 @@ TEST_F(PainelEst03, BreakdownFourteenFollowsTheChamber)
     EXPECT_TRUE(f.filtroDoPainel().Pnl_EstruturaEndereco);
     digita(f.Edt_CamaraRua, "R01");
 
-    digita(f.edCamara, "3");   // none: one registered address
+    digita(f.edCamara, "3"); // none: one registered address
     EXPECT_TRUE(f.Pnl_Endereco->isVisible());
     EXPECT_FALSE(f.Pnl_EstruturaEndereco->isVisible());
     EXPECT_EQ(f.Edt_CamaraRua->text(), "");
     digita(f.Edt_Endereco, "77");
     EXPECT_EQ(f.Lbl_Endereco->text(), "DOCA 77");
     EXPECT_NE(f.V_Id_EnderecoAlmoxarifado, "0");
-    digita(f.edCamara, "3");   // unchanged: the address stays
+    digita(f.edCamara, "3"); // unchanged: the address stays
     EXPECT_EQ(f.Edt_Endereco->text(), "77");
     EXPECT_EQ(f.Lbl_Endereco->text(), "DOCA 77");
-    digita(f.edCamara, "0");   // changed: reset
+    digita(f.edCamara, "0"); // changed: reset
     EXPECT_EQ(f.Edt_Endereco->text(), "0");
     EXPECT_EQ(f.Lbl_Endereco->text(), kTodos);
 
@@ -448,7 +448,7 @@ TEST_F(PainelEst03, BreakdownFourteenFollowsTheChamber)
     EXPECT_EQ(f.Lbl_Endereco->text(), "");
     EXPECT_EQ(focused(), f.Edt_Endereco);
 
-    f.cmbQuebra->setCurrentIndex(5);   // hidden: the address is reset
+    f.cmbQuebra->setCurrentIndex(5); // hidden: the address is reset
     EXPECT_FALSE(f.Pnl_CamaraEndereco->isVisible());
     EXPECT_EQ(f.Edt_Endereco->text(), "0");
     EXPECT_EQ(f.Lbl_Endereco->text(), kTodos);
@@ -457,17 +457,17 @@ TEST_F(PainelEst03, BreakdownFourteenFollowsTheChamber)
 TEST_F(PainelEst03, GroupingBox)
 {
     auto &f = *form;
-    marca(f.rgTipoRelatorio->item(0));   // "Analítico"
+    marca(f.rgTipoRelatorio->item(0)); // "Analítico"
     EXPECT_TRUE(f.chkAgruparEnderecadas->isEnabled());
     marca(f.chkAgruparEnderecadas);
     EXPECT_TRUE(f.chkAgruparEnderecadas->isChecked());
-    f.cmbQuebra->setCurrentIndex(14);   // disabled and unchecked even for "Analítico"
+    f.cmbQuebra->setCurrentIndex(14); // disabled and unchecked even for "Analítico"
     EXPECT_FALSE(f.chkAgruparEnderecadas->isEnabled());
     EXPECT_FALSE(f.chkAgruparEnderecadas->isChecked());
     f.cmbQuebra->setCurrentIndex(0);
     EXPECT_TRUE(f.chkAgruparEnderecadas->isEnabled());
     marca(f.chkAgruparEnderecadas);
-    marca(f.rgTipoRelatorio->item(1));   // "Sintético"
+    marca(f.rgTipoRelatorio->item(1)); // "Sintético"
     EXPECT_FALSE(f.chkAgruparEnderecadas->isEnabled());
     EXPECT_FALSE(f.chkAgruparEnderecadas->isChecked());
     // A click on the blocked-production group applies the rule as well.
@@ -491,7 +491,7 @@ TEST_F(PainelEst03, StockAgeAndPeriodChecks)
     auto &f = *form;
     struct Caso {
         QString ini, fim;
-        const char *mensagem;   // null: passes
+        const char *mensagem; // null: passes
         QWidget *foco;
     };
     const Caso casos[] = {

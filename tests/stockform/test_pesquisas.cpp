@@ -28,7 +28,7 @@ TEST_F(PainelEst03, LineLookupWritesBackAndDescribes)
     volta(form.get());
     EXPECT_EQ(f.edLinha->text(), "20");
     EXPECT_EQ(f.lblLinha->text(), "SUINOS");
-    EXPECT_EQ(focused(), f.edLinha);   // the button moved the focus into its field
+    EXPECT_EQ(focused(), f.edLinha); // the button moved the focus into its field
 
     quandoAbrir([&](QDialog &d) { escolhe(comoPesquisa(d), 1, " <Todas>"); });
     key(Qt::Key_F3);
@@ -99,10 +99,10 @@ TEST_F(PainelEst03, CompanyConservationProductAndMixLookups)
     volta(form.get());
     EXPECT_EQ(f.edt_empresa->text(), "2");
     EXPECT_EQ(f.Label4->text(), "EMPRESA DOIS");
-    EXPECT_EQ(f.height(), 665);   // the exit handling ran
+    EXPECT_EQ(f.height(), 665); // the exit handling ran
 
     quandoAbrir([&](QDialog &d) {
-        EXPECT_EQ(comoPesquisa(d).ComboBox2->currentIndex(), 2);   // "Contendo"
+        EXPECT_EQ(comoPesquisa(d).ComboBox2->currentIndex(), 2); // "Contendo"
         escolhe(comoPesquisa(d), 1, "RESFRIADO");
     });
     QTest::mouseClick(f.btnConservacao, Qt::LeftButton);
@@ -137,7 +137,7 @@ TEST_F(PainelEst03, WarehouseAndAddressLookupsReturnTheFirstValue)
     digita(f.edt_empresa, "0");
     quandoAbrir([&](QDialog &d) {
         auto &p = dynamic_cast<TF_PesquisaGlobal5Report &>(d);
-        EXPECT_TRUE(p.pnlAtivo->isVisible());   // the active column offers its filter
+        EXPECT_TRUE(p.pnlAtivo->isVisible()); // the active column offers its filter
         escolhe(p, 1, "FILIAL");
     });
     QTest::mouseClick(f.b_almoxarifado, Qt::LeftButton);

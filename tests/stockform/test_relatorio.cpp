@@ -18,10 +18,10 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QSettings>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QPrintDialog>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace painel_test {
 
@@ -74,13 +74,13 @@ TEST_F(RelatorioEst03, VisualizaPreviewsTheBreakdownWithThePanelsCaptions)
     EXPECT_TRUE(texto.contains("12,500"));
     ASSERT_TRUE(janela);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(janela);   // released once closed
+    EXPECT_FALSE(janela); // released once closed
     EXPECT_FALSE(form->botaoClicado());
 }
 
 TEST_F(RelatorioEst03, DetailListsTheBoxesUnderTheirRow)
 {
-    marca(form->rgTipoRelatorio->item(0));   // "Analítico"
+    marca(form->rgTipoRelatorio->item(0)); // "Analítico"
     ASSERT_EQ(form->tipoRelatorio(), 0);
     const QString texto = visualiza();
     EXPECT_TRUE(
@@ -100,7 +100,7 @@ TEST_F(RelatorioEst03, ImprimeGoesToThePrinterThroughItsDialogAndOpensNoPreview)
     QObject::connect(&espera, &QTimer::timeout, [&] {
         if (auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
             dialogo = true;
-            d->reject();   // cancelled: nothing printed
+            d->reject(); // cancelled: nothing printed
         }
     });
     espera.start(20);
@@ -120,13 +120,12 @@ TEST_F(RelatorioEst03, ThePreviewExportsTheWorkbookAndThePdf)
     QTemporaryDir pasta;
     const QString planilha = pasta.filePath("estoque.xlsx");
     const QString pdf = pasta.filePath("estoque");
-    marca(form->rgTipoRelatorio->item(0));   // "Analítico"
+    marca(form->rgTipoRelatorio->item(0)); // "Analítico"
     bool exportou = false;
     QTimer espera;
     QObject::connect(&espera, &QTimer::timeout, [&] {
         reportframe::TF_Preview *p = reportframe::F_Preview;
-        if (!p || !p->isVisible() || p->ppViewer1->isGenerating() ||
-            p->ppViewer1->pageCount() == 0)
+        if (!p || !p->isVisible() || p->ppViewer1->isGenerating() || p->ppViewer1->pageCount() == 0)
             return;
         espera.stop();
         EXPECT_TRUE(p->B_Exportar->isVisible());
@@ -136,7 +135,7 @@ TEST_F(RelatorioEst03, ThePreviewExportsTheWorkbookAndThePdf)
             e->caminho->setFocus();
             QTest::keyClicks(e->caminho, planilha);
             QTest::mouseClick(e->B_Localiza, Qt::LeftButton);
-            e->cxComboFormaExportar->setCurrentIndex(1);   // "PDF"
+            e->cxComboFormaExportar->setCurrentIndex(1); // "PDF"
             e->caminho->clear();
             QTest::keyClicks(e->caminho, pdf);
             QTest::mouseClick(e->B_Localiza, Qt::LeftButton);
@@ -150,9 +149,9 @@ TEST_F(RelatorioEst03, ThePreviewExportsTheWorkbookAndThePdf)
     espera.stop();
     ASSERT_TRUE(exportou);
     EXPECT_TRUE(erros.empty()) << erros.front();
-    EXPECT_EQ(textos(), (std::vector<std::string>{
-                            "Exportação concluída! \r\nDeseja visualizar a planilha?",
-                            "Relatório exportado com sucesso"}));
+    EXPECT_EQ(textos(),
+              (std::vector<std::string>{"Exportação concluída! \r\nDeseja visualizar a planilha?",
+                                        "Relatório exportado com sucesso"}));
 
     const orven::testing::XlsxBook livro = orven::testing::readXlsx(planilha);
     ASSERT_EQ(livro.sheets.size(), 2u);
@@ -221,7 +220,7 @@ TEST_F(RelatorioEst03, ARefusedRunShowsItsMessageAndOpensNoPreview)
 
 TEST_F(RelatorioEst03, AnErrorOfTheRunReachesTheHandlerAndTheNextRunWorks)
 {
-    form->EdtProduto->setText("x");   // not a number: the summary query cannot bind it
+    form->EdtProduto->setText("x"); // not a number: the summary query cannot bind it
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
     ASSERT_EQ(erros.size(), 1u);
     EXPECT_FALSE(form->botaoClicado());

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace test_support {

@@ -24,8 +24,8 @@ QByteArray member(const QString &path, const QString &name, bool required = true
     unzip.start(program, {QStringLiteral("-p"), path, name});
     if (!unzip.waitForFinished(120000) || unzip.exitCode() != 0) {
         if (required)
-            throw std::runtime_error("unzip could not read " + name.toStdString() + " of "
-                                     + path.toStdString());
+            throw std::runtime_error("unzip could not read " + name.toStdString() + " of " +
+                                     path.toStdString());
         return {};
     }
     return unzip.readAllStandardOutput();
@@ -33,10 +33,7 @@ QByteArray member(const QString &path, const QString &name, bool required = true
 
 // The file stores a column's width as pixels of a 7-pixel digit plus
 // 5 pixels of padding, over 7; this gives back the width in characters.
-double characterWidth(double stored)
-{
-    return (std::round(stored * 7) - 5) / 7;
-}
+double characterWidth(double stored) { return (std::round(stored * 7) - 5) / 7; }
 
 std::pair<int, int> position(const QString &ref)
 {
@@ -156,7 +153,7 @@ XlsxBook readXlsx(const QString &path)
     const std::vector<std::string> formats =
         styleFormats(member(path, QStringLiteral("xl/styles.xml")));
 
-    std::map<QString, QString> targets;   // relationship id -> part
+    std::map<QString, QString> targets; // relationship id -> part
     QXmlStreamReader rels(member(path, QStringLiteral("xl/_rels/workbook.xml.rels")));
     while (!rels.atEnd()) {
         rels.readNext();

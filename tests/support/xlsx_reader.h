@@ -13,9 +13,9 @@
 namespace orven::testing {
 
 struct XlsxCell {
-    std::string type;           // "n" number, "s" shared string, "inlineStr", "str", "b"
-    std::string text;           // the number as written, or the string
-    std::string numberFormat;   // the cell style's format code; "" for General
+    std::string type;         // "n" number, "s" shared string, "inlineStr", "str", "b"
+    std::string text;         // the number as written, or the string
+    std::string numberFormat; // the cell style's format code; "" for General
     bool isNumber() const { return type == "n"; }
     bool isText() const { return type == "s" || type == "inlineStr" || type == "str"; }
     double number() const { return std::stod(text); }
@@ -23,9 +23,9 @@ struct XlsxCell {
 
 struct XlsxSheet {
     std::string name;
-    std::map<std::pair<int, int>, XlsxCell> cells;   // (row, column) from 0
-    std::map<int, double> widths;                    // characters, by column from 0
-    int rowCount() const;                            // last row with a cell + 1
+    std::map<std::pair<int, int>, XlsxCell> cells; // (row, column) from 0
+    std::map<int, double> widths;                  // characters, by column from 0
+    int rowCount() const;                          // last row with a cell + 1
     const XlsxCell *cell(int row, int column) const;
 };
 

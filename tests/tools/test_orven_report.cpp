@@ -37,7 +37,11 @@ bool onlyFiles(const Scratch &s, std::initializer_list<std::string> names)
 
 class OrvenReport : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_scratch = new Scratch; s_db = s_scratch->smallDatabase(); }
+    static void SetUpTestSuite()
+    {
+        s_scratch = new Scratch;
+        s_db = s_scratch->smallDatabase();
+    }
     static void TearDownTestSuite() { delete s_scratch; }
     static Scratch *s_scratch;
     static std::string s_db;
@@ -47,8 +51,8 @@ std::string OrvenReport::s_db;
 
 TEST_F(OrvenReport, WritesTheWholeReportAndDatesAsDates)
 {
-    const RunResult r = s_scratch->run(
-        report(s_db, "--quebra 0 --producao 01/01/2020:15/12/2026 --csv out.csv"));
+    const RunResult r =
+        s_scratch->run(report(s_db, "--quebra 0 --producao 01/01/2020:15/12/2026 --csv out.csv"));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string csv = readFile(s_scratch->path("out.csv"));
     EXPECT_EQ(csv.rfind("REGISTRO,", 0), 0u);

@@ -16,8 +16,8 @@
 #include <map>
 #include <sstream>
 
-using orven::testing::XlsxSheet;
 using orven::testing::readXlsx;
+using orven::testing::XlsxSheet;
 
 namespace {
 
@@ -78,8 +78,8 @@ protected:
         options.boxes = 10000;
         options.seed = 7;
         options.today = orven::db::encodeDate(2026, 12, 15);
-        orven::devdb::createDevelopmentDatabase(s_dir->filePath("plant.db").toStdString(),
-                                                options, std::nullopt);
+        orven::devdb::createDevelopmentDatabase(s_dir->filePath("plant.db").toStdString(), options,
+                                                std::nullopt);
     }
     static void TearDownTestSuite()
     {
@@ -94,8 +94,8 @@ protected:
         tool.start(QStringLiteral(ORVEN_REPORT_PROGRAM),
                    QStringList{"--db", s_dir->filePath("plant.db"), "--agora", "15/12/2026 12:00",
                                "--csv", s_dir->filePath("out.csv"), "--xlsx",
-                               s_dir->filePath("out.xlsx")}
-                       + options);
+                               s_dir->filePath("out.xlsx")} +
+                       options);
         ASSERT_TRUE(tool.waitForFinished(120000));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     }
@@ -110,8 +110,8 @@ struct Execucao {
     QStringList options;
 };
 
-const char *kTotais[] = {"CAIXAS", "PESO", "QUANTIDADE", "CAIXAS_END", "PESO_END",
-                         "CAIXAS_NAO_END", "PESO_NAO_END"};
+const char *kTotais[] = {"CAIXAS",   "PESO",           "QUANTIDADE",  "CAIXAS_END",
+                         "PESO_END", "CAIXAS_NAO_END", "PESO_NAO_END"};
 
 TEST_F(OrvenReportXlsx, SheetTotalsEqualTheCsvs)
 {
@@ -186,7 +186,7 @@ TEST_F(OrvenReportXlsx, SheetTotalsEqualTheCsvs)
         EXPECT_GT(fromSheet, 0);
         EXPECT_EQ(kinds, kindsCsv);
         if (run.options.contains("--agrupar-enderecadas")) {
-            EXPECT_EQ(kinds.size(), 2u);   // NAO_ENDERECADA and ENDERECADA
+            EXPECT_EQ(kinds.size(), 2u); // NAO_ENDERECADA and ENDERECADA
         }
     }
 }

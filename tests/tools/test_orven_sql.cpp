@@ -37,7 +37,7 @@ TEST(OrvenSql, RefusesValuesItCannotReadWhole)
     }
     RunResult r = s.run(sql + "--param D=d:2024-02-29T10:30:00 'SELECT :D X FROM DUAL'");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "X\n45351.4375\n");   // 29/02/2024 10:30 as a day number
+    EXPECT_EQ(r.out, "X\n45351.4375\n"); // 29/02/2024 10:30 as a day number
 
     r = s.run(sql + "'SELECT 1 FROM DUAL' 'DELETE ORVEN_VEN.LINHA'");
     EXPECT_EQ(r.status, 2);
@@ -84,7 +84,8 @@ TEST(OrvenSql, ADriverMessageWithThePasswordIsWithheld)
         s.run(std::string(ORVEN_SQL) + " --odbc 'DRIVER=pw-in-name;PWD=pw-in-name' 'SELECT 1'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("the driver's message was withheld because it contains the password"),
-              std::string::npos) << r.err;
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(r.err.find("pw-in-name"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("***"), std::string::npos) << r.err;
 }

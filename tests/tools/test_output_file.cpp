@@ -21,7 +21,7 @@ TEST(OutputFile, TheTargetChangesOnlyOnCommit)
         EXPECT_EQ(std::filesystem::path(out.writePath()).parent_path(), s.dir());
         out.write(std::string(200000, 'x'));
         EXPECT_EQ(readFile(target), "old");
-    }   // abandoned: the temporary file goes, the old file stays
+    } // abandoned: the temporary file goes, the old file stays
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.dir()), {}), 1);
     {

@@ -48,8 +48,8 @@ RunResult Scratch::run(const std::string &command, const std::string &rolePasswo
 {
     const std::string out = path(".stdout"), err = path(".stderr");
     std::string env = "env -u ORVEN_DATABASE_ROLE_PASSWORD -u ORVEN_DATABASE_USER"
-                      " ORVEN_SETTINGS=" + quote(path("settings.ini")) +
-                      " QT_QPA_PLATFORM=offscreen";
+                      " ORVEN_SETTINGS=" +
+                      quote(path("settings.ini")) + " QT_QPA_PLATFORM=offscreen";
     if (!rolePassword.empty())
         env += " ORVEN_DATABASE_ROLE_PASSWORD=" + quote(rolePassword);
     const std::string line = "cd " + quote(m_dir.string()) + " && " + env + " sh -c " +
@@ -69,10 +69,10 @@ std::string Scratch::smallDatabase(const std::string &name, const std::string &r
 {
     const std::string file = path(name);
     if (!fs::exists(file)) {
-        const RunResult r = run(std::string(ORVEN_DEVDB) + " create " + quote(file) +
-                                    " --boxes 2000 --today 2026-12-15" +
-                                    (rolePassword.empty() ? " --no-role" : ""),
-                                rolePassword);
+        const RunResult r =
+            run(std::string(ORVEN_DEVDB) + " create " + quote(file) +
+                    " --boxes 2000 --today 2026-12-15" + (rolePassword.empty() ? " --no-role" : ""),
+                rolePassword);
         EXPECT_EQ(r.status, 0) << r.err;
     }
     return file;

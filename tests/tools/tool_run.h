@@ -10,7 +10,7 @@
 namespace orven::tooltest {
 
 struct RunResult {
-    int status = -1;      // exit status; 128 + n when killed by signal n
+    int status = -1; // exit status; 128 + n when killed by signal n
     std::string out;
     std::string err;
 };
@@ -39,6 +39,6 @@ private:
 };
 
 std::string readFile(const std::string &path);
-std::string quote(const std::string &text);   // for a shell command line
+std::string quote(const std::string &text); // for a shell command line
 
 } // namespace orven::tooltest

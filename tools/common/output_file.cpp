@@ -37,7 +37,8 @@ std::string directoryOf(const std::string &path)
 
 } // namespace
 
-void refuseProtectedTarget(const std::string &target, const std::vector<std::string> &mustNotReplace)
+void refuseProtectedTarget(const std::string &target,
+                           const std::vector<std::string> &mustNotReplace)
 {
     for (const std::string &path : mustNotReplace)
         if (!path.empty() && sameFile(target, path))
@@ -73,7 +74,8 @@ OutputFile::OutputFile(std::string target, const std::vector<std::string> &mustN
         }
     }
     std::string pattern = (fs::path(directoryOf(m_target)) /
-                           ("." + fs::path(m_target).filename().string() + ".XXXXXX")).string();
+                           ("." + fs::path(m_target).filename().string() + ".XXXXXX"))
+                              .string();
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0)
         fail("cannot write " + m_target, errno);

@@ -26,7 +26,8 @@ struct OutputError : std::runtime_error {
 
 // Throws OutputError when target names one of mustNotReplace (through any
 // spelling or link), for writers that replace their file by themselves.
-void refuseProtectedTarget(const std::string &target, const std::vector<std::string> &mustNotReplace);
+void refuseProtectedTarget(const std::string &target,
+                           const std::vector<std::string> &mustNotReplace);
 
 class OutputFile {
 public:
@@ -40,8 +41,8 @@ public:
     // a writer must not keep the file open past commit().
     const std::string &writePath() const { return m_writePath; }
 
-    void write(std::string_view data);   // buffered; throws OutputError
-    void commit();                       // flush, sync, close, rename
+    void write(std::string_view data); // buffered; throws OutputError
+    void commit();                     // flush, sync, close, rename
 
 private:
     void flushBuffer();
@@ -51,7 +52,7 @@ private:
     std::string m_writePath;
     std::string m_buffer;
     int m_fd = -1;
-    bool m_inPlace = false;     // device, pipe or standard output
+    bool m_inPlace = false; // device, pipe or standard output
     bool m_committed = false;
 };
 

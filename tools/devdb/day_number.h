@@ -9,8 +9,10 @@
 namespace orven::devdb {
 
 double dayNumber(int year, int month, int day);
-struct CivilDate { int year, month, day; };
-CivilDate civilDate(double dayNumber);   // the date part; the fraction is dropped
+struct CivilDate {
+    int year, month, day;
+};
+CivilDate civilDate(double dayNumber); // the date part; the fraction is dropped
 // "YYYY-MM-DD"; nullopt when the text is not a valid date.
 std::optional<double> parseIsoDay(std::string_view text);
 // Today's day number by the local clock (midnight, no fraction).

@@ -14,13 +14,14 @@ namespace {
 
 struct Rule {
     int code;
-    const char *message;   // "%s" takes the object named in the raw text, when there is one
+    const char *message; // "%s" takes the object named in the raw text, when there is one
 };
 
 const Rule kRules[] = {
     {1, "Registro já cadastrado: não é permitido repetir este valor (%s)."},
     {2291, "Registro relacionado não cadastrado: o valor informado não existe (%s)."},
-    {2292, "Registro não pode ser excluído ou alterado: há outros registros que dependem dele (%s)."},
+    {2292,
+     "Registro não pode ser excluído ou alterado: há outros registros que dependem dele (%s)."},
     {1400, "Campo obrigatório não informado (%s)."},
     {1407, "Campo obrigatório não informado (%s)."},
     {2290, "Valor não permitido para o campo (%s)."},
@@ -57,7 +58,8 @@ const Rule kRules[] = {
     {1031, "Usuário sem permissão para esta operação."},
     {1979, "Senha de acesso ao sistema inválida. Procure o administrador do sistema."},
     {1919, "Papel de acesso ao sistema não cadastrado. Procure o administrador do sistema."},
-    {1924, "Papel de acesso ao sistema não concedido ao usuário. Procure o administrador do sistema."},
+    {1924,
+     "Papel de acesso ao sistema não concedido ao usuário. Procure o administrador do sistema."},
     {1403, "Nenhum registro encontrado."},
     {1422, "A consulta retornou mais de um registro."},
     {1013, "Operação cancelada pelo usuário."},

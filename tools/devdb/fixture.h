@@ -24,21 +24,21 @@ struct sqlite3;
 namespace orven::devdb {
 
 struct ProductSpec {
-    std::int64_t id = 0;                    // SEQUENCIAL_PRODUTO; 0: the next free key
-    std::string code;                       // CODIGO_PRODUTO; empty: the key as text
-    std::string description;                // empty: "PRODUTO " + code
-    std::int64_t line = 1;                  // SEQUENCIAL_LINHA (not created)
-    std::string classification = "CSO";     // CCO, CSO, MIU, SUB
+    std::int64_t id = 0;                // SEQUENCIAL_PRODUTO; 0: the next free key
+    std::string code;                   // CODIGO_PRODUTO; empty: the key as text
+    std::string description;            // empty: "PRODUTO " + code
+    std::int64_t line = 1;              // SEQUENCIAL_LINHA (not created)
+    std::string classification = "CSO"; // CCO, CSO, MIU, SUB
     std::optional<std::int64_t> conservation;
     std::optional<std::int64_t> material;
     int validityDays = 30;
 };
 
 struct ChamberSpec {
-    std::int64_t id = 0;                    // ID_CAMARA; 0: the next free key
-    std::int64_t code = 0;                  // CODIGO_CAMARA; 0: the key
+    std::int64_t id = 0;   // ID_CAMARA; 0: the next free key
+    std::int64_t code = 0; // CODIGO_CAMARA; 0: the key
     std::optional<std::int64_t> number;
-    std::string description;                // empty: "CAMARA " + code
+    std::string description; // empty: "CAMARA " + code
     std::int64_t warehouse = 1;
     bool notForSale = false;
     // Where street, column, level and apartment start inside the address
@@ -48,30 +48,30 @@ struct ChamberSpec {
 };
 
 struct BoxSpec {
-    std::int64_t product = 0;               // SEQUENCIAL_PRODUTO; 0: the default product
-    std::optional<double> weight = 10.0;    // PESO
-    std::optional<double> pieces = 1;       // QUANTIDADE
-    std::int64_t warehouse = 0;             // CODIGO_ALMOXARIFADO; 0: the default warehouse
-    std::optional<std::int64_t> chamber;    // ID_CAMARA; none: not addressed
-    std::optional<std::int64_t> address;    // ID_ENDERECO_ALMOXARIFADO
+    std::int64_t product = 0;            // SEQUENCIAL_PRODUTO; 0: the default product
+    std::optional<double> weight = 10.0; // PESO
+    std::optional<double> pieces = 1;    // QUANTIDADE
+    std::int64_t warehouse = 0;          // CODIGO_ALMOXARIFADO; 0: the default warehouse
+    std::optional<std::int64_t> chamber; // ID_CAMARA; none: not addressed
+    std::optional<std::int64_t> address; // ID_ENDERECO_ALMOXARIFADO
     std::optional<std::int64_t> pallet;
-    std::optional<std::int64_t> contract;   // ID_ORDEM_VENDA; none: without contract
-    std::optional<double> produced;         // DATA_PRODUCAO; none: yesterday 08:00
-    std::optional<double> labelled;         // DATA_ETIQUETA; none: the production date-time
-    std::optional<double> validity;         // DATA_VALIDADE; none: 30 days after production
-    std::optional<double> movedOut;         // DATA_MOVIMENTACAO_SAIDA
+    std::optional<std::int64_t> contract; // ID_ORDEM_VENDA; none: without contract
+    std::optional<double> produced;       // DATA_PRODUCAO; none: yesterday 08:00
+    std::optional<double> labelled;       // DATA_ETIQUETA; none: the production date-time
+    std::optional<double> validity;       // DATA_VALIDADE; none: 30 days after production
+    std::optional<double> movedOut;       // DATA_MOVIMENTACAO_SAIDA
     bool cancelled = false;
     bool shipped = false;
     bool blocked = false;
-    char kind = 'E';                        // 'E' box, 'G' hanging item
+    char kind = 'E'; // 'E' box, 'G' hanging item
     bool releasedIn = true;
     bool releasedOut = false;
     std::optional<double> sif = 1234;
     std::string species = "PRD";
-    std::optional<std::int64_t> boxNumber;  // NUMERO_CAIXA; none: 100000 + id
+    std::optional<std::int64_t> boxNumber; // NUMERO_CAIXA; none: 100000 + id
     std::optional<std::int64_t> productionTable, productionItem;
     std::optional<std::int64_t> nomenclature, quality;
-    std::int64_t id = 0;                    // 0: the next free key
+    std::int64_t id = 0; // 0: the next free key
 };
 
 class Fixture {
@@ -106,7 +106,8 @@ public:
                   const std::string &customerReference = {},
                   std::optional<std::int64_t> destination = {});
     void conservation(std::int64_t id, const std::string &description);
-    void mix(std::int64_t id, const std::string &description, const std::vector<std::int64_t> &products);
+    void mix(std::int64_t id, const std::string &description,
+             const std::vector<std::int64_t> &products);
     void species(const std::string &code, const std::string &description);
     void rolePassword(const std::string &password);
     void permission(const std::string &user, std::int64_t company);

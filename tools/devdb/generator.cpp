@@ -36,7 +36,8 @@ double startOfSecond(double dayNumber)
 {
     const double day = std::floor(dayNumber);
     // To the millisecond first, as the plant's clocks show it.
-    return db::sqlite::wholeSeconds(day + std::floor((dayNumber - day) * 86400.0 + 0.0005) / 86400.0);
+    return db::sqlite::wholeSeconds(day +
+                                    std::floor((dayNumber - day) * 86400.0 + 0.0005) / 86400.0);
 }
 
 } // namespace
@@ -54,7 +55,7 @@ void lookupTablesAsInAPlant(sqlite3 *db)
     exec(db, "UPDATE sqlite_stat1 SET stat = '1000000' || substr(stat, instr(stat || ' ', ' ')) "
              "WHERE tbl NOT IN ('ORVEN.V_POSICAO_ETIQUETA', 'ORVEN_PCP.LOTE_ENTRADA') "
              "AND CAST(stat AS INTEGER) < 1000000");
-    exec(db, "ANALYZE sqlite_schema");   // reload the statistics
+    exec(db, "ANALYZE sqlite_schema"); // reload the statistics
 }
 
 // splitmix64: small, fast and the same on every platform.
@@ -68,11 +69,15 @@ public:
         z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
         return z ^ (z >> 31);
     }
-    double unit() { return double(next() >> 11) / double(1ULL << 53); }   // [0, 1)
+    double unit() { return double(next() >> 11) / double(1ULL << 53); } // [0, 1)
     int below(int n) { return int(next() % std::uint64_t(n)); }
     bool chance(double p) { return unit() < p; }
     double between(double lo, double hi) { return lo + (hi - lo) * unit(); }
-    template <typename T> const T &pick(const std::vector<T> &v) { return v[size_t(below(int(v.size())))]; }
+    template <typename T>
+    const T &pick(const std::vector<T> &v)
+    {
+        return v[size_t(below(int(v.size())))];
+    }
 
 private:
     std::uint64_t m_state;
@@ -108,9 +113,9 @@ std::string smallBitmap(int width, int height)
         for (int x = 0; x < width; ++x) {
             const size_t at = size_t(54 + y * rowBytes + x * 3);
             const bool band = (x / 4 + y / 4) % 2 == 0;
-            bmp[at] = char(band ? 0x20 : 0xff);       // blue
-            bmp[at + 1] = char(band ? 0x20 : 0xff);   // green
-            bmp[at + 2] = char(band ? 0xb0 : 0xff);   // red
+            bmp[at] = char(band ? 0x20 : 0xff);     // blue
+            bmp[at + 1] = char(band ? 0x20 : 0xff); // green
+            bmp[at + 2] = char(band ? 0xb0 : 0xff); // red
         }
     }
     return bmp;
@@ -121,8 +126,8 @@ struct ProductDef {
     const char *description;
     const char *classification;
     int line;
-    int conservation;   // 0: none
-    int family, group;  // 0: none
+    int conservation;  // 0: none
+    int family, group; // 0: none
     int validityDays;
     double minWeight, maxWeight;
     int maxPieces;
@@ -177,8 +182,7 @@ public:
     PlantGenerator(sqlite3 *db, const GeneratorOptions &options)
         : m_db(db), m_options(options), m_random(options.seed),
           m_today(options.today > 0 ? options.today : localToday())
-    {
-    }
+    {}
 
     void run()
     {
@@ -206,13 +210,30 @@ private:
     void companies()
     {
         Statement e(m_db, R"(INSERT INTO "ORVEN_FIS.EMPRESA" VALUES (?, ?, ?, ?, ?, ?, ?))");
-        e.bind(1, 1).bind(2, "Frigorifico Boa Carne Ltda").bind(3, "BOA CARNE")
-            .bind(4, "12.345.678/0001-90").bind(5, "Araguaína").bind(6, "TO")
-            .bindBlob(7, smallBitmap(48, 24)).run();
-        e.bind(1, 2).bind(2, "FRIGORIFICO VALE VERDE S.A.").bind(3, "VALE VERDE")
-            .bind(4, "98.765.432/0001-10").bind(5, "Rio Verde").bind(6, "GO").bindNull(7).run();
-        e.bind(1, 3).bind(2, "Carnes Serra Azul Ltda").bind(3, "SERRA AZUL")
-            .bind(4, "11.222.333/0001-44").bind(5, "Barretos").bind(6, "SP").bindNull(7).run();
+        e.bind(1, 1)
+            .bind(2, "Frigorifico Boa Carne Ltda")
+            .bind(3, "BOA CARNE")
+            .bind(4, "12.345.678/0001-90")
+            .bind(5, "Araguaína")
+            .bind(6, "TO")
+            .bindBlob(7, smallBitmap(48, 24))
+            .run();
+        e.bind(1, 2)
+            .bind(2, "FRIGORIFICO VALE VERDE S.A.")
+            .bind(3, "VALE VERDE")
+            .bind(4, "98.765.432/0001-10")
+            .bind(5, "Rio Verde")
+            .bind(6, "GO")
+            .bindNull(7)
+            .run();
+        e.bind(1, 3)
+            .bind(2, "Carnes Serra Azul Ltda")
+            .bind(3, "SERRA AZUL")
+            .bind(4, "11.222.333/0001-44")
+            .bind(5, "Barretos")
+            .bind(6, "SP")
+            .bindNull(7)
+            .run();
         // Company 1 prints the slaughter lot on the report header; company 3
         // has no production parameters at all.
         sql(R"(INSERT INTO "ORVEN_PCP.PARAMETROS" VALUES (1, 1, '999.999.9999');
@@ -255,29 +276,50 @@ private:
         };
         Statement c(m_db, R"(INSERT INTO "ORVEN_MAT.CAMARA" VALUES
                              (?, ?, ?, ?, ?, ?, ?, NULL, NULL, ?, ?, ?, ?, ?, ?, ?, ?))");
-        Statement a(m_db, R"(INSERT INTO "ORVEN_MAT.ENDERECO_ALMOXARIFADO" VALUES (?, ?, ?, ?, ?, ?))");
+        Statement a(m_db,
+                    R"(INSERT INTO "ORVEN_MAT.ENDERECO_ALMOXARIFADO" VALUES (?, ?, ?, ?, ?, ?))");
         Statement p(m_db, R"(INSERT INTO "ORVEN_MAT.PALLET" VALUES (?, ?, ?, ?, ?))");
         std::map<int, int> nextBusca;
         int addressId = 0, palletId = 0;
         for (const ChamberDef &d : chambers) {
-            c.bind(1, d.id).bind(2, d.code).bind(3, d.number).bind(4, d.description)
-                .bind(5, d.warehouse).bind(6, d.notForSale).bind(7, d.active);
+            c.bind(1, d.id)
+                .bind(2, d.code)
+                .bind(3, d.number)
+                .bind(4, d.description)
+                .bind(5, d.warehouse)
+                .bind(6, d.notForSale)
+                .bind(7, d.active);
             if (d.structured) {
-                c.bind(8, 2).bind(9, 2).bind(10, 6).bind(11, 2).bind(12, 10).bind(13, 1)
-                    .bind(14, 13).bind(15, 2);
+                c.bind(8, 2)
+                    .bind(9, 2)
+                    .bind(10, 6)
+                    .bind(11, 2)
+                    .bind(12, 10)
+                    .bind(13, 1)
+                    .bind(14, 13)
+                    .bind(15, 2);
             }
             c.run();
             if (d.active)
                 m_chambersOf[d.warehouse].push_back(d.id);
             auto addAddress = [&](const std::string &text) {
                 const int busca = ++nextBusca[d.warehouse];
-                a.bind(1, ++addressId).bind(2, d.id).bind(3, d.warehouse).bind(4, busca)
-                    .bind(5, text).bind(6, d.active).run();
+                a.bind(1, ++addressId)
+                    .bind(2, d.id)
+                    .bind(3, d.warehouse)
+                    .bind(4, busca)
+                    .bind(5, text)
+                    .bind(6, d.active)
+                    .run();
                 m_addressesOf[d.id].push_back(addressId);
-                if (addressId % 2 == 0) {   // every other address holds a pallet
+                if (addressId % 2 == 0) { // every other address holds a pallet
                     ++palletId;
-                    p.bind(1, palletId).bind(2, 1000 + palletId).bind(3, d.warehouse)
-                        .bind(4, addressId).bind(5, m_today - double(palletId % 30)).run();
+                    p.bind(1, palletId)
+                        .bind(2, 1000 + palletId)
+                        .bind(3, d.warehouse)
+                        .bind(4, addressId)
+                        .bind(5, m_today - double(palletId % 30))
+                        .run();
                     m_palletAt[addressId] = palletId;
                 }
             };
@@ -291,7 +333,7 @@ private:
                                               column, level, apt);
                                 addAddress(text);
                             }
-            } else if (d.id != 5) {   // the tunnel has no addresses
+            } else if (d.id != 5) { // the tunnel has no addresses
                 char text[32];
                 for (int position = 1; position <= 12; ++position) {
                     std::snprintf(text, sizeof text, "POSICAO %02d", position);
@@ -323,7 +365,8 @@ private:
                  ('DEV', 'DEVOLUCAO DE CLIENTE', 'E'), ('REP', 'REPROCESSO', 'E'),
                  ('AJU', 'AJUSTE DE INVENTARIO', 'E'), ('EXP', 'EXPEDICAO', 'S');)");
         Statement m(m_db, R"(INSERT INTO "ORVEN_MAT.MATERIAL" VALUES (?, ?, ?, ?, 'KG'))");
-        Statement p(m_db, R"(INSERT INTO "ORVEN_VEN.PRODUTO" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1))");
+        Statement p(m_db,
+                    R"(INSERT INTO "ORVEN_VEN.PRODUTO" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1))");
         for (int i = 0; i < kProductCount; ++i) {
             const ProductDef &d = kProducts[i];
             const int seq = i + 1;
@@ -331,12 +374,15 @@ private:
             m.bind(1, material).bind(2, d.description);
             if (d.family)
                 m.bind(3, d.family).bind(4, d.group);
-            m.run();   // a product without family keeps both null
+            m.run(); // a product without family keeps both null
             p.bind(1, seq).bind(2, d.code).bind(3, d.description).bind(4, d.line);
             if (d.conservation)
                 p.bind(5, d.conservation);
-            p.bind(6, material).bind(7, d.classification).bind(8, d.validityDays)
-                .bind(9, round3((d.minWeight + d.maxWeight) / 2)).run();
+            p.bind(6, material)
+                .bind(7, d.classification)
+                .bind(8, d.validityDays)
+                .bind(9, round3((d.minWeight + d.maxWeight) / 2))
+                .run();
             (std::string(d.classification) == "CCO" ? m_carcassProducts : m_otherProducts)
                 .push_back(seq);
         }
@@ -355,8 +401,8 @@ private:
                  (3, 'EXPORTACAO CHINA', NULL);)");
         Statement o(m_db, R"(INSERT INTO "ORVEN_VEN.ORDEM_VENDA" VALUES (?, ?, ?, ?, ?, ?, ?))");
         o.bind(1, 0).bind(2, 1).bind(3, "ESTOQUE SEM CONTRATO").bind(7, 1).run();
-        const char *clients[] = {"SUPERMERCADOS PAULISTA S.A.", "DISTRIBUIDORA NORTE CARNES LTDA",
-                                 "EUROMEAT IMPORT GMBH", "SHANGHAI FOOD TRADING CO LTD",
+        const char *clients[] = {"SUPERMERCADOS PAULISTA S.A.",  "DISTRIBUIDORA NORTE CARNES LTDA",
+                                 "EUROMEAT IMPORT GMBH",         "SHANGHAI FOOD TRADING CO LTD",
                                  "REDE ATACADISTA CENTRO-OESTE", "CHURRASCARIAS GAUCHAS LTDA"};
         for (int id = 1; id <= 14; ++id) {
             const int company = id <= 9 ? 1 : (id <= 13 ? 2 : 3);
@@ -368,9 +414,13 @@ private:
             char reference[32];
             std::snprintf(reference, sizeof reference, "PO-2026-%05d-%c", 100 + id * 37,
                           char('A' + id % 5));
-            o.bind(1, id).bind(2, company).bind(3, description).bind(4, reference)
-                .bind(5, client).bind(6, m_today - 200 + id * 9);
-            if (id != 7)   // contract 7 has no slaughter destination
+            o.bind(1, id)
+                .bind(2, company)
+                .bind(3, description)
+                .bind(4, reference)
+                .bind(5, client)
+                .bind(6, m_today - 200 + id * 9);
+            if (id != 7) // contract 7 has no slaughter destination
                 o.bind(7, destination);
             o.run();
             m_contractsOf[company].push_back(id);
@@ -388,10 +438,12 @@ private:
                  (5, 100, 'CARCACA INTEIRA', 2);
                INSERT INTO "ORVEN_PEC.QUALIDADE_CARCACA" VALUES
                  (1, ' '), (2, 'NOVILHO PRECOCE'), (3, 'BOI GORDO'), (4, 'VACA'), (5, 'TOURO');)");
-        Statement order(m_db, R"(INSERT INTO "ORVEN_PEC.ORDEM_COMPRA_GADO" VALUES (?, ?, ?, ?, ?))");
+        Statement order(m_db,
+                        R"(INSERT INTO "ORVEN_PEC.ORDEM_COMPRA_GADO" VALUES (?, ?, ?, ?, ?))");
         Statement lot(m_db, R"(INSERT INTO "ORVEN_PEC.LOTE_ABATE" VALUES (?, ?, ?, ?, ?))");
         Statement weigh(m_db, R"(INSERT INTO "ORVEN_PEC.CARCACA_PESAGEM" VALUES (?, ?, ?, ?, ?))");
-        Statement record(m_db, R"(INSERT INTO "ORVEN_PEC.REGISTRO_ABATE" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?))");
+        Statement record(
+            m_db, R"(INSERT INTO "ORVEN_PEC.REGISTRO_ABATE" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?))");
         const char *suppliers[] = {"FAZENDA SANTA RITA", "AGROPECUARIA BOI BRAVO",
                                    "FAZENDA TRES IRMAOS", "PECUARIA VALE DO ARAGUAIA"};
         const int days = 150;
@@ -402,27 +454,43 @@ private:
             for (int back = days; back >= 0; --back) {
                 const double day = m_today - back;
                 ++orderId;
-                order.bind(1, orderId).bind(2, company).bind(3, 70000 + orderId)
-                    .bind(4, suppliers[orderId % 4]).bind(5, day - 2).run();
-                lot.bind(1, ++lotId).bind(2, company * 100000 + (days - back + 1))
-                    .bind(3, day).bind(4, 1).bind(5, orderId).run();
+                order.bind(1, orderId)
+                    .bind(2, company)
+                    .bind(3, 70000 + orderId)
+                    .bind(4, suppliers[orderId % 4])
+                    .bind(5, day - 2)
+                    .run();
+                lot.bind(1, ++lotId)
+                    .bind(2, company * 100000 + (days - back + 1))
+                    .bind(3, day)
+                    .bind(4, 1)
+                    .bind(5, orderId)
+                    .run();
                 for (std::int64_t n = 0; n < perLot; ++n) {
                     std::optional<int> weighing;
-                    if (!m_random.chance(0.04)) {   // a few carcasses were never weighed
+                    if (!m_random.chance(0.04)) { // a few carcasses were never weighed
                         weighing = ++weighId;
                         const int quality = 1 + m_random.below(5);
                         const double a = round3(m_random.between(110, 160));
-                        weigh.bind(1, *weighing).bind(2, quality).bind(3, a)
-                            .bind(4, round3(a - m_random.between(-4, 4))).bind(5, day + 0.3).run();
+                        weigh.bind(1, *weighing)
+                            .bind(2, quality)
+                            .bind(3, a)
+                            .bind(4, round3(a - m_random.between(-4, 4)))
+                            .bind(5, day + 0.3)
+                            .run();
                     }
                     const int line = 1 + m_random.below(3);
-                    record.bind(1, ++recordId).bind(2, lotId).bind(3, int(n + 1)).bind(4, day + 0.25)
-                        .bind(5, weighing).bind(6, line);
+                    record.bind(1, ++recordId)
+                        .bind(2, lotId)
+                        .bind(3, int(n + 1))
+                        .bind(4, day + 0.25)
+                        .bind(5, weighing)
+                        .bind(6, line);
                     if (m_random.chance(0.3))
-                        record.bind(7, 1 + (line % 3));          // side B on another line
+                        record.bind(7, 1 + (line % 3)); // side B on another line
                     record.bind(8, 1 + m_random.below(5));
                     if (m_random.chance(0.4))
-                        record.bind(9, 1 + m_random.below(5));   // side B nomenclature
+                        record.bind(9, 1 + m_random.below(5)); // side B nomenclature
                     record.run();
                     m_recordsOf[{company, back}].push_back(recordId);
                 }
@@ -434,27 +502,30 @@ private:
     void production()
     {
         Statement table(m_db, R"(INSERT INTO "ORVEN_PCP.TABELA_PCP" VALUES (?, ?, ?, ?))");
-        Statement item(m_db, R"(INSERT INTO "ORVEN_PCP.ITEM_TABELA_PCP" VALUES (?, ?, ?, ?, ?, ?, ?))");
+        Statement item(m_db,
+                       R"(INSERT INTO "ORVEN_PCP.ITEM_TABELA_PCP" VALUES (?, ?, ?, ?, ?, ?, ?))");
         Statement lot(m_db, R"(INSERT INTO "ORVEN_PCP.LOTE_SEPARACAO" VALUES (?, ?, ?, ?))");
         int tableId = 0, itemId = 0, lotId = 0;
         for (int company = 1; company <= 3; ++company) {
             for (int back = 200; back >= 0; --back) {
                 const double day = m_today - back;
                 char description[64];
-                std::snprintf(description, sizeof description, "PRODUCAO DO DIA - EMPRESA %d", company);
+                std::snprintf(description, sizeof description, "PRODUCAO DO DIA - EMPRESA %d",
+                              company);
                 table.bind(1, ++tableId).bind(2, company).bind(3, day).bind(4, description).run();
                 m_tableOf[{company, back}] = tableId;
                 for (int seq = 1; seq <= kProductCount; ++seq) {
                     item.bind(1, ++itemId).bind(2, tableId).bind(3, seq).bind(4, company);
-                    if (!m_random.chance(0.08)) {   // some items carry no traceability code
+                    if (!m_random.chance(0.08)) { // some items carry no traceability code
                         char code[16];
-                        std::snprintf(code, sizeof code, "%02d%03d%05d", company, (200 - back) % 1000,
-                                      seq * 37 + back);
+                        std::snprintf(code, sizeof code, "%02d%03d%05d", company,
+                                      (200 - back) % 1000, seq * 37 + back);
                         item.bind(5, code);
                     }
                     const auto &contracts = m_contractsOf[company];
                     item.bind(6, contracts[size_t(m_random.below(int(contracts.size())))])
-                        .bind(7, 100 + m_random.below(400)).run();
+                        .bind(7, 100 + m_random.below(400))
+                        .run();
                     m_itemOf[{tableId, seq}] = itemId;
                 }
                 for (int sequence = 1; sequence <= 3; ++sequence) {
@@ -482,27 +553,31 @@ private:
              ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27))");
         Statement quarter(m_db, R"(INSERT INTO "ORVEN_PCP.QUARTEIO" VALUES (?, ?, ?, ?))");
         Statement preLabel(m_db, R"(INSERT INTO "ORVEN_PCP.PRE_ETIQUETA" VALUES (?, ?, ?, ?, ?))");
-        Statement automatic(m_db, R"(INSERT INTO "ORVEN_PCP.PRODUCAO_AUTOMATICA" VALUES (?, ?, ?, ?))");
-        const std::vector<std::string> species = {"PRD", "PRD", "PRD", "PRD", "PRD", "PRD",
-                                                  "TRF", "DEV", "REP", "AJU"};
+        Statement automatic(m_db,
+                            R"(INSERT INTO "ORVEN_PCP.PRODUCAO_AUTOMATICA" VALUES (?, ?, ?, ?))");
+        const std::vector<std::string> species = {"PRD", "PRD", "PRD", "PRD", "PRD",
+                                                  "PRD", "TRF", "DEV", "REP", "AJU"};
         std::map<std::tuple<int, int, int>, int> preLabelOf;
         int quarterId = 0, preLabelId = 0, automaticId = 0;
         for (std::int64_t id = 1; id <= m_options.boxes; ++id) {
             // Company and warehouse: most stock in the main plant.
             const double w = m_random.unit();
-            Warehouse wh = w < 0.50 ? m_warehouses[0] : w < 0.62 ? m_warehouses[1]
-                         : w < 0.63 ? m_warehouses[2] : w < 0.90 ? m_warehouses[3]
-                         : w < 0.91 ? m_warehouses[4] : m_warehouses[5];
+            Warehouse wh = w < 0.50   ? m_warehouses[0]
+                           : w < 0.62 ? m_warehouses[1]
+                           : w < 0.63 ? m_warehouses[2]
+                           : w < 0.90 ? m_warehouses[3]
+                           : w < 0.91 ? m_warehouses[4]
+                                      : m_warehouses[5];
             if (id % 997 == 0)
-                wh = {99, 1};   // a warehouse the ERP no longer has
+                wh = {99, 1}; // a warehouse the ERP no longer has
             const bool hanging = m_random.chance(0.10);
             int product;
             if (hanging)
                 product = m_random.chance(0.9) ? m_random.pick(m_carcassProducts)
-                                                : m_random.pick(m_otherProducts);
+                                               : m_random.pick(m_otherProducts);
             else
                 product = m_random.chance(0.08) ? m_random.pick(m_carcassProducts)
-                                                 : m_random.pick(m_otherProducts);
+                                                : m_random.pick(m_otherProducts);
             const ProductDef &def = kProducts[product - 1];
             const int age = productionAge();
             const double producedAt = age == 0 ? m_today + m_random.between(0.02, 0.30)
@@ -512,7 +587,7 @@ private:
             const double produced = hanging ? startOfSecond(producedAt) : std::floor(producedAt);
             double labelled = startOfSecond(producedAt + m_random.between(0.0, 0.08));
             if (age > 3 && m_random.chance(0.04))
-                labelled = produced + 1 + m_random.below(3);   // labelled days later (reprocess)
+                labelled = produced + 1 + m_random.below(3); // labelled days later (reprocess)
             if (labelled > m_today + 0.99)
                 labelled = produced;
 
@@ -522,7 +597,8 @@ private:
             // The older a box, the likelier it has left: chilled cuts within
             // weeks, frozen goods and by-products within months.
             const double keeps = def.conservation == 1 ? 20.0 : 75.0;
-            const double exitDay = std::min(m_today + 0.5, labelled + 1 + m_random.below(std::max(1, age)));
+            const double exitDay =
+                std::min(m_today + 0.5, labelled + 1 + m_random.below(std::max(1, age)));
             if (m_random.chance(1.0 - std::exp(-double(age) / keeps) + 0.02)) {
                 const double s = m_random.unit();
                 if (s < 0.90)
@@ -595,33 +671,59 @@ private:
                 releasedOut = m_random.chance(0.1) ? 1 : 0;
             }
 
-            box.bind(1, id).bind(2, hanging ? "G" : "E").bind(3, product).bind(4, wh.code)
-                .bind(5, chamber).bind(6, address).bind(7, pallet)
-                .bind(8, std::int64_t(100000 + id)).bind(9, weight).bind(10, pieces)
-                .bind(11, contract).bind(12, produced).bind(13, labelled)
-                .bind(14, std::floor(produced) + def.validityDays).bind(15, movedOut)
-                .bind(16, cancelled ? 1 : 0).bind(17, shipped ? 1 : 0).bind(18, releasedIn)
-                .bind(19, releasedOut).bind(20, blocked ? 1 : 0).bind(21, sif)
-                .bind(22, m_random.pick(species)).bind(23, table).bind(24, item)
-                .bind(25, nomenclature).bind(26, quality).bind(27, slaughterLot).run();
+            box.bind(1, id)
+                .bind(2, hanging ? "G" : "E")
+                .bind(3, product)
+                .bind(4, wh.code)
+                .bind(5, chamber)
+                .bind(6, address)
+                .bind(7, pallet)
+                .bind(8, std::int64_t(100000 + id))
+                .bind(9, weight)
+                .bind(10, pieces)
+                .bind(11, contract)
+                .bind(12, produced)
+                .bind(13, labelled)
+                .bind(14, std::floor(produced) + def.validityDays)
+                .bind(15, movedOut)
+                .bind(16, cancelled ? 1 : 0)
+                .bind(17, shipped ? 1 : 0)
+                .bind(18, releasedIn)
+                .bind(19, releasedOut)
+                .bind(20, blocked ? 1 : 0)
+                .bind(21, sif)
+                .bind(22, m_random.pick(species))
+                .bind(23, table)
+                .bind(24, item)
+                .bind(25, nomenclature)
+                .bind(26, quality)
+                .bind(27, slaughterLot)
+                .run();
 
             // Carcass boxes come from the quartering of a slaughtered animal.
-            if (!hanging && std::string(def.classification) == "CCO" && records != m_recordsOf.end()
-                && !m_random.chance(0.05)) {
-                quarter.bind(1, ++quarterId).bind(2, id)
+            if (!hanging && std::string(def.classification) == "CCO" &&
+                records != m_recordsOf.end() && !m_random.chance(0.05)) {
+                quarter.bind(1, ++quarterId)
+                    .bind(2, id)
                     .bind(3, records->second[size_t(m_random.below(int(records->second.size())))])
-                    .bind(4, 1 + m_random.below(2)).run();
+                    .bind(4, 1 + m_random.below(2))
+                    .run();
             }
             // Part of the deboned stock comes from automatic production with
             // a separation lot.
-            if (!hanging && table && std::string(def.classification) == "CSO" && m_random.chance(0.25)) {
+            if (!hanging && table && std::string(def.classification) == "CSO" &&
+                m_random.chance(0.25)) {
                 const auto &lots = m_separationLotsOf[{wh.company, std::min(age, 200)}];
                 const int lot = lots[size_t(m_random.below(int(lots.size())))];
                 int &pre = preLabelOf[{*table, product, lot}];
                 if (pre == 0) {
                     pre = ++preLabelId;
-                    preLabel.bind(1, pre).bind(2, *table).bind(3, product).bind(4, lot)
-                        .bind(5, std::floor(produced)).run();
+                    preLabel.bind(1, pre)
+                        .bind(2, *table)
+                        .bind(3, product)
+                        .bind(4, lot)
+                        .bind(5, std::floor(produced))
+                        .run();
                 }
                 automatic.bind(1, ++automaticId).bind(2, id).bind(3, pre).bind(4, produced).run();
             }
@@ -661,7 +763,8 @@ std::vector<std::pair<std::string, std::int64_t>> countRows(sqlite3 *db)
                          "AND name NOT LIKE 'sqlite_%' ORDER BY name");
     while (tables.step()) {
         const std::string name = tables.text(0);
-        out.emplace_back(name, scalarInteger(db, "SELECT COUNT(*) FROM \"" + name + "\"").value_or(0));
+        out.emplace_back(name,
+                         scalarInteger(db, "SELECT COUNT(*) FROM \"" + name + "\"").value_or(0));
     }
     return out;
 }
@@ -768,7 +871,8 @@ Figures createDevelopmentDatabase(const std::string &path, const GeneratorOption
         figures.rowsPerTable = countRows(file.get());
     }
     build.replace(path);
-    figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     figures.fileBytes = std::int64_t(std::filesystem::file_size(path));
     return figures;
 }

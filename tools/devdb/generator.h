@@ -16,13 +16,13 @@ struct sqlite3;
 namespace orven::devdb {
 
 struct GeneratorOptions {
-    std::int64_t boxes = 10000;   // rows of ORVEN_PCP.LOTE_ENTRADA (boxes and hanging items)
+    std::int64_t boxes = 10000; // rows of ORVEN_PCP.LOTE_ENTRADA (boxes and hanging items)
     std::uint64_t seed = 1;
-    double today = 0;             // day number of "today"; 0: the local clock's day
+    double today = 0; // day number of "today"; 0: the local clock's day
 };
 
 struct Figures {
-    std::vector<std::pair<std::string, std::int64_t>> rowsPerTable;   // by table name
+    std::vector<std::pair<std::string, std::int64_t>> rowsPerTable; // by table name
     double seconds = 0;
     std::int64_t fileBytes = 0;
 };

@@ -27,7 +27,7 @@ static QByteArray pbkdf2(QByteArrayView password, const QByteArray &salt, int it
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256,
                                    QByteArray(password.data(), password.size()));
     mac.addData(salt);
-    mac.addData(QByteArray::fromHex("00000001"));   // block 1: 32 bytes are enough
+    mac.addData(QByteArray::fromHex("00000001")); // block 1: 32 bytes are enough
     QByteArray u = mac.result();
     QByteArray out = u;
     for (int i = 1; i < iterations; ++i) {
@@ -51,9 +51,9 @@ std::string pbkdf2Sha256Hex(std::string_view password, std::string_view salt, in
 // "pbkdf2-sha256$<iterations>$<hex>"; empty for a stored text it cannot read.
 static std::string hashOf(const std::string &saltHex, std::string_view password, int iterations)
 {
-    const QByteArray key = pbkdf2(QByteArrayView(password.data(), qsizetype(password.size())),
-                                  QByteArray::fromHex(QByteArray::fromStdString(saltHex)),
-                                  iterations);
+    const QByteArray key =
+        pbkdf2(QByteArrayView(password.data(), qsizetype(password.size())),
+               QByteArray::fromHex(QByteArray::fromStdString(saltHex)), iterations);
     return std::string(kScheme) + "$" + std::to_string(iterations) + "$" +
            key.toHex().toStdString();
 }
@@ -77,8 +77,12 @@ void storeRolePassword(sqlite3 *db, std::string_view role, std::string_view pass
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
                                           salt.size() / 4);
     const std::string saltHex = salt.toHex().toStdString();
-    Statement s(db, R"(INSERT OR REPLACE INTO "ORVEN.ROLE_SECRET" (ROLE, SALT, HASH) VALUES (?, ?, ?))");
-    s.bind(1, text::upperAscii(role)).bind(2, saltHex).bind(3, hashOf(saltHex, password, kIterations)).run();
+    Statement s(
+        db, R"(INSERT OR REPLACE INTO "ORVEN.ROLE_SECRET" (ROLE, SALT, HASH) VALUES (?, ?, ?))");
+    s.bind(1, text::upperAscii(role))
+        .bind(2, saltHex)
+        .bind(3, hashOf(saltHex, password, kIterations))
+        .run();
 }
 
 RoleCheck checkRolePassword(sqlite3 *db, std::string_view role, std::string_view password)
@@ -90,7 +94,7 @@ RoleCheck checkRolePassword(sqlite3 *db, std::string_view role, std::string_view
     const std::string expected = s.text(1);
     const int iterations = iterationsOf(expected);
     if (iterations < 1)
-        return RoleCheck::OldSecret;   // a secret of another kind opens nothing
+        return RoleCheck::OldSecret; // a secret of another kind opens nothing
     const std::string actual = hashOf(s.text(0), password, iterations);
     // Compare without an early exit, so the time says nothing about the hash.
     unsigned diff = expected.size() ^ actual.size();

@@ -37,8 +37,8 @@ struct SessionState {
     std::optional<double> company;
     bool nlsSet = false;
     bool roleEnabled = false;
-    bool roleRequired = false;   // the file keeps a role: its objects wait for SET ROLE
-    int routineDepth = 0;        // a routine runs with its owner's rights
+    bool roleRequired = false; // the file keeps a role: its objects wait for SET ROLE
+    int routineDepth = 0;      // a routine runs with its owner's rights
     std::vector<PendingInconsistency> pending;
     // REFORMATA_COD_RASTREABILIDADE runs once per stock row: the masks are
     // read once and read again only when the file has changed.
@@ -61,10 +61,7 @@ SessionState &state(sqlite3_context *ctx)
     return *static_cast<RoutineBinding *>(sqlite3_user_data(ctx))->state;
 }
 
-double now(const SessionState &s)
-{
-    return s.context.clock ? s.context.clock() : db::localNow();
-}
+double now(const SessionState &s) { return s.context.clock ? s.context.clock() : db::localNow(); }
 
 std::optional<std::string> textArg(sqlite3_value *v)
 {
@@ -88,7 +85,7 @@ std::optional<double> numberArg(sqlite3_context *ctx, sqlite3_value *v, bool &fa
         const double d = std::strtod(text.c_str(), &end);
         const bool blank = text.find_first_not_of(" ") == std::string::npos;
         if (blank)
-            return std::nullopt;   // Oracle reads '' as null
+            return std::nullopt; // Oracle reads '' as null
         while (end && *end == ' ')
             ++end;
         if (!end || *end != '\0') {
@@ -112,7 +109,7 @@ void resultNumber(sqlite3_context *ctx, double d)
 void resultText(sqlite3_context *ctx, const std::string &text)
 {
     if (text.empty())
-        sqlite3_result_null(ctx);   // Oracle has no empty texts
+        sqlite3_result_null(ctx); // Oracle has no empty texts
     else
         sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
@@ -329,9 +326,7 @@ void oraSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
     const std::string upperRole = text::upperAscii(role);
     try {
         switch (checkRolePassword(sqlite3_context_db_handle(ctx), role, password)) {
-        case RoleCheck::Granted:
-            state(ctx).roleEnabled = true;
-            return sqlite3_result_null(ctx);
+        case RoleCheck::Granted: state(ctx).roleEnabled = true; return sqlite3_result_null(ctx);
         case RoleCheck::WrongPassword: {
             const std::string text =
                 "ORA-01979: missing or invalid password for role '" + upperRole + "'";
@@ -355,7 +350,7 @@ void oraSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 struct RoutineEntry {
-    const char *qualifiedName;   // null: a function of the engine only, not in the catalog
+    const char *qualifiedName; // null: a function of the engine only, not in the catalog
     const char *sqliteName;
     int arguments;
     bool deterministic;
@@ -397,10 +392,7 @@ std::string mangled(std::string_view qualifiedName)
     return out;
 }
 
-void destroyBinding(void *p)
-{
-    delete static_cast<RoutineBinding *>(p);
-}
+void destroyBinding(void *p) { delete static_cast<RoutineBinding *>(p); }
 
 // Runs a routine with its owner's rights: what it reads is not the
 // caller's business, as with a definer's-rights package on the server.
@@ -416,10 +408,7 @@ void callRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     binding->function(ctx, argc, argv);
 }
 
-bool sameText(std::string_view a, std::string_view b)
-{
-    return text::equalsIgnoringCase(a, b);
-}
+bool sameText(std::string_view a, std::string_view b) { return text::equalsIgnoringCase(a, b); }
 
 // The ERP's objects are the schema-qualified tables and views; the
 // session's own tables (the host's hand-over rows, the staged lists) are
@@ -439,8 +428,7 @@ Access accessOf(std::string_view table)
 // The server's grants on the embedded engine: until SET ROLE succeeds, a
 // statement that reads or writes an ERP object is refused when it is
 // prepared (reported as Oracle reports an object out of reach).
-int authorize(void *user, int action, const char *first, const char *, const char *,
-              const char *)
+int authorize(void *user, int action, const char *first, const char *, const char *, const char *)
 {
     const SessionState &s = *static_cast<const SessionState *>(user);
     if (s.context.owner || s.routineDepth > 0 || !first)
@@ -449,10 +437,8 @@ int authorize(void *user, int action, const char *first, const char *, const cha
     case SQLITE_READ:
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-        break;
-    default:
-        return SQLITE_OK;
+    case SQLITE_DELETE: break;
+    default: return SQLITE_OK;
     }
     switch (accessOf(first)) {
     case Access::Open: return SQLITE_OK;
@@ -487,7 +473,7 @@ void registerRoutines(sqlite3 *db, const RoutineContext &context, const CatalogA
         auto *binding = new RoutineBinding{shared, r.function};
         const int rc = sqlite3_create_function_v2(db, name.c_str(), r.arguments, flags, binding,
                                                   callRoutine, nullptr, nullptr, destroyBinding);
-        if (rc != SQLITE_OK)   // SQLite has already called the destructor
+        if (rc != SQLITE_OK) // SQLite has already called the destructor
             throw SqliteError("cannot create function " + name + ": " + sqlite3_errmsg(db));
         if (r.qualifiedName && add)
             add(r.qualifiedName, name);
@@ -531,9 +517,7 @@ std::string lotLabel(double lotDate, std::string_view productCode, std::int64_t 
 {
     const std::string fmt = format.empty() ? std::string("DDMMAA-P-SSS") : std::string(format);
     const CivilDate date = civilDate(lotDate);
-    auto upperAt = [&](size_t i) {
-        return char(std::toupper(static_cast<unsigned char>(fmt[i])));
-    };
+    auto upperAt = [&](size_t i) { return char(std::toupper(static_cast<unsigned char>(fmt[i]))); };
     auto startsWith = [&](size_t i, const char *token) {
         for (size_t k = 0; token[k]; ++k) {
             if (i + k >= fmt.size() || upperAt(i + k) != token[k])

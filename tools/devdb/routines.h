@@ -18,9 +18,9 @@ namespace orven::devdb {
 
 // What a connection tells its routines about itself.
 struct RoutineContext {
-    std::string user = "ORVEN";            // database user, upper case (PERMISSAO_EMPRESA)
-    std::string defaultCompany;            // connection parameter "DEFAULT COMPANY"
-    std::function<double()> clock;         // SYSDATE; null: the machine's local clock
+    std::string user = "ORVEN";    // database user, upper case (PERMISSAO_EMPRESA)
+    std::string defaultCompany;    // connection parameter "DEFAULT COMPANY"
+    std::function<double()> clock; // SYSDATE; null: the machine's local clock
     // The connection of whoever builds the file (a test's fixture): no
     // grants apply. Any other connection to a file that keeps the role
     // reaches the ERP's objects only after SET ROLE.
@@ -28,8 +28,8 @@ struct RoutineContext {
 };
 
 // Called once per routine with its Oracle name and its SQLite function name.
-using CatalogAdd = std::function<void(const std::string &qualifiedName,
-                                      const std::string &sqliteName)>;
+using CatalogAdd =
+    std::function<void(const std::string &qualifiedName, const std::string &sqliteName)>;
 
 // Creates the routines on one raw connection. The Oracle names offered:
 //   ORVEN.PKG_ORVEN.SET_EMPRESA(n), ORVEN.PKG_ORVEN.GET_EMPRESA,

@@ -16,20 +16,11 @@ std::string sqlResource(const std::string &name)
     return file.readAll().toStdString();
 }
 
-void createTables(sqlite3 *db)
-{
-    exec(db, sqlResource("schema.sql"));
-}
+void createTables(sqlite3 *db) { exec(db, sqlResource("schema.sql")); }
 
-void createStockPositionUpkeep(sqlite3 *db)
-{
-    exec(db, sqlResource("stock_position.sql"));
-}
+void createStockPositionUpkeep(sqlite3 *db) { exec(db, sqlResource("stock_position.sql")); }
 
-void createIndexes(sqlite3 *db)
-{
-    exec(db, sqlResource("indexes.sql"));
-}
+void createIndexes(sqlite3 *db) { exec(db, sqlResource("indexes.sql")); }
 
 void createSchema(sqlite3 *db)
 {

@@ -13,7 +13,7 @@ namespace orven::devdb {
 std::string sqlResource(const std::string &name);
 
 void createTables(sqlite3 *db);
-void createStockPositionUpkeep(sqlite3 *db);   // the view definition and the triggers
+void createStockPositionUpkeep(sqlite3 *db); // the view definition and the triggers
 void createIndexes(sqlite3 *db);
 // Tables, upkeep and indexes at once, for an empty database.
 void createSchema(sqlite3 *db);

@@ -30,10 +30,7 @@ SqliteFile::SqliteFile(const std::string &path)
     sqlite3_busy_timeout(m_db, 5000);
 }
 
-SqliteFile::~SqliteFile()
-{
-    sqlite3_close_v2(m_db);
-}
+SqliteFile::~SqliteFile() { sqlite3_close_v2(m_db); }
 
 Statement::Statement(sqlite3 *db, std::string_view sql) : m_db(db)
 {
@@ -41,10 +38,7 @@ Statement::Statement(sqlite3 *db, std::string_view sql) : m_db(db)
         throw SqliteError(messageOf(db, "prepare"));
 }
 
-Statement::~Statement()
-{
-    sqlite3_finalize(m_stmt);
-}
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
 
 Statement &Statement::bind(int index, std::int64_t value)
 {

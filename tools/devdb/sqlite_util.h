@@ -25,7 +25,7 @@ void exec(sqlite3 *db, std::string_view sql);
 // Owns one sqlite3 connection.
 class SqliteFile {
 public:
-    explicit SqliteFile(const std::string &path);   // creates the file when missing
+    explicit SqliteFile(const std::string &path); // creates the file when missing
     ~SqliteFile();
     SqliteFile(const SqliteFile &) = delete;
     SqliteFile &operator=(const SqliteFile &) = delete;
@@ -50,7 +50,8 @@ public:
     Statement &bind(int index, const char *value) { return bind(index, std::string_view(value)); }
     Statement &bindBlob(int index, const std::string &bytes);
     Statement &bindNull(int index);
-    template <typename T> Statement &bind(int index, const std::optional<T> &value)
+    template <typename T>
+    Statement &bind(int index, const std::optional<T> &value)
     {
         return value ? bind(index, *value) : bindNull(index);
     }

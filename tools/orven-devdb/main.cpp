@@ -17,8 +17,8 @@
 
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -33,7 +33,8 @@ int usage()
     return 2;
 }
 
-template <typename T> bool parseNumber(const std::string &text, T &out)
+template <typename T>
+bool parseNumber(const std::string &text, T &out)
 {
     auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
@@ -69,13 +70,13 @@ bool fitsOnDisk(const std::string &file, std::int64_t boxes)
     std::error_code ec;
     const auto space = std::filesystem::space(dir, ec);
     if (ec)
-        return true;   // the build itself reports a folder that cannot be written
+        return true; // the build itself reports a folder that cannot be written
     const double needed = 2e6 + double(boxes) * kBytesPerBox;
     if (needed > double(space.available)) {
         std::cerr << "orven-devdb: " << boxes << " boxes need about "
-                  << static_cast<long long>(needed / (1024 * 1024)) << " MiB, and "
-                  << dir.string() << " has "
-                  << static_cast<long long>(space.available / (1024 * 1024)) << " MiB free\n";
+                  << static_cast<long long>(needed / (1024 * 1024)) << " MiB, and " << dir.string()
+                  << " has " << static_cast<long long>(space.available / (1024 * 1024))
+                  << " MiB free\n";
         return false;
     }
     return true;
@@ -158,9 +159,10 @@ int main(int argc, char **argv)
     }
 
     try {
-        const auto figures = command == "demo"
-                                 ? orven::devdb::createDemoDatabase(file, rolePassword, options.today)
-                                 : orven::devdb::createDevelopmentDatabase(file, options, rolePassword);
+        const auto figures =
+            command == "demo"
+                ? orven::devdb::createDemoDatabase(file, rolePassword, options.today)
+                : orven::devdb::createDevelopmentDatabase(file, options, rolePassword);
         std::printf("created %s\n", file.c_str());
         printFigures(figures);
     } catch (const std::exception &e) {

@@ -30,19 +30,19 @@
 #include "platform/db/query.h"
 #include "platform/settings/settings.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -50,8 +50,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <iostream>
+#include <memory>
 
 using namespace orven;
 
@@ -88,7 +88,8 @@ void writeSessionRows(db::Connection &connection, const db::ParameterList &param
     db::Query q("ORVEN_HOST");
     q.setSql("delete orven.orven_session where name like '*BDE*%'");
     q.execute();
-    q.setSql("insert into orven.orven_session (name, c_value, n_value) values (:name, :valor, :ordem)");
+    q.setSql(
+        "insert into orven.orven_session (name, c_value, n_value) values (:name, :valor, :ordem)");
     int order = 1;
     for (const std::string &line : params.lines()) {
         const size_t eq = line.find('=');
@@ -100,7 +101,6 @@ void writeSessionRows(db::Connection &connection, const db::ParameterList &param
         q.execute();
     }
 }
-
 
 bool screenshotFailed = false;
 
@@ -219,11 +219,16 @@ QString screenState()
             if (auto *view = qobject_cast<QAbstractItemView *>(child))
                 place = view->viewport();
             lines << name + "=" + text.replace('\n', ' ');
-            if (auto *button = qobject_cast<QAbstractButton *>(child); button && button->isCheckable())
+            if (auto *button = qobject_cast<QAbstractButton *>(child);
+                button && button->isCheckable())
                 lines << name + ".checked=" + (button->isChecked() ? "1" : "0");
             const QPoint at = place->mapToGlobal(QPoint(0, 0));
             lines << QStringLiteral("%1.geometry=%2,%3,%4,%5")
-                         .arg(name).arg(at.x()).arg(at.y()).arg(place->width()).arg(place->height());
+                         .arg(name)
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(place->width())
+                         .arg(place->height());
         }
     }
     return lines.join('\n') + '\n';
@@ -256,15 +261,16 @@ int main(int argc, char **argv)
     parser.addOption({"db", "Development database file.", "file"});
     parser.addOption({"odbc", "ODBC connection string of the ERP's database.", "string"});
     parser.addOption({"language", "1 Portuguese, 2 Spanish, 3 English.", "n", "1"});
-    parser.addOption({"company", "Default company code.", "n",
-                      QString::number(tools::kDefaultCompany)});
+    parser.addOption(
+        {"company", "Default company code.", "n", QString::number(tools::kDefaultCompany)});
     parser.addOption({"user", "Database user name.", "name", "ORVEN"});
     parser.addOption({"modeless", "Open the report form modeless."});
     parser.addOption({"library", "Path of the report library.", "path"});
     parser.addOption({"screenshot", "Save the report window to a PNG and close it.", "png"});
-    parser.addOption({"set", "Before the screenshot, fill a panel field (NAME=VALUE).", "assignment"});
-    parser.addOption({"state-file", "Write what is on the screen to FILE, four times a second.",
-                      "file"});
+    parser.addOption(
+        {"set", "Before the screenshot, fill a panel field (NAME=VALUE).", "assignment"});
+    parser.addOption(
+        {"state-file", "Write what is on the screen to FILE, four times a second.", "file"});
     parser.process(app);
 
     try {
@@ -299,9 +305,8 @@ int main(int argc, char **argv)
             sessionParams.set("ODBC CONNECTION STRING",
                               db::odbc::withoutPassword(parser.value("odbc").toStdString()));
         const double company = parser.value("company").toDouble();
-        auto connection = step("connecting to the database", [&] {
-            return std::make_unique<db::Connection>(params);
-        });
+        auto connection = step("connecting to the database",
+                               [&] { return std::make_unique<db::Connection>(params); });
         step("setting the application role (SET ROLE ORVEN_USER)",
              [&] { tools::setApplicationRole(*connection); });
         step("setting the company (" + std::string(tools::kSetCompanyRoutine) + ")",
@@ -318,9 +323,10 @@ int main(int argc, char **argv)
         if (parser.isSet("screenshot"))
             screenshotLater(parser.value("screenshot"), parser.values("set"));
 
-        const QString libraryPath = parser.isSet("library")
-            ? parser.value("library")
-            : QDir(QCoreApplication::applicationDirPath()).filePath("liborven_est03.so");
+        const QString libraryPath =
+            parser.isSet("library")
+                ? parser.value("library")
+                : QDir(QCoreApplication::applicationDirPath()).filePath("liborven_est03.so");
         void *library = dlopen(libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
             throw std::runtime_error("loading the report library: " + std::string(dlerror()));
@@ -334,7 +340,7 @@ int main(int argc, char **argv)
         const bool modeless = parser.isSet("modeless");
         step("opening the report (Ex_F_REstoqueGeral)", [&] { exReport(0, modeless ? 0 : 1); });
         if (modeless)
-            app.exec();   // until the user closes the last window
+            app.exec(); // until the user closes the last window
         libExit();
         dlclose(library);
         return screenshotFailed ? 1 : 0;

@@ -7,6 +7,9 @@
 //   orven-report --db FILE [filters] --quebra N [--analitico] [--agrupar-enderecadas]
 //                [--ordem codigo|alfabetica]
 //                (--csv OUT|- [--xlsx FILE] | --xlsx FILE | --pdf OUT | --preview)
+#include "common/application_role.h"
+#include "common/output_file.h"
+#include "common/qt_notices.h"
 #include "data/u_orven.h"
 #include "devdb/routines.h"
 #include "platform/app/application.h"
@@ -19,14 +22,11 @@
 #include "platform/text/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/xlsx/query_sheet.h"
+#include "stock/imprime_visualiza.h"
 #include "stock/queries/consultas_estoque.h"
+#include "stock/queries/execucao_relatorio.h"
 #include "stock/queries/planilha_estoque.h"
 #include "stock/queries/regras_painel.h"
-#include "stock/queries/report_run.h"
-#include "stock/imprime_visualiza.h"
-#include "common/application_role.h"
-#include "common/qt_notices.h"
-#include "common/output_file.h"
 
 #include <QApplication>
 
@@ -51,7 +51,8 @@ const char *kUso =
     "  --empresa N --almoxarifado N --linha CODE --camara N|-1 --contrato N|-1\n"
     "  (an option left out keeps the screen's first state: --empresa 0 the current company,\n"
     "  --almoxarifado the company's default warehouse, --almoxarifado 0 every warehouse)\n"
-    "  --conservacao N --produto N --mix N --sif A,B,... --classes tendal,desossa,miudos,subproduto\n"
+    "  --conservacao N --produto N --mix N --sif A,B,... --classes "
+    "tendal,desossa,miudos,subproduto\n"
     "  --data-base dd/mm/yyyy[ hh:nn] --producao INI:FIM --embalagem INI:FIM (dates dd/mm/yyyy)\n"
     "  --dias INI:FIM --especies A,B,... --lotes A,B,... --bloqueada 0|1|2\n"
     "  --endereco N --rua T --coluna T --nivel T --apto T --disponiveis\n"
@@ -109,8 +110,8 @@ std::string celula(const db::Query &q, int i)
     const db::Field &campo = q.field(i);
     if (campo.isNull())
         return {};
-    db::ValueType tipo = campo.type() == db::FieldType::DateTime ? db::ValueType::DateTime
-                                                                   : campo.value().type();
+    db::ValueType tipo =
+        campo.type() == db::FieldType::DateTime ? db::ValueType::DateTime : campo.value().type();
     const std::string &nome = campo.name();
     for (const db::Parameter &p : q.params()) {
         const db::ValueType doParametro = p.value.type();
@@ -149,12 +150,13 @@ void escreveXlsx(const std::string &arquivo, const FiltroEstoque &f, const Resul
 // Options that take a value, and those that are a switch. Anything else is
 // refused: a misspelt filter must not turn into a report of everything.
 const std::set<std::string> kComValor = {
-    "--db", "--quebra", "--csv", "--empresa", "--almoxarifado", "--linha", "--camara",
-    "--contrato", "--conservacao", "--produto", "--mix", "--sif", "--classes", "--data-base",
-    "--producao", "--embalagem", "--dias", "--especies", "--lotes", "--bloqueada", "--endereco",
-    "--rua", "--coluna", "--nivel", "--apto", "--ordem", "--agora", "--xlsx", "--pdf"};
+    "--db",      "--quebra",    "--csv",         "--empresa",   "--almoxarifado", "--linha",
+    "--camara",  "--contrato",  "--conservacao", "--produto",   "--mix",          "--sif",
+    "--classes", "--data-base", "--producao",    "--embalagem", "--dias",         "--especies",
+    "--lotes",   "--bloqueada", "--endereco",    "--rua",       "--coluna",       "--nivel",
+    "--apto",    "--ordem",     "--agora",       "--xlsx",      "--pdf"};
 const std::set<std::string> kChaves = {"--analitico", "--agrupar-enderecadas", "--disponiveis",
-                                        "--preview"};
+                                       "--preview"};
 
 struct Ajuda {};
 
@@ -166,8 +168,7 @@ std::map<std::string, std::string> leOpcoes(int argc, char **argv)
         if (a == "--help" || a == "-h")
             throw Ajuda{};
         if (kChaves.count(a) == 0 && kComValor.count(a) == 0)
-            throw Falha(a.rfind("-", 0) == 0 ? "unknown option " + a
-                                             : "unexpected argument " + a);
+            throw Falha(a.rfind("-", 0) == 0 ? "unknown option " + a : "unexpected argument " + a);
         if (op.count(a))
             throw Falha("option " + a + " given twice");
         if (kChaves.count(a))
@@ -261,11 +262,16 @@ int roda(int argc, char **argv)
     if (op.count("--classes")) {
         f.chkTendal = f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
         for (const std::string &c : separa(op["--classes"], ',')) {
-            if (c == "tendal") f.chkTendal = true;
-            else if (c == "desossa") f.chkDesossa = true;
-            else if (c == "miudos") f.chkMiudos = true;
-            else if (c == "subproduto") f.chkSubProduto = true;
-            else throw Falha("unknown product class " + c);
+            if (c == "tendal")
+                f.chkTendal = true;
+            else if (c == "desossa")
+                f.chkDesossa = true;
+            else if (c == "miudos")
+                f.chkMiudos = true;
+            else if (c == "subproduto")
+                f.chkSubProduto = true;
+            else
+                throw Falha("unknown product class " + c);
         }
     }
     if (op.count("--data-base")) {
@@ -311,15 +317,16 @@ int roda(int argc, char **argv)
     }
 
     ConsultasEstoque consultas([&f] { return f; });
-    consultas.resumosAdiante(true);   // every output reads the summary once
+    consultas.resumosAdiante(true); // every output reads the summary once
     if (op.count("--pdf") || op.count("--preview")) {
         // The same run and layout as the screen's Visualiza and Imprime.
         const LegendasPainel legendas = descreveFiltro(f);
         SaidaRelatorio relatorio;
         relatorio.destino = op.count("--pdf") ? Destino::Pdf : Destino::Visualiza;
         relatorio.arquivoPdf = QString::fromStdString(op["--pdf"]);
-        if (Imprime_Visualiza(relatorio, f, consultas, [&] { return PainelRelatorio{f, legendas}; })
-                .empty())
+        if (Imprime_Visualiza(relatorio, f, consultas, [&] {
+                return PainelRelatorio{f, legendas};
+            }).empty())
             throw Falha("no breakdown " + op["--quebra"]);
         return 0;
     }
@@ -335,7 +342,7 @@ int roda(int argc, char **argv)
 
     std::ostringstream out;
     db::Query &resumo = *r.resumo;
-    resumo.first();   // after the workbook, the summary read forward runs again
+    resumo.first(); // after the workbook, the summary read forward runs again
     const bool analitico = f.rgTipoRelatorio == 0 && r.quebra->detalhe;
     const bool agrupado = analitico && f.chkAgruparEnderecadas && r.quebra->enderecadas;
     std::vector<std::string> cabecalho = colunas(resumo);
@@ -395,7 +402,7 @@ int main(int argc, char **argv)
         std::cout << kUso;
         return 0;
     } catch (const app::SilentAbort &) {
-        return 2;   // the run refused; its message went to stderr
+        return 2; // the run refused; its message went to stderr
     } catch (const Falha &e) {
         std::cerr << e.what() << '\n' << kUso;
         return 1;

@@ -13,12 +13,12 @@
 // (a DECODE of a parameter against literals becomes its branch) and its plan
 // instead of the rows.
 #include "common/application_role.h"
+#include "devdb/routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
-#include "platform/db/query.h"
-#include "devdb/routines.h"
 #include "platform/db/parameters.h"
+#include "platform/db/query.h"
 #include "platform/db/sqlite/oracle_translator.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 
@@ -28,9 +28,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,8 +97,8 @@ Value parseNumber(const std::string &text)
     const size_t mantissa = pos;
     std::string significant;
     bool point = false, whole = true;
-    for (; pos < text.size() && (std::isdigit(static_cast<unsigned char>(text[pos])) ||
-                                 (text[pos] == '.' && !point));
+    for (; pos < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[pos])) || (text[pos] == '.' && !point));
          ++pos) {
         if (text[pos] == '.') {
             point = true;
@@ -176,7 +176,9 @@ std::string cellText(const Field &field)
         return {};
     if (field.type() == FieldType::DateTime)
         return formatDateTime(v.toDateTime(), true);
-    std::string s = v.type() == ValueType::Blob ? "<blob " + std::to_string(v.toBlob().bytes.size()) + " bytes>" : v.toText();
+    std::string s = v.type() == ValueType::Blob
+                        ? "<blob " + std::to_string(v.toBlob().bytes.size()) + " bytes>"
+                        : v.toText();
     for (char &c : s)
         if (c == '\t' || c == '\n' || c == '\r')
             c = ' ';
@@ -198,8 +200,8 @@ void explain(Connection &connection, const std::string &text,
                 value = v;
         bound.push_back(value);
     }
-    const sqlite::Translation &translation
-        = sqlite::translationFor(connection.driverConnection(), parsed.driverText, bound);
+    const sqlite::Translation &translation =
+        sqlite::translationFor(connection.driverConnection(), parsed.driverText, bound);
     for (const std::string &statement : translation.statements)
         std::cout << statement << ";\n";
     const std::string plan = "EXPLAIN QUERY PLAN " + translation.statements.back();

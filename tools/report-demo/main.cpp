@@ -35,8 +35,8 @@ struct SampleData {
 
 void fillProducts(SampleData &data, int lines)
 {
-    const QStringList lineNames{"Cortes Bovinos Resfriados", "Miúdos Congelados",
-                                "Sub-Produtos", "Traseiro Especial", "Dianteiro"};
+    const QStringList lineNames{"Cortes Bovinos Resfriados", "Miúdos Congelados", "Sub-Produtos",
+                                "Traseiro Especial", "Dianteiro"};
     int code = 1001;
     for (int l = 0; l < lines; ++l) {
         for (int p = 0; p < 6 + l % 4; ++p, ++code) {
@@ -45,12 +45,12 @@ void fillProducts(SampleData &data, int lines)
             const double kgNot = notAddressed * (18.0 + (code % 9) * 0.731);
             const double kgAddr = addressed * (19.0 + (code % 7) * 0.517);
             const int boxes = notAddressed + addressed;
-            data.products.addRow({l + 1, lineNames[l % lineNames.size()], code,
-                                  QStringLiteral("Produto de exemplo nº %1 - embalagem à vácuo")
-                                      .arg(code),
-                                  notAddressed, kgNot, addressed, kgAddr, boxes, kgNot + kgAddr,
-                                  boxes ? (kgNot + kgAddr) / boxes : 0.0,
-                                  "( 1 ) - FRIGORÍFICO EXEMPLO LTDA", "DEMO"});
+            data.products.addRow(
+                {l + 1, lineNames[l % lineNames.size()], code,
+                 QStringLiteral("Produto de exemplo nº %1 - embalagem à vácuo").arg(code),
+                 notAddressed, kgNot, addressed, kgAddr, boxes, kgNot + kgAddr,
+                 boxes ? (kgNot + kgAddr) / boxes : 0.0, "( 1 ) - FRIGORÍFICO EXEMPLO LTDA",
+                 "DEMO"});
         }
     }
 }
@@ -98,8 +98,9 @@ void buildLayout(Report &report, SampleData &data, bool analytic)
                               "Listar Somente Caixas em Câmaras Disponíveis para Venda",
                               {118.3, 29.5, 78, 3.5}));
     header.add(Element::shape("tagBox", {182.8, 33.5, 14.6, 5}, QColor(215, 215, 215)));
-    header.add(Element::label("tag", "EST03", {182.8, 34, 14.6, 4}).font(10, true).align(
-        Qt::AlignHCenter));
+    header.add(Element::label("tag", "EST03", {182.8, 34, 14.6, 4})
+                   .font(10, true)
+                   .align(Qt::AlignHCenter));
     header.add(Element::line("rule2", {0, 39.5, 197.3, 0}));
     header.beforePrint = [](Band &band) {
         band.find("sif")->text = "1234, 5678, 9012, 3456, 7890, 2345, 6789, 1122, 3344, 5566, "
@@ -117,8 +118,8 @@ void buildLayout(Report &report, SampleData &data, bool analytic)
     group.header.add(Element::shape("shadeNot", {85.2, 6.5, 33.6, 5}, yellow));
     group.header.add(Element::shape("shadeTotal", {155.3, 6.5, 33.9, 5}, yellow));
     const std::vector<std::pair<QString, double>> captions{
-        {"Produto", 0}, {"Descrição", 13.5}, {"Cx", 85.2}, {"Kg", 102.9}, {"Cx", 120.1},
-        {"Kg", 137.8}, {"Cx", 155.3}, {"Kg", 173.3}, {"Média", 188.0}};
+        {"Produto", 0}, {"Descrição", 13.5}, {"Cx", 85.2},  {"Kg", 102.9},   {"Cx", 120.1},
+        {"Kg", 137.8},  {"Cx", 155.3},       {"Kg", 173.3}, {"Média", 188.0}};
     for (const auto &[caption, left] : captions)
         group.header.add(Element::label("cap" + caption, caption, {left, 7.3, 14, 3.5}).font(8));
     group.header.add(Element::line("groupRule", {0, 11.5, 197.3, 0}));
@@ -130,20 +131,22 @@ void buildLayout(Report &report, SampleData &data, bool analytic)
     const std::vector<std::tuple<QString, double, double, QString>> sums{
         {"CAIXAS_NAO_END", 85.2, 15.0, "#,0;-#,0"},
         {"PESO_NAO_END", 102.9, 15.9, "#,0.000;-#,0.000"},
-        {"CAIXAS_END", 120.1, 15.0, "#,0;-#,0"},    {"PESO_END", 137.8, 16.4, "#,0.000;-#,0.000"},
-        {"CAIXAS", 155.3, 15.0, "#,0;-#,0"},        {"PESO", 173.3, 15.9, "#,0.000;-#,0.000"}};
+        {"CAIXAS_END", 120.1, 15.0, "#,0;-#,0"},
+        {"PESO_END", 137.8, 16.4, "#,0.000;-#,0.000"},
+        {"CAIXAS", 155.3, 15.0, "#,0;-#,0"},
+        {"PESO", 173.3, 15.9, "#,0.000;-#,0.000"}};
     for (const auto &[field, left, width, format] : sums)
-        group.footer.add(Element::dataCalc("sum" + field, field, {left, 0.8, width, 3.5}, format,
-                                           "linha")
-                             .font(7, true));
+        group.footer.add(
+            Element::dataCalc("sum" + field, field, {left, 0.8, width, 3.5}, format, "linha")
+                .font(7, true));
     report.addGroup(std::move(group));
 
     Band &detail = report.detail();
     detail.height = 4.0;
-    detail.add(Element::dataText("codigo", "CODIGO_PRODUTO", {0, 0.3, 12.4, 3.2}).font(7).align(
-        Qt::AlignRight));
-    detail.add(
-        Element::dataText("descricao", "DESCRICAO_PRODUTO", {13.5, 0.3, 69.3, 3.2}).font(7));
+    detail.add(Element::dataText("codigo", "CODIGO_PRODUTO", {0, 0.3, 12.4, 3.2})
+                   .font(7)
+                   .align(Qt::AlignRight));
+    detail.add(Element::dataText("descricao", "DESCRICAO_PRODUTO", {13.5, 0.3, 69.3, 3.2}).font(7));
     for (const auto &[field, left, width, format] : sums)
         detail.add(number("d" + field, field, left, width, format));
     detail.add(number("media", "MEDIA", 190.8 - 4, 10.6, "#,0.00;-#,0.00"));
@@ -183,11 +186,12 @@ void buildLayout(Report &report, SampleData &data, bool analytic)
     Band &summary = report.summary();
     summary.height = 6.0;
     summary.add(Element::line("sumRule", {0, 0.2, 197.3, 0}));
-    summary.add(Element::label("totalGeral", "Total Geral", {40, 1, 40, 3.5}).font(7, true).align(
-        Qt::AlignRight));
+    summary.add(Element::label("totalGeral", "Total Geral", {40, 1, 40, 3.5})
+                    .font(7, true)
+                    .align(Qt::AlignRight));
     for (const auto &[field, left, width, format] : sums)
-        summary.add(Element::dataCalc("grand" + field, field, {left, 1, width, 3.5}, format)
-                        .font(7, true));
+        summary.add(
+            Element::dataCalc("grand" + field, field, {left, 1, width, 3.5}, format).font(7, true));
 
     Band &footer = report.pageFooter();
     footer.height = 4.8;
@@ -198,9 +202,9 @@ void buildLayout(Report &report, SampleData &data, bool analytic)
     footer.add(Element::label("emissao", "Emissão", {133.6, 0.8, 12, 3.5}));
     footer.add(Element::systemVariable("emitted", SystemVariableKind::PrintDateTime,
                                        {145.5, 0.8, 30, 3.5}, "dd/mm/yyyy hh:nn"));
-    footer.add(Element::systemVariable("pages", SystemVariableKind::PageNofM,
-                                       {170.0, 0.8, 27.3, 3.5})
-                   .align(Qt::AlignRight));
+    footer.add(
+        Element::systemVariable("pages", SystemVariableKind::PageNofM, {170.0, 0.8, 27.3, 3.5})
+            .align(Qt::AlignRight));
     if (analytic)
         report.element("title").text = "Estoque Físico por Linha de Produto (Analítico)";
 }

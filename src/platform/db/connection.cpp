@@ -91,12 +91,13 @@ private:
 class KeptCursor : public RowCursor {
 public:
     KeptCursor(std::shared_ptr<DriverConnection> connection, std::unique_ptr<RowCursor> cursor)
-        : m_connection(std::move(connection)), m_cursor(std::move(cursor)) {}
+        : m_connection(std::move(connection)), m_cursor(std::move(cursor))
+    {}
     const std::vector<ColumnInfo> &columns() const override { return m_cursor->columns(); }
     bool fetch(std::vector<Value> &row) override { return m_cursor->fetch(row); }
 
 private:
-    std::shared_ptr<DriverConnection> m_connection;   // declared first: outlives the cursor
+    std::shared_ptr<DriverConnection> m_connection; // declared first: outlives the cursor
     std::unique_ptr<RowCursor> m_cursor;
 };
 
@@ -130,8 +131,7 @@ std::string defaultDriverName() { return "SQLITE"; }
 Connection::Connection(const ParameterList &params) : Connection(std::string(), params) {}
 
 Connection::Connection(std::string driverName, const ParameterList &params)
-    : m_driverName(driverNameFor(std::move(driverName), params)),
-      m_params(params),
+    : m_driverName(driverNameFor(std::move(driverName), params)), m_params(params),
       m_driver(findDriver(m_driverName).connect(params))
 {
     std::lock_guard lock(registryMutex());
@@ -186,7 +186,8 @@ void Connection::reconnect()
     } catch (const std::exception &e) {
         m_driver = std::move(lost);
         throw DatabaseError(std::string("Not connected to the database: the connection was lost "
-                                        "and connecting again failed: ") + e.what(),
+                                        "and connecting again failed: ") +
+                                e.what(),
                             odbc::kNotConnectedCode);
     }
 }

@@ -40,7 +40,8 @@ public:
     ResultSet run(const std::string &driverText, const std::vector<Value> &params);
     // The statement's rows read forward (see RowCursor); the cursor keeps
     // its driver connection alive, also past a reconnection.
-    std::unique_ptr<RowCursor> open(const std::string &driverText, const std::vector<Value> &params);
+    std::unique_ptr<RowCursor> open(const std::string &driverText,
+                                    const std::vector<Value> &params);
 
     // What the owner sets on a new session, run again after a reconnection
     // (statements it runs go through this connection).

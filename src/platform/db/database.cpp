@@ -70,7 +70,7 @@ void Database::open()
             afterConnect(*this);
     });
     if (afterConnect)
-        afterConnect(*this);   // a failure here leaves the connection open, as the server does
+        afterConnect(*this); // a failure here leaves the connection open, as the server does
 }
 
 void Database::close()

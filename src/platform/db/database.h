@@ -25,7 +25,7 @@ public:
     Database &operator=(const Database &) = delete;
 
     const std::string &databaseName() const { return m_name; }
-    static Database *find(const std::string &databaseName);   // null when none has the name
+    static Database *find(const std::string &databaseName); // null when none has the name
 
     ParameterList &params() { return m_params; }
     const ParameterList &params() const { return m_params; }
@@ -57,7 +57,7 @@ private:
     std::string m_name;
     std::string m_driverName;
     ParameterList m_params;
-    ConnectionHandle m_attached = 0;   // a connection someone else owns
+    ConnectionHandle m_attached = 0; // a connection someone else owns
     std::unique_ptr<Connection> m_own;
     std::vector<Query *> m_openDataSets;
 };

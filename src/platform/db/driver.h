@@ -22,7 +22,7 @@ struct ColumnInfo {
 };
 
 struct ResultSet {
-    std::vector<ColumnInfo> columns;      // empty for statements without rows
+    std::vector<ColumnInfo> columns; // empty for statements without rows
     std::vector<std::vector<Value>> rows;
 };
 
@@ -60,7 +60,7 @@ public:
 class Driver {
 public:
     virtual ~Driver() = default;
-    virtual std::string name() const = 0;   // "SQLITE", "ODBC"
+    virtual std::string name() const = 0; // "SQLITE", "ODBC"
     virtual std::unique_ptr<DriverConnection> connect(const ParameterList &params) = 0;
 };
 
@@ -68,7 +68,7 @@ public:
 // the ODBC driver ("ODBC") are always there; a connection's parameter
 // "DRIVER NAME" picks one.
 void registerDriver(std::unique_ptr<Driver> driver);
-Driver &findDriver(const std::string &name);   // throws DatabaseError when unknown
+Driver &findDriver(const std::string &name); // throws DatabaseError when unknown
 std::string defaultDriverName();
 
 } // namespace orven::db

@@ -11,7 +11,8 @@ namespace orven::db {
 class DatabaseError : public std::runtime_error {
 public:
     explicit DatabaseError(const std::string &message, int code = 0)
-        : std::runtime_error(message), m_code(code) {}
+        : std::runtime_error(message), m_code(code)
+    {}
     int code() const { return m_code; }
 
 private:

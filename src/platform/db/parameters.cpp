@@ -7,8 +7,15 @@
 namespace orven::db {
 
 namespace {
-bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || (static_cast<unsigned char>(c) & 0x80); }
-bool isNameChar(char c) { return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$' || c == '#'; }
+bool isNameStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
+           (static_cast<unsigned char>(c) & 0x80);
+}
+bool isNameChar(char c)
+{
+    return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$' || c == '#';
+}
 } // namespace
 
 size_t endOfQuoted(std::string_view sql, size_t start)
@@ -39,7 +46,8 @@ ParsedText parseParameters(std::string_view sql)
                 i += 2;
                 continue;
             }
-            if (i + 1 < n && (isNameStart(sql[i + 1]) || std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+            if (i + 1 < n &&
+                (isNameStart(sql[i + 1]) || std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
                 size_t j = i + 1;
                 while (j < n && isNameChar(sql[j]))
                     ++j;

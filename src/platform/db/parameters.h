@@ -14,13 +14,13 @@
 namespace orven::db {
 
 struct Parameter {
-    std::string name;       // as first written in the text
+    std::string name; // as first written in the text
     Value value;
     bool bound = false;
 };
 
 struct ParsedText {
-    std::vector<std::string> names;   // unique names in order of first occurrence
+    std::vector<std::string> names; // unique names in order of first occurrence
     // The text for a driver: each occurrence replaced by "?N" (N is the
     // 1-based index into names) and each "::" by ":".
     std::string driverText;
@@ -35,7 +35,10 @@ size_t endOfQuoted(std::string_view sql, size_t start);
 
 // Names of parameters, fields, drivers and databases compare without
 // regard to ASCII case.
-inline bool sameName(std::string_view a, std::string_view b) { return text::equalsIgnoringCase(a, b); }
+inline bool sameName(std::string_view a, std::string_view b)
+{
+    return text::equalsIgnoringCase(a, b);
+}
 using text::upperAscii;
 
 } // namespace orven::db

@@ -32,7 +32,8 @@ void Query::setSql(std::string_view text)
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
-        std::string_view line = text.substr(start, nl == std::string_view::npos ? text.npos : nl - start);
+        std::string_view line =
+            text.substr(start, nl == std::string_view::npos ? text.npos : nl - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         lines.emplace_back(line);
@@ -55,7 +56,7 @@ void Query::setSqlLines(std::vector<std::string> lines)
         text += lines[i];
     }
     if (text == m_text && lines == m_lines)
-        return;   // the same text: the same parameters, values and all
+        return; // the same text: the same parameters, values and all
     m_lines = std::move(lines);
     m_text = std::move(text);
     rederive();
@@ -121,7 +122,7 @@ std::vector<Value> Query::boundValues() const
     std::vector<Value> values;
     values.reserve(m_params.size());
     for (const Parameter &p : m_params)
-        values.push_back(p.value);   // a parameter nobody bound goes as null
+        values.push_back(p.value); // a parameter nobody bound goes as null
     return values;
 }
 
@@ -154,7 +155,7 @@ void Query::takeColumns(std::vector<ColumnInfo> columns)
 
 void Query::openCursor()
 {
-    m_cursor.reset();   // a statement runs again only once its last run is let go
+    m_cursor.reset(); // a statement runs again only once its last run is let go
     m_cursor = connection().open(m_driverText, m_runValues);
     m_row = 0;
     m_atEnd = false;
@@ -166,7 +167,7 @@ void Query::fetchForward()
     if (!m_cursor->fetch(m_current)) {
         m_atEnd = true;
         m_current.clear();
-        m_cursor.reset();   // the statement is free for others at once
+        m_cursor.reset(); // the statement is free for others at once
         return;
     }
     // A column typed by its values takes the type of the first one not null.
@@ -187,7 +188,7 @@ void Query::open()
         takeColumns(m_cursor->columns());
         m_row = 0;
         m_atEnd = false;
-        fetchForward();   // the first row, so eof() and the fields answer at once
+        fetchForward(); // the first row, so eof() and the fields answer at once
     } else {
         m_result = runText();
         takeColumns(std::move(m_result.columns));

@@ -26,7 +26,8 @@ class Query;
 class Field {
 public:
     Field(const Query *query, int index, ColumnInfo info)
-        : m_query(query), m_index(index), m_info(std::move(info)) {}
+        : m_query(query), m_index(index), m_info(std::move(info))
+    {}
     const std::string &name() const { return m_info.name; }
     FieldType type() const { return m_info.type; }
     const Value &value() const;
@@ -63,8 +64,12 @@ public:
 
     const std::vector<Parameter> &params() const { return m_params; }
     bool hasParam(std::string_view name) const;
-    Parameter &param(std::string_view name);   // throws DatabaseError when the text has no such name
-    void setParam(std::string_view name, Value value) { param(name).value = std::move(value); param(name).bound = true; }
+    Parameter &param(std::string_view name); // throws DatabaseError when the text has no such name
+    void setParam(std::string_view name, Value value)
+    {
+        param(name).value = std::move(value);
+        param(name).bound = true;
+    }
     void clearParam(std::string_view name) { setParam(name, Value::null()); }
 
     // Called at the start of open(), before the text goes to the database.
@@ -80,19 +85,19 @@ public:
 
     void open();
     void close();
-    void execute();   // a statement without rows
+    void execute(); // a statement without rows
     bool isOpen() const { return m_open; }
 
     void first();
     void next();
     bool eof() const;
     int recordCount() const;
-    int recNo() const { return m_row; }   // 0-based
+    int recNo() const { return m_row; } // 0-based
 
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     const Field &field(int index) const { return m_fields.at(index); }
     const Field *findField(std::string_view name) const;
-    const Field &fieldByName(std::string_view name) const;   // throws DatabaseError when absent
+    const Field &fieldByName(std::string_view name) const; // throws DatabaseError when absent
 
     // Every row of a buffered query; throws std::logic_error on a forward-only one.
     const std::vector<std::vector<Value>> &rows() const;
@@ -110,7 +115,7 @@ private:
     std::string m_databaseName;
     Database *m_registeredWith = nullptr;
     std::vector<std::string> m_lines;
-    std::string m_text;   // the lines joined by "\n"
+    std::string m_text; // the lines joined by "\n"
     std::vector<Parameter> m_params;
     std::string m_driverText;
     // Texts derived lately: handlers switch blocks off and on before every

@@ -22,7 +22,8 @@ std::string setRoleStatement(std::string_view setRoleText, std::string_view pass
 {
     if (const std::string problem = rolePasswordProblem(password); !problem.empty())
         throw std::invalid_argument(problem);
-    return std::string(text::trimmedEnd(setRoleText, "\n ;")) + " \"" + std::string(password) + "\"";
+    return std::string(text::trimmedEnd(setRoleText, "\n ;")) + " \"" + std::string(password) +
+           "\"";
 }
 
 } // namespace orven::db

@@ -38,16 +38,52 @@ void civilFromDays(long z, int &y, int &m, int &d)
     y = static_cast<int>(yy + (m <= 2));
 }
 
-constexpr long kEpochOffset = 25569;   // 1970-01-01 as a day number since 1899-12-30
+constexpr long kEpochOffset = 25569; // 1970-01-01 as a day number since 1899-12-30
 
 } // namespace
 
-Value Value::integer(std::int64_t v) { Value r; r.m_type = ValueType::Integer; r.m_data = v; return r; }
-Value Value::number(double v) { Value r; r.m_type = ValueType::Number; r.m_data = v; return r; }
-Value Value::text(std::string v) { Value r; r.m_type = ValueType::Text; r.m_data = std::move(v); return r; }
-Value Value::date(double days) { Value r; r.m_type = ValueType::Date; r.m_data = std::floor(days); return r; }
-Value Value::dateTime(double days) { Value r; r.m_type = ValueType::DateTime; r.m_data = days; return r; }
-Value Value::blob(Blob v) { Value r; r.m_type = ValueType::Blob; r.m_data = std::move(v); return r; }
+Value Value::integer(std::int64_t v)
+{
+    Value r;
+    r.m_type = ValueType::Integer;
+    r.m_data = v;
+    return r;
+}
+Value Value::number(double v)
+{
+    Value r;
+    r.m_type = ValueType::Number;
+    r.m_data = v;
+    return r;
+}
+Value Value::text(std::string v)
+{
+    Value r;
+    r.m_type = ValueType::Text;
+    r.m_data = std::move(v);
+    return r;
+}
+Value Value::date(double days)
+{
+    Value r;
+    r.m_type = ValueType::Date;
+    r.m_data = std::floor(days);
+    return r;
+}
+Value Value::dateTime(double days)
+{
+    Value r;
+    r.m_type = ValueType::DateTime;
+    r.m_data = days;
+    return r;
+}
+Value Value::blob(Blob v)
+{
+    Value r;
+    r.m_type = ValueType::Blob;
+    r.m_data = std::move(v);
+    return r;
+}
 
 std::int64_t Value::toInteger() const
 {
@@ -56,7 +92,8 @@ std::int64_t Value::toInteger() const
     case ValueType::Integer: return std::get<std::int64_t>(m_data);
     case ValueType::Number:
     case ValueType::Date:
-    case ValueType::DateTime: return static_cast<std::int64_t>(std::llround(std::get<double>(m_data)));
+    case ValueType::DateTime:
+        return static_cast<std::int64_t>(std::llround(std::get<double>(m_data)));
     case ValueType::Text: {
         const std::string &s = std::get<std::string>(m_data);
         char *end = nullptr;
@@ -154,8 +191,9 @@ std::string decimalText(double v)
 
 double encodeDate(int year, int month, int day)
 {
-    return static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month),
-                                             static_cast<unsigned>(day)) + kEpochOffset);
+    return static_cast<double>(
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+        kEpochOffset);
 }
 
 double encodeDateTime(int year, int month, int day, int hour, int minute, double second)
@@ -170,7 +208,10 @@ CalendarDate decodeDateTime(double days)
     const long long ms = std::llround(days * 86400000.0);
     long long dayPart = ms / 86400000;
     long long rest = ms % 86400000;
-    if (rest < 0) { rest += 86400000; --dayPart; }
+    if (rest < 0) {
+        rest += 86400000;
+        --dayPart;
+    }
     civilFromDays(static_cast<long>(dayPart - kEpochOffset), c.year, c.month, c.day);
     c.hour = static_cast<int>(rest / 3600000);
     c.minute = static_cast<int>(rest / 60000 % 60);

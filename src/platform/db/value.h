@@ -25,7 +25,7 @@ public:
     static Value integer(std::int64_t v);
     static Value number(double v);
     static Value text(std::string v);
-    static Value date(double days);      // whole days; a fraction is dropped
+    static Value date(double days); // whole days; a fraction is dropped
     static Value dateTime(double days);
     static Value blob(Blob v);
 
@@ -35,8 +35,8 @@ public:
     // Conversions raise ConversionError when the value cannot be read so.
     std::int64_t toInteger() const;
     double toNumber() const;
-    double toDateTime() const;           // days since 1899-12-30
-    std::string toText() const;          // null gives ""; dates as dd/mm/yyyy[ hh:nn:ss]
+    double toDateTime() const;  // days since 1899-12-30
+    std::string toText() const; // null gives ""; dates as dd/mm/yyyy[ hh:nn:ss]
     const Blob &toBlob() const;
 
     bool operator==(const Value &) const = default;
@@ -54,9 +54,11 @@ std::string decimalText(double v);
 // Calendar helpers for the day-number representation.
 double encodeDate(int year, int month, int day);
 double encodeDateTime(int year, int month, int day, int hour, int minute, double second);
-struct CalendarDate { int year, month, day, hour, minute, second, millisecond; };
+struct CalendarDate {
+    int year, month, day, hour, minute, second, millisecond;
+};
 CalendarDate decodeDateTime(double days);
-std::string formatDateTime(double days, bool withTime);   // dd/mm/yyyy[ hh:nn:ss]
+std::string formatDateTime(double days, bool withTime); // dd/mm/yyyy[ hh:nn:ss]
 // The machine's local clock as a day number, to the second (as SYSDATE reads it).
 double localNow();
 

@@ -61,7 +61,8 @@ double strToFloat(std::string_view text)
     char *end = nullptr;
     const double v = valid ? std::strtod(c.c_str(), &end) : 0;
     if (!valid || end != c.c_str() + c.size())
-        throw db::ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+        throw db::ConversionError("'" + std::string(text) +
+                                  "' is not a valid floating point value");
     return v;
 }
 

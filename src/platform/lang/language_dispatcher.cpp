@@ -19,8 +19,7 @@ QString translationCode(const QString &languageName)
 
 LanguageDispatcher::LanguageDispatcher(QStringList languageNames, QObject *parent)
     : QObject(parent), m_names(std::move(languageNames))
-{
-}
+{}
 
 LanguageDispatcher::~LanguageDispatcher() { removeTranslations(); }
 

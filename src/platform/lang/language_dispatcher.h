@@ -72,8 +72,8 @@ protected:
 private:
     struct Item {
         std::function<void(const QString &)> apply;
-        QStringList texts;              // per language, or
-        const char *context = nullptr;  // a text to translate
+        QStringList texts;             // per language, or
+        const char *context = nullptr; // a text to translate
         const char *text = nullptr;
     };
     void apply(const Item &item, int language) const;

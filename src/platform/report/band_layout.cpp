@@ -66,11 +66,11 @@ double ascent(const QFont &font)
 const StyleCache::Entry &StyleCache::of(const Element &e)
 {
     Entry &entry = m_entries[&e];
-    const bool same = entry.lineHeight > 0.0 && entry.size == e.fontSize && entry.bold == e.bold
-                      && entry.italic == e.italic && entry.color == e.color.rgba()
-                      && entry.fill == e.fill.rgba() && entry.pen == e.penColor.rgba()
-                      && entry.penWidth == e.penWidth && entry.family == e.fontFamily
-                      && entry.name == e.name;
+    const bool same = entry.lineHeight > 0.0 && entry.size == e.fontSize && entry.bold == e.bold &&
+                      entry.italic == e.italic && entry.color == e.color.rgba() &&
+                      entry.fill == e.fill.rgba() && entry.pen == e.penColor.rgba() &&
+                      entry.penWidth == e.penWidth && entry.family == e.fontFamily &&
+                      entry.name == e.name;
     if (same)
         return entry;
     entry.family = e.fontFamily;
@@ -102,10 +102,8 @@ const StyleCache::Entry &StyleCache::of(const Element &e)
     shape.color = e.penColor;
     shape.fill = e.fill;
     shape.penWidth = e.penWidth;
-    const QString shapeKey = QStringLiteral("s|%1|%2|%3")
-                                 .arg(e.penColor.rgba())
-                                 .arg(e.fill.rgba())
-                                 .arg(e.penWidth);
+    const QString shapeKey =
+        QStringLiteral("s|%1|%2|%3").arg(e.penColor.rgba()).arg(e.fill.rgba()).arg(e.penWidth);
     entry.shapeStyle = m_resources.addStyle(shapeKey, shape);
     entry.nameIndex = m_resources.addName(e.name);
     return entry;
@@ -123,7 +121,7 @@ double StyleCache::width(const Entry &entry, QStringView text, double pointSize)
             for (char16_t c = 0; c < kTable; ++c)
                 advances[c] = float(metrics.horizontalAdvance(QChar(c)) * kMmPerMeasurePixel);
         }
-        entry.advances = &advances;   // the map's nodes stay where they are
+        entry.advances = &advances; // the map's nodes stay where they are
     }
     const float *advances = entry.advances->data();
     double sum = 0.0;
@@ -165,8 +163,7 @@ double lineHeight(const QFont &font)
 QStringList wrapText(const QFont &font, const QString &text, double width)
 {
     QStringList lines;
-    const QStringList paragraphs =
-        QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     for (const QString &paragraph : paragraphs) {
         const QStringList words = paragraph.split(QLatin1Char(' '));
         QString line;
@@ -196,8 +193,7 @@ QString elementText(const Element &element, const BandContext &context)
 {
     switch (element.kind) {
     case ElementKind::Label:
-    case ElementKind::Memo:
-        return element.text;
+    case ElementKind::Memo: return element.text;
     case ElementKind::DataText: {
         const DataPipeline *source = element.pipeline ? element.pipeline : context.row;
         const QVariant value = source ? source->value(element.field) : QVariant();
@@ -213,8 +209,7 @@ QString elementText(const Element &element, const BandContext &context)
                                                          ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
                                                          : element.format);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -223,16 +218,16 @@ namespace {
 // A line of text of the band, for the fit: where it may print and where it
 // prints.
 struct LineText {
-    size_t item = 0;                 // in the band's items
+    size_t item = 0; // in the band's items
     QString text;
     const StyleCache::Entry *style = nullptr;
-    double left = 0.0, right = 0.0;  // its box
+    double left = 0.0, right = 0.0; // its box
     double top = 0.0, bottom = 0.0;
-    double width = 0.0;              // of the text at its size
-    double inkLeft = 0.0, inkRight = 0.0;   // where it prints; empty when equal
-    bool fitted = false;             // to be fitted; false: printed as it is
+    double width = 0.0;                   // of the text at its size
+    double inkLeft = 0.0, inkRight = 0.0; // where it prints; empty when equal
+    bool fitted = false;                  // to be fitted; false: printed as it is
     bool clip = false;
-    bool number = false;             // a formatted figure: never cut, marked when too wide
+    bool number = false; // a formatted figure: never cut, marked when too wide
 };
 
 bool isFigure(const QString &text)
@@ -268,7 +263,7 @@ void setInk(LineText &line, const PageItem &item, double width)
 void fitLines(std::vector<LineText> &lines, std::vector<PageItem> &items, double bandWidth,
               StyleCache &styles)
 {
-    constexpr double kSameLine = 0.3;    // mm two lines must share to be on one line
+    constexpr double kSameLine = 0.3; // mm two lines must share to be on one line
     for (LineText &line : lines)
         if (line.fitted)
             setInk(line, items[line.item], std::min(line.width, line.right - line.left));
@@ -278,7 +273,7 @@ void fitLines(std::vector<LineText> &lines, std::vector<PageItem> &items, double
         PageItem &item = items[line.item];
         const bool right = item.flags & PageItem::AlignRightFlag;
         const bool centre = item.flags & PageItem::AlignCenterFlag;
-        const double anchor = right ? line.right
+        const double anchor = right    ? line.right
                               : centre ? (line.left + line.right) / 2.0
                                        : line.left;
         double leftLimit = 0.0, rightLimit = bandWidth;
@@ -311,8 +306,8 @@ void fitLines(std::vector<LineText> &lines, std::vector<PageItem> &items, double
             item.y += line.style->ascent - styles.resources().style(smallerStyle).ascent;
             printed = styles.width(*line.style, line.text, smaller);
             line.width = printed;
-            if (printed > room + 1e-6 && line.number
-                && styles.width(*line.style, u"###", size) <= room + 1e-6) {
+            if (printed > room + 1e-6 && line.number &&
+                styles.width(*line.style, u"###", size) <= room + 1e-6) {
                 // A figure cut would read as another: it shows as "###", at its size.
                 item.style = line.style->textStyle;
                 item.y -= line.style->ascent - styles.resources().style(smallerStyle).ascent;
@@ -323,9 +318,8 @@ void fitLines(std::vector<LineText> &lines, std::vector<PageItem> &items, double
                 if (line.number)
                     line.text = QStringLiteral("###");
                 qsizetype fits = line.text.size();
-                while (fits > 0
-                       && styles.width(*line.style, QStringView(line.text).left(fits), smaller)
-                              > room + 1e-6)
+                while (fits > 0 && styles.width(*line.style, QStringView(line.text).left(fits),
+                                                smaller) > room + 1e-6)
                     --fits;
                 line.text.truncate(fits);
                 printed = styles.width(*line.style, line.text, smaller);
@@ -395,11 +389,11 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                 const Piece &above = pieces[j];
                 if (above.growth + above.shift <= 0.0)
                     continue;
-                const bool below = above.design.bottom() <= piece.design.top() + 1e-6
-                                   && overlapsHorizontally(above.design, piece.design);
-                const bool tied = piece.element && above.element
-                                  && !piece.element->shiftRelativeTo.isEmpty()
-                                  && piece.element->shiftRelativeTo == above.element->name;
+                const bool below = above.design.bottom() <= piece.design.top() + 1e-6 &&
+                                   overlapsHorizontally(above.design, piece.design);
+                const bool tied = piece.element && above.element &&
+                                  !piece.element->shiftRelativeTo.isEmpty() &&
+                                  piece.element->shiftRelativeTo == above.element->name;
                 if (below || tied)
                     piece.shift = std::max(piece.shift, above.shift + above.growth);
             }
@@ -427,12 +421,12 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
         const StyleCache::Entry &style = context.styles->of(e);
         PageItem item;
         item.element = style.nameIndex;
-        const bool hasText = e.kind == ElementKind::Label || e.kind == ElementKind::Memo
-                             || e.kind == ElementKind::DataText || e.kind == ElementKind::DataCalc
-                             || e.kind == ElementKind::SystemVariable;
+        const bool hasText = e.kind == ElementKind::Label || e.kind == ElementKind::Memo ||
+                             e.kind == ElementKind::DataText || e.kind == ElementKind::DataCalc ||
+                             e.kind == ElementKind::SystemVariable;
         if (hasText) {
-            const bool pageVariable = e.kind == ElementKind::SystemVariable
-                                      && e.variable != SystemVariableKind::PrintDateTime;
+            const bool pageVariable = e.kind == ElementKind::SystemVariable &&
+                                      e.variable != SystemVariableKind::PrintDateTime;
             QString text = pageVariable ? QString() : elementText(e, context);
             const double lh = style.lineHeight;
             const bool severalLines = e.stretches() || text.contains(QLatin1Char('\n'));
@@ -477,9 +471,9 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                         line.inkRight = line.right;
                     } else {
                         line.fitted = true;
-                        line.number = (e.kind == ElementKind::DataText
-                                       || e.kind == ElementKind::DataCalc)
-                                      && isFigure(text);
+                        line.number =
+                            (e.kind == ElementKind::DataText || e.kind == ElementKind::DataCalc) &&
+                            isFigure(text);
                         line.width = context.styles->width(style, text, style.size);
                         line.text = std::move(text);
                     }
@@ -516,9 +510,9 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                     line.top = box.top() + n * lh;
                     line.bottom = line.top + lh;
                     addLine(lines[n], line.top);
-                    setInk(line, item,
-                           std::min(context.styles->width(style, lines[n], style.size),
-                                    box.width()));
+                    setInk(
+                        line, item,
+                        std::min(context.styles->width(style, lines[n], style.size), box.width()));
                     lineTexts.push_back(std::move(line));
                 }
         } else {
@@ -537,9 +531,7 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                 if (e.checked)
                     item.flags |= PageItem::CheckedFlag;
                 break;
-            case ElementKind::Shape:
-                item.kind = quint8(Primitive::Kind::Rect);
-                break;
+            case ElementKind::Shape: item.kind = quint8(Primitive::Kind::Rect); break;
             case ElementKind::Line:
                 item.kind = quint8(Primitive::Kind::Line);
                 if (box.width() >= box.height())
@@ -547,8 +539,7 @@ LaidOutBand layoutBand(Band &band, double width, const BandContext &context)
                 else
                     item.w = 0;
                 break;
-            default:
-                break;
+            default: break;
             }
             out.items.push_back(item);
         }

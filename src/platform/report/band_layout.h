@@ -49,29 +49,29 @@ public:
 private:
     PageResources &m_resources;
     std::unordered_map<const Element *, Entry> m_entries;
-    std::unordered_map<quint32, std::vector<float>> m_advances;  // by text style, per code
-    std::unordered_map<quint64, quint32> m_sized;                 // style and size in 0.1 pt
+    std::unordered_map<quint32, std::vector<float>> m_advances; // by text style, per code
+    std::unordered_map<quint64, quint32> m_sized;               // style and size in 0.1 pt
 };
 
 struct BandContext {
-    const DataPipeline *row = nullptr;          // the band's pipeline
+    const DataPipeline *row = nullptr; // the band's pipeline
     NumberSeparators separators;
     QDateTime printTime;
-    std::function<QVariant(const Element &)> calcValue;   // running value of a data calc
-    StyleCache *styles = nullptr;               // where the items' styles go
+    std::function<QVariant(const Element &)> calcValue; // running value of a data calc
+    StyleCache *styles = nullptr;                       // where the items' styles go
 };
 
 struct PlacedSubReport {
     SubReport *subReport = nullptr;
-    double top = 0.0;                           // mm in the band, after shifting
+    double top = 0.0; // mm in the band, after shifting
 };
 
 struct LaidOutBand {
     double height = 0.0;
-    std::vector<PageItem> items;                // mm from the band's top-left corner
-    QString texts;                              // the items' texts, packed
-    std::vector<PlacedSubReport> subReports;    // visible ones, top to bottom
-    std::vector<size_t> repeated;               // items of elements repeated when continued
+    std::vector<PageItem> items;             // mm from the band's top-left corner
+    QString texts;                           // the items' texts, packed
+    std::vector<PlacedSubReport> subReports; // visible ones, top to bottom
+    std::vector<size_t> repeated;            // items of elements repeated when continued
 };
 
 // The text an element prints for the current row (labels, data texts, calcs,
@@ -84,8 +84,8 @@ QString elementText(const Element &element, const BandContext &context);
 // shrinks, not below kMinFontSize, else it is cut; a text marked clip is
 // cut at its box. The item's box is set to where its text prints, so no
 // text draws outside its box and the painters only place what was fitted.
-inline constexpr double kTextGap = 0.8;        // mm between two texts of a line
-inline constexpr double kMinFontSize = 5.0;    // points
+inline constexpr double kTextGap = 0.8;     // mm between two texts of a line
+inline constexpr double kMinFontSize = 5.0; // points
 
 LaidOutBand layoutBand(Band &band, double width, const BandContext &context);
 

@@ -5,8 +5,7 @@ namespace orven::report {
 
 TablePipeline::TablePipeline(QStringList fields, std::vector<std::vector<QVariant>> rows)
     : m_fields(std::move(fields)), m_rows(std::move(rows))
-{
-}
+{}
 
 void TablePipeline::setRows(std::vector<std::vector<QVariant>> rows)
 {
@@ -26,10 +25,7 @@ void TablePipeline::next()
         ++m_row;
 }
 
-bool TablePipeline::eof() const
-{
-    return m_row >= rowCount();
-}
+bool TablePipeline::eof() const { return m_row >= rowCount(); }
 
 QVariant TablePipeline::value(const QString &name) const
 {

@@ -79,7 +79,7 @@ NumberPattern parsePattern(const QString &section)
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             seenDigit = true;
             if (!pattern.suffix.isEmpty())
-                continue;   // digits after a literal tail are not placeholders we honour
+                continue; // digits after a literal tail are not placeholders we honour
             if (inDecimals) {
                 ++pattern.decimalDigits;
                 if (c == QLatin1Char('0'))
@@ -197,7 +197,7 @@ QString formatDateParts(const QDate &date, const QTime &time, const QString &for
     QString out;
     out.reserve(format.size() + 4);
     int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);   // once: each of day(), month(), year() converts
+    date.getDate(&year, &month, &day); // once: each of day(), month(), year() converts
     bool afterHour = false;
     int i = 0;
     const int n = format.size();
@@ -256,9 +256,7 @@ QString formatDateParts(const QDate &date, const QTime &time, const QString &for
             appendDigits(out, time.msec(), 3);
             afterHour = false;
             break;
-        default:
-            out += QString(run, c);
-            break;
+        default: out += QString(run, c); break;
         }
         i += run;
     }
@@ -283,8 +281,8 @@ bool isDateFormat(const QString &format)
         return false;
     for (const QChar c : format) {
         const QChar l = c.toLower();
-        if (l == QLatin1Char('d') || l == QLatin1Char('y') || l == QLatin1Char('h')
-            || l == QLatin1Char('n'))
+        if (l == QLatin1Char('d') || l == QLatin1Char('y') || l == QLatin1Char('h') ||
+            l == QLatin1Char('n'))
             return true;
     }
     return false;
@@ -300,10 +298,8 @@ bool isNumeric(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Short:
-    case QMetaType::Long:
-        return true;
-    default:
-        return false;
+    case QMetaType::Long: return true;
+    default: return false;
     }
 }
 
@@ -328,8 +324,9 @@ QString formatValue(const QVariant &value, const QString &format, NumberSeparato
         if (!format.isEmpty())
             return formatDateParts(date, time, format);
         const bool dateOnly = time == QTime(0, 0);
-        return formatDateParts(date, time, dateOnly ? QStringLiteral("dd/mm/yyyy")
-                                                    : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+        return formatDateParts(date, time,
+                               dateOnly ? QStringLiteral("dd/mm/yyyy")
+                                        : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
     }
     if (isNumeric(value)) {
         const double number = value.toDouble();

@@ -16,7 +16,7 @@ namespace orven::report {
 struct NumberSeparators {
     QChar decimal = QLatin1Char('.');
     QChar thousands = QLatin1Char(',');
-    static NumberSeparators fromProcess();   // the default locale's
+    static NumberSeparators fromProcess(); // the default locale's
 };
 
 QString formatNumber(double value, const QString &format, NumberSeparators separators);

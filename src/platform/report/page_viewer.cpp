@@ -103,10 +103,7 @@ void PageViewer::generationProgress()
     }
 }
 
-int PageViewer::pageCount() const
-{
-    return m_report ? m_report->pagesKept() : 0;
-}
+int PageViewer::pageCount() const { return m_report ? m_report->pagesKept() : 0; }
 
 void PageViewer::setPage(int page)
 {
@@ -172,8 +169,8 @@ double PageViewer::scale() const
     const double realHeight = mm.height() * logicalDpiY() / 25.4;
     // Page width leaves room for the vertical scroll bar it will surely need.
     const int scrollBar = verticalScrollBar()->sizeHint().width();
-    const bool roomForScrollBar = m_zoomSetting == ZoomSetting::PageWidth
-                                  && verticalScrollBar()->isHidden();
+    const bool roomForScrollBar =
+        m_zoomSetting == ZoomSetting::PageWidth && verticalScrollBar()->isHidden();
     const double width =
         std::max(1, viewport()->width() - 2 * deadSpace - (roomForScrollBar ? scrollBar : 0));
     const double height = std::max(1, viewport()->height() - 2 * deadSpace);
@@ -183,10 +180,7 @@ double PageViewer::scale() const
     return std::min(byWidth, height / realHeight);
 }
 
-int PageViewer::zoomPercentage() const
-{
-    return int(std::lround(scale() * 100.0));
-}
+int PageViewer::zoomPercentage() const { return int(std::lround(scale() * 100.0)); }
 
 void PageViewer::updateScrollBars()
 {
@@ -248,8 +242,8 @@ void PageViewer::paintEvent(QPaintEvent *)
     if (!m_report || m_page < 1 || m_page > pageCount())
         return;
     const QSize page = pagePixels();
-    const int x0 = std::max(deadSpace, (viewport()->width() - page.width()) / 2)
-                   - horizontalScrollBar()->value();
+    const int x0 = std::max(deadSpace, (viewport()->width() - page.width()) / 2) -
+                   horizontalScrollBar()->value();
     const int y0 = deadSpace - verticalScrollBar()->value();
     painter.fillRect(QRect(x0 + 4, y0 + 4, page.width(), page.height()), QColor(40, 40, 40));
     painter.fillRect(QRect(x0, y0, page.width(), page.height()),
@@ -265,10 +259,7 @@ void PageViewer::resizeEvent(QResizeEvent *event)
     updateScrollBars();
 }
 
-void PageViewer::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
+void PageViewer::scrollContentsBy(int, int) { viewport()->update(); }
 
 void PageViewer::keyPressEvent(QKeyEvent *event)
 {
@@ -301,9 +292,7 @@ void PageViewer::keyPressEvent(QKeyEvent *event)
             lastPage();
         v->setValue(v->maximum());
         break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     event->accept();
 }

@@ -22,7 +22,7 @@ class PageViewer : public QAbstractScrollArea {
 public:
     explicit PageViewer(QWidget *parent = nullptr);
 
-    void setReport(Report *report);           // attaches; does not generate
+    void setReport(Report *report); // attaches; does not generate
     Report *report() const { return m_report; }
     // (Re)generates the report's pages. A failure leaves the viewer empty and
     // is thrown on to the caller; a cancelled run keeps the pages made.
@@ -33,17 +33,17 @@ public:
     void cancelGeneration();
     int pageCount() const;
 
-    int currentPage() const { return m_page; }   // absolute page, from 1; 0 before generation
+    int currentPage() const { return m_page; } // absolute page, from 1; 0 before generation
     void firstPage();
     void priorPage();
     void nextPage();
     void lastPage();
-    void gotoPage(int page);                  // clamped to the report's pages
+    void gotoPage(int page); // clamped to the report's pages
 
     void setZoomSetting(ZoomSetting setting);
     ZoomSetting zoomSetting() const { return m_zoomSetting; }
-    void setZoomPercentage(int percent);      // also sets the setting to Percentage
-    int zoomPercentage() const;               // the zoom in effect, whatever the setting
+    void setZoomPercentage(int percent); // also sets the setting to Percentage
+    int zoomPercentage() const;          // the zoom in effect, whatever the setting
 
     // Scroll bars as a preview window drives them: range is the content's
     // size in pixels, so the last position is range - client size.
@@ -58,10 +58,10 @@ public:
     int horizontalIncrement() const;
     int clientWidth() const;
 
-    bool print();                             // the report's own printing, on its device settings
+    bool print(); // the report's own printing, on its device settings
     QString statusText() const { return m_status; }
 
-    static constexpr int deadSpace = 30;      // pixels around the page
+    static constexpr int deadSpace = 30; // pixels around the page
 
 signals:
     void pageChanged(int page);
@@ -75,7 +75,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    double scale() const;                     // zoom as a factor of the page's real size
+    double scale() const; // zoom as a factor of the page's real size
     QSize pagePixels() const;
     void updateScrollBars();
     void setPage(int page);
@@ -87,7 +87,7 @@ private:
     Report *m_report = nullptr;
     int m_page = 0;
     bool m_generating = false;
-    bool m_incomplete = false;   // the last generation was cancelled
+    bool m_incomplete = false; // the last generation was cancelled
     qint64 m_lastPump = 0;
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_percent = 100;

@@ -12,14 +12,13 @@ namespace orven::report {
 namespace {
 constexpr double kTolerance = 1e-6;
 constexpr size_t kRecentStarts = 32;
-}
+} // namespace
 
 PageBreaker::PageBreaker(double pageHeight, double marginTop, double marginBottom,
                          double footerHeight, Listener &listener)
     : m_pageHeight(pageHeight), m_marginTop(marginTop), m_marginBottom(marginBottom),
       m_footerHeight(footerHeight), m_listener(listener)
-{
-}
+{}
 
 int PageBreaker::addBlock(FlowBlock block, bool keepOpen)
 {
@@ -110,10 +109,8 @@ double PageBreaker::estimate(const Item &item) const
             return 0.0;
         return item.data.columnFlow ? item.data.titleHeight + item.data.columnHeaderHeight
                                     : item.data.height;
-    case Item::Type::Row:
-        return item.anchored ? 0.0 : item.height / item.columns;
-    case Item::Type::End:
-        return item.anchored ? 0.0 : item.height;
+    case Item::Type::Row: return item.anchored ? 0.0 : item.height / item.columns;
+    case Item::Type::End: return item.anchored ? 0.0 : item.height;
     }
     return 0.0;
 }
@@ -127,8 +124,7 @@ bool PageBreaker::trailingHeight(size_t index, bool final, double &height) const
         if (q >= m_queue.size())
             return final;
         const Item &item = m_queue[q];
-        if (item.type != Item::Type::Block || !item.data.keepWithPrevious
-            || item.data.columnFlow)
+        if (item.type != Item::Type::Block || !item.data.keepWithPrevious || item.data.columnFlow)
             return true;
         height += item.data.height;
     }
@@ -171,13 +167,11 @@ bool PageBreaker::keptHeight(size_t index, bool final, double &height) const
     case Item::Type::Row:
         if (index + 1 >= m_queue.size())
             return final;
-        if (m_queue[index + 1].type == Item::Type::End
-            && !trailingHeight(index + 2, final, rest))
+        if (m_queue[index + 1].type == Item::Type::End && !trailingHeight(index + 2, final, rest))
             return false;
         height = item.height + rest;
         return true;
-    case Item::Type::End:
-        return trailingHeight(index + 1, final, height);
+    case Item::Type::End: return trailingHeight(index + 1, final, height);
     }
     return true;
 }
@@ -218,9 +212,9 @@ bool PageBreaker::ready(Item &front, bool final)
     if (front.data.keepTogetherEnd > front.block && m_lastComplete < front.data.keepTogetherEnd)
         return false;
     if (!keptHeight(0, false, kept))
-        return false;   // what it keeps with decides where it starts
+        return false; // what it keeps with decides where it starts
     if (front.data.columnFlow && front.data.balanceColumns && m_lastComplete < front.block)
-        return false;   // and with balanced columns all of its rows
+        return false; // and with balanced columns all of its rows
     return true;
 }
 
@@ -231,15 +225,9 @@ void PageBreaker::pump(bool final)
         if (!ready(front, final))
             return;
         switch (front.type) {
-        case Item::Type::Block:
-            placeBlock(front);
-            break;
-        case Item::Type::Row:
-            placeRow(front);
-            break;
-        case Item::Type::End:
-            endPlacedFlow();
-            break;
+        case Item::Type::Block: placeBlock(front); break;
+        case Item::Type::Row: placeRow(front); break;
+        case Item::Type::End: endPlacedFlow(); break;
         }
         m_queue.pop_front();
     }
@@ -304,16 +292,16 @@ void PageBreaker::placeBlock(const Item &item)
         m_pageHasContent = true;
         m_listener.blockDone(i, m_y);
         if (anchored && m_y < resumeY)
-            m_y = resumeY;   // a short fixed block leaves the cursor where its siblings left it
+            m_y = resumeY; // a short fixed block leaves the cursor where its siblings left it
         return;
     }
 
     double firstRow = 0.0;
     if (m_queue.size() > 1 && m_queue[1].type == Item::Type::Row)
         firstRow = m_queue[1].height;
-    if ((!fits(block.titleHeight + block.columnHeaderHeight + firstRow)
-         || (!keptFits && !anchored))
-        && m_pageHasContent)
+    if ((!fits(block.titleHeight + block.columnHeaderHeight + firstRow) ||
+         (!keptFits && !anchored)) &&
+        m_pageHasContent)
         openPage(i);
     const Slot start{m_pages - 1, m_y, 0};
     m_recentStarts.emplace_back(i, start);
@@ -348,12 +336,12 @@ void PageBreaker::placeRow(const Item &item)
     // page when they would not fit below the lowest column.
     double kept = 0.0;
     keptHeight(0, m_final, kept);
-    const bool lastApart = !f.anchored && kept > item.height + kTolerance
-                           && std::max(f.lowest, f.rowY + item.height) + kept - item.height
-                                  > bottom + kTolerance;
+    const bool lastApart =
+        !f.anchored && kept > item.height + kTolerance &&
+        std::max(f.lowest, f.rowY + item.height) + kept - item.height > bottom + kTolerance;
     const bool flowOnPage = columnHasRows || f.column > 0;
-    if ((columnHasRows && (pastPage || (pastLimit && f.column + 1 < f.columns)))
-        || (flowOnPage && lastApart)) {
+    if ((columnHasRows && (pastPage || (pastLimit && f.column + 1 < f.columns))) ||
+        (flowOnPage && lastApart)) {
         if (f.column + 1 < f.columns && !lastApart) {
             ++f.column;
         } else {
@@ -416,12 +404,10 @@ void PageBreaker::endPlacedFlow()
 }
 
 // The whole-report form, over the stream.
-Paginator::Paginator(double pageHeight, double marginTop, double marginBottom,
-                     double footerHeight)
+Paginator::Paginator(double pageHeight, double marginTop, double marginBottom, double footerHeight)
     : m_pageHeight(pageHeight), m_marginTop(marginTop), m_marginBottom(marginBottom),
       m_footerHeight(footerHeight)
-{
-}
+{}
 
 void Paginator::setHeaderHeight(std::function<double(int, int)> headerHeight)
 {
@@ -434,8 +420,7 @@ class Recorder : public PageBreaker::Listener {
 public:
     Recorder(Pagination &result, const std::function<double(int, int)> &header, double marginTop)
         : m_result(result), m_header(header), m_marginTop(marginTop)
-    {
-    }
+    {}
 
     double pageOpened(int page, int firstBlock) override
     {

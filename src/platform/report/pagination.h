@@ -13,7 +13,7 @@
 namespace orven::report {
 
 struct FlowBlock {
-    double height = 0.0;            // a plain block
+    double height = 0.0; // a plain block
 
     // A column flow: an optional title once, then rows down columns, with
     // the column header at the top of every column on every page.
@@ -37,31 +37,31 @@ struct FlowBlock {
     // where its continuation (whose rows they are, the list's title) prints.
     double continuationHeight = 0.0;
 
-    bool newPageBefore = false;     // start a page unless the current one is empty
-    bool restartNumbering = false;  // the page this block starts on is number 1
-    int keepTogetherEnd = -1;       // blocks from here to this index share a page if they can
-    int anchor = -1;                // fixed position: anchorOffset below that block's top,
-    double anchorOffset = 0.0;      // while that block's page is still the current one
+    bool newPageBefore = false;    // start a page unless the current one is empty
+    bool restartNumbering = false; // the page this block starts on is number 1
+    int keepTogetherEnd = -1;      // blocks from here to this index share a page if they can
+    int anchor = -1;               // fixed position: anchorOffset below that block's top,
+    double anchorOffset = 0.0;     // while that block's page is still the current one
 };
 
 struct Slot {
     int page = -1;
-    double y = 0.0;                 // mm from the top of the page
+    double y = 0.0; // mm from the top of the page
     int column = 0;
 };
 
 struct PlacedBlock {
-    Slot start;                     // plain block, or the title of a column flow
-    std::vector<Slot> headers;      // column headers printed, in order
-    std::vector<Slot> rows;         // one per row height
-    double bottom = 0.0;            // on the page of the last slot
+    Slot start;                // plain block, or the title of a column flow
+    std::vector<Slot> headers; // column headers printed, in order
+    std::vector<Slot> rows;    // one per row height
+    double bottom = 0.0;       // on the page of the last slot
 };
 
 struct PagePlan {
-    double bodyTop = 0.0;           // below the page header
-    int firstBlock = -1;            // the block that opened the page
+    double bodyTop = 0.0; // below the page header
+    int firstBlock = -1;  // the block that opened the page
     int number = 1;
-    int count = 1;                  // pages in this numbering run
+    int count = 1; // pages in this numbering run
 };
 
 struct Pagination {
@@ -83,8 +83,8 @@ public:
         virtual double pageOpened(int page, int firstBlock) = 0;
         // Nothing more goes on the page; restart: its numbering starts at 1.
         virtual void pageClosed(int page, bool restart) = 0;
-        virtual void blockPlaced(int block, const Slot &slot) = 0;   // plain, or a flow's title
-        virtual void headerPlaced(int block, const Slot &slot) = 0;  // a flow's column header
+        virtual void blockPlaced(int block, const Slot &slot) = 0;  // plain, or a flow's title
+        virtual void headerPlaced(int block, const Slot &slot) = 0; // a flow's column header
         // A flow goes on on a new page: its continuation's place (when it has one).
         virtual void continuationPlaced(int, const Slot &) {}
         virtual void rowPlaced(int block, int row, const Slot &slot) = 0;
@@ -132,7 +132,7 @@ private:
         double resumeY = 0.0;
         int startPage = 0;
         bool balanced = false;
-        double limit = 0.0;        // where a column ends on this page
+        double limit = 0.0; // where a column ends on this page
     };
 
     void pump(bool final);
@@ -156,8 +156,8 @@ private:
 
     std::deque<Item> m_queue;
     int m_nextBlock = 0;
-    int m_lastComplete = -1;       // every item of blocks up to here has arrived
-    double m_tallestRow = 0.0;     // of the flow being added
+    int m_lastComplete = -1;   // every item of blocks up to here has arrived
+    double m_tallestRow = 0.0; // of the flow being added
     bool m_addingFlow = false;
     bool m_anchoredFlow = false;
     bool m_balancedFlow = false;
@@ -171,7 +171,7 @@ private:
     bool m_pageHasContent = false;
     bool m_restart = false;
     Flow m_flow;
-    std::deque<std::pair<int, Slot>> m_recentStarts;   // anchors of fixed blocks
+    std::deque<std::pair<int, Slot>> m_recentStarts; // anchors of fixed blocks
 };
 
 class Paginator {

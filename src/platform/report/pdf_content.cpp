@@ -93,8 +93,8 @@ void PdfContent::setLineWidth(double points)
     m_lineWidth = points;
 }
 
-void PdfContent::text(const QByteArray &font, double size, const QColor &color, double x,
-                      double y, std::span<const quint16> glyphs)
+void PdfContent::text(const QByteArray &font, double size, const QColor &color, double x, double y,
+                      std::span<const quint16> glyphs)
 {
     if (!m_inText) {
         m_bytes.append("BT\n");
@@ -137,8 +137,7 @@ void PdfContent::text(const QByteArray &font, double size, const QColor &color, 
                 *out++ = '\\';
                 *out++ = 'r';
                 break;
-            default:
-                *out++ = byte;
+            default: *out++ = byte;
             }
         }
     }
@@ -171,8 +170,7 @@ void PdfContent::rect(double x, double y, double w, double h, const QColor &fill
     m_bytes.append(filled && framed ? " re B\n" : filled ? " re f\n" : " re S\n");
 }
 
-void PdfContent::polyline(std::span<const QPointF> points, const QColor &stroke,
-                          double lineWidth)
+void PdfContent::polyline(std::span<const QPointF> points, const QColor &stroke, double lineWidth)
 {
     endText();
     setStroke(stroke);

@@ -50,8 +50,8 @@ private:
     bool m_inText = false;
     const QByteArray *m_font = nullptr;
     double m_fontSize = 0.0;
-    double m_textX = 0.0, m_textY = 0.0;   // start of the current text line
-    std::optional<QRgb> m_fill, m_stroke;   // none until set in this stream
+    double m_textX = 0.0, m_textY = 0.0;  // start of the current text line
+    std::optional<QRgb> m_fill, m_stroke; // none until set in this stream
     double m_lineWidth = -1.0;
 };
 

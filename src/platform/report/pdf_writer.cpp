@@ -22,7 +22,7 @@ namespace orven::report {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
-constexpr int kCompression = 1;   // fast: most of a report's bytes are its text
+constexpr int kCompression = 1; // fast: most of a report's bytes are its text
 
 quint16 be16(const QByteArray &b, int at)
 {
@@ -38,8 +38,8 @@ QByteArray deflate(const QByteArray &data, int level)
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(int(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-                  reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), level)
-        != Z_OK)
+                  reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()),
+                  level) != Z_OK)
         throw std::runtime_error("the PDF stream could not be compressed");
     out.resize(int(size));
     return out;
@@ -100,10 +100,10 @@ public:
         m_hhea = m_raw.fontTable("hhea");
         m_maxp = m_raw.fontTable("maxp");
         m_hmtx = m_raw.fontTable("hmtx");
-        if (m_head.size() < 54 || m_hhea.size() < 36 || m_maxp.size() < 6
-            || m_raw.fontTable("glyf").isEmpty())
-            throw std::runtime_error("the font " + font.family().toStdString()
-                                     + " has no TrueType outlines to embed in a PDF file");
+        if (m_head.size() < 54 || m_hhea.size() < 36 || m_maxp.size() < 6 ||
+            m_raw.fontTable("glyf").isEmpty())
+            throw std::runtime_error("the font " + font.family().toStdString() +
+                                     " has no TrueType outlines to embed in a PDF file");
         m_unitsPerEm = std::max<int>(1, be16(m_head, 18));
         m_hMetrics = std::max<int>(1, be16(m_hhea, 34));
         m_glyphs = be16(m_maxp, 4);
@@ -133,8 +133,8 @@ public:
             const QChar qc(c);
             quint32 index = 0;
             int count = 1;
-            if (!m_raw.glyphIndexesForChars(&qc, 1, &index, &count) || count != 1
-                || index >= quint32(m_glyphs))
+            if (!m_raw.glyphIndexesForChars(&qc, 1, &index, &count) || count != 1 ||
+                index >= quint32(m_glyphs))
                 index = 0;
             slot = quint16(index);
             if (index != 0 && m_unicode[index] == 0)
@@ -172,9 +172,9 @@ public:
         const int toUnicode = newObject();
         const QByteArray name = subsetTag() + "+" + m_baseName;
 
-        writeObject(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
-                               + " /Encoding /Identity-H /DescendantFonts [" + ref(cidFont)
-                               + "] /ToUnicode " + ref(toUnicode) + " >>");
+        writeObject(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                               " /Encoding /Identity-H /DescendantFonts [" + ref(cidFont) +
+                               "] /ToUnicode " + ref(toUnicode) + " >>");
         QByteArray widths = "[";
         for (int g = 0; g < m_glyphs; ++g)
             if (m_used[size_t(g)]) {
@@ -184,11 +184,10 @@ public:
                 widths.append("] ");
             }
         widths.append(']');
-        writeObject(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
-                                 + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity)"
-                                   " /Supplement 0 >> /FontDescriptor "
-                                 + ref(descriptor) + " /CIDToGIDMap /Identity /W " + widths
-                                 + " >>");
+        writeObject(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+                                 " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity)"
+                                 " /Supplement 0 >> /FontDescriptor " +
+                                 ref(descriptor) + " /CIDToGIDMap /Identity /W " + widths + " >>");
         const auto s16 = [&](int at) { return qint16(be16(m_head, at)); };
         QByteArray bbox = "[";
         for (int at : {36, 38, 40, 42}) {
@@ -196,8 +195,8 @@ public:
             bbox.append(' ');
         }
         bbox.append(']');
-        QByteArray d = "<< /Type /FontDescriptor /FontName /" + name
-                       + " /Flags 32 /FontBBox " + bbox + " /ItalicAngle 0 /Ascent ";
+        QByteArray d = "<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox " +
+                       bbox + " /ItalicAngle 0 /Ascent ";
         appendPdfNumber(d, scaled(qint16(be16(m_hhea, 4))));
         d.append(" /Descent ");
         appendPdfNumber(d, scaled(qint16(be16(m_hhea, 6))));
@@ -250,8 +249,8 @@ private:
         hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
         const Hb<hb_face_t> subset(hb_subset_or_fail(face.get(), input.get()));
         if (!subset)
-            throw std::runtime_error("the font " + m_raw.familyName().toStdString()
-                                     + " could not be subset for the PDF file");
+            throw std::runtime_error("the font " + m_raw.familyName().toStdString() +
+                                     " could not be subset for the PDF file");
         const Hb<hb_blob_t> program(hb_face_reference_blob(subset.get()));
         unsigned int length = 0;
         const char *data = hb_blob_get_data(program.get(), &length);
@@ -305,8 +304,8 @@ PdfWriter::PdfWriter(const QString &path, QSizeF pageSizeMm, const QString &titl
       m_title(title)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("the PDF file could not be written: " + path.toStdString()
-                                 + " (" + m_file.errorString().toStdString() + ")");
+        throw std::runtime_error("the PDF file could not be written: " + path.toStdString() + " (" +
+                                 m_file.errorString().toStdString() + ")");
     write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
     m_pagesObject = newObject();
     m_resourcesObject = newObject();
@@ -335,8 +334,8 @@ void PdfWriter::beginObject(int number)
 void PdfWriter::write(const QByteArray &bytes)
 {
     if (m_file.write(bytes) != bytes.size())
-        throw std::runtime_error("the PDF file could not be written: " + m_path.toStdString()
-                                 + " (" + m_file.errorString().toStdString() + ")");
+        throw std::runtime_error("the PDF file could not be written: " + m_path.toStdString() +
+                                 " (" + m_file.errorString().toStdString() + ")");
     m_offset += bytes.size();
 }
 
@@ -344,8 +343,8 @@ void PdfWriter::writeStream(int number, const QByteArray &content, bool compress
 {
     const QByteArray data = compress ? deflate(content, kCompression) : content;
     beginObject(number);
-    write("<< /Length " + QByteArray::number(data.size())
-          + (compress ? " /Filter /FlateDecode" : "") + " >>\nstream\n");
+    write("<< /Length " + QByteArray::number(data.size()) +
+          (compress ? " /Filter /FlateDecode" : "") + " >>\nstream\n");
     write(data);
     write("\nendstream\nendobj\n");
 }
@@ -372,10 +371,7 @@ PdfFont &PdfWriter::fontFor(const QFont &font)
     return *face->second;
 }
 
-void PdfWriter::beginPage()
-{
-    m_content.begin(m_pageBytes);
-}
+void PdfWriter::beginPage() { m_content.begin(m_pageBytes); }
 
 int PdfWriter::fontHandle(const QFont &font)
 {
@@ -404,11 +400,11 @@ void PdfWriter::text(int font, double size, double ascentMm, const QColor &color
                    m_sizePt.height() - (y + ascentMm) * kPointsPerMm, m_glyphs);
 }
 
-void PdfWriter::rect(double x, double y, double w, double h, const QColor &fill,
-                     const QColor &pen, double penWidth)
+void PdfWriter::rect(double x, double y, double w, double h, const QColor &fill, const QColor &pen,
+                     double penWidth)
 {
-    m_content.rect(x * kPointsPerMm, m_sizePt.height() - (y + h) * kPointsPerMm,
-                   w * kPointsPerMm, h * kPointsPerMm, fill, pen, penWidth * kPointsPerMm);
+    m_content.rect(x * kPointsPerMm, m_sizePt.height() - (y + h) * kPointsPerMm, w * kPointsPerMm,
+                   h * kPointsPerMm, fill, pen, penWidth * kPointsPerMm);
 }
 
 void PdfWriter::line(std::span<const QPointF> points, const QColor &pen, double penWidth)
@@ -429,8 +425,7 @@ void PdfWriter::image(double x, double y, double w, double h, const QImage &pict
         QByteArray pixels;
         pixels.reserve(rgb.width() * rgb.height() * 3);
         for (int row = 0; row < rgb.height(); ++row)
-            pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(row)),
-                          rgb.width() * 3);
+            pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(row)), rgb.width() * 3);
         int mask = 0;
         if (picture.hasAlphaChannel()) {
             const QImage alpha = picture.convertToFormat(QImage::Format_Alpha8);
@@ -441,10 +436,10 @@ void PdfWriter::image(double x, double y, double w, double h, const QImage &pict
             mask = newObject();
             const QByteArray data = deflate(bytes, 6);
             beginObject(mask);
-            write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width())
-                  + " /Height " + QByteArray::number(rgb.height())
-                  + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length "
-                  + QByteArray::number(data.size()) + " >>\nstream\n");
+            write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width()) +
+                  " /Height " + QByteArray::number(rgb.height()) +
+                  " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+                  QByteArray::number(data.size()) + " >>\nstream\n");
             write(data);
             write("\nendstream\nendobj\n");
         }
@@ -453,17 +448,17 @@ void PdfWriter::image(double x, double y, double w, double h, const QImage &pict
         object.name = QStringLiteral("Im%1").arg(m_images.size() + 1);
         const QByteArray data = deflate(pixels, 6);
         beginObject(object.object);
-        write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width())
-              + " /Height " + QByteArray::number(rgb.height())
-              + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode"
-              + (mask ? " /SMask " + QByteArray::number(mask) + " 0 R" : QByteArray())
-              + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n");
+        write("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width()) +
+              " /Height " + QByteArray::number(rgb.height()) +
+              " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode" +
+              (mask ? " /SMask " + QByteArray::number(mask) + " 0 R" : QByteArray()) + " /Length " +
+              QByteArray::number(data.size()) + " >>\nstream\n");
         write(data);
         write("\nendstream\nendobj\n");
         found = m_images.emplace(picture.cacheKey(), object).first;
     }
-    m_content.image(x * kPointsPerMm, m_sizePt.height() - (y + h) * kPointsPerMm,
-                    w * kPointsPerMm, h * kPointsPerMm, found->second.name.toLatin1());
+    m_content.image(x * kPointsPerMm, m_sizePt.height() - (y + h) * kPointsPerMm, w * kPointsPerMm,
+                    h * kPointsPerMm, found->second.name.toLatin1());
 }
 
 int PdfWriter::endPage(bool deferred)
@@ -481,13 +476,13 @@ int PdfWriter::endPage(bool deferred)
     }
     const int page = newObject();
     beginObject(page);
-    QByteArray body = "<< /Type /Page /Parent " + QByteArray::number(m_pagesObject)
-                      + " 0 R /MediaBox [0 0 ";
+    QByteArray body =
+        "<< /Type /Page /Parent " + QByteArray::number(m_pagesObject) + " 0 R /MediaBox [0 0 ";
     appendPdfNumber(body, m_sizePt.width());
     body.append(' ');
     appendPdfNumber(body, m_sizePt.height());
-    body.append("] /Resources " + QByteArray::number(m_resourcesObject) + " 0 R /Contents ["
-                + contents + "] >>\nendobj\n");
+    body.append("] /Resources " + QByteArray::number(m_resourcesObject) + " 0 R /Contents [" +
+                contents + "] >>\nendobj\n");
     write(body);
     m_pageObjects.push_back(page);
     return ticket;
@@ -523,22 +518,21 @@ void PdfWriter::finish()
             [this](int number, const QByteArray &data, const QByteArray &extra) {
                 const QByteArray packed = deflate(data, 6);
                 beginObject(number);
-                write("<< /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode "
-                      + extra + " >>\nstream\n");
+                write("<< /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode " +
+                      extra + " >>\nstream\n");
                 write(packed);
                 write("\nendstream\nendobj\n");
             });
 
     QByteArray resources = "<< /ProcSet [/PDF /Text /ImageC] /Font <<";
     for (const auto &font : m_fonts)
-        resources.append(" /" + font->resource() + " " + QByteArray::number(font->object)
-                         + " 0 R");
+        resources.append(" /" + font->resource() + " " + QByteArray::number(font->object) + " 0 R");
     resources.append(" >>");
     if (!m_images.empty()) {
         resources.append(" /XObject <<");
         for (const auto &[key, image] : m_images)
-            resources.append(" /" + image.name.toLatin1() + " " + QByteArray::number(image.object)
-                             + " 0 R");
+            resources.append(" /" + image.name.toLatin1() + " " + QByteArray::number(image.object) +
+                             " 0 R");
         resources.append(" >>");
     }
     resources.append(" >>");
@@ -546,8 +540,8 @@ void PdfWriter::finish()
     write(resources + "\nendobj\n");
 
     beginObject(m_pagesObject);
-    QByteArray kids = "<< /Type /Pages /Count "
-                      + QByteArray::number(qulonglong(m_pageObjects.size())) + " /Kids [";
+    QByteArray kids = "<< /Type /Pages /Count " +
+                      QByteArray::number(qulonglong(m_pageObjects.size())) + " /Kids [";
     for (size_t i = 0; i < m_pageObjects.size(); ++i) {
         kids.append(QByteArray::number(m_pageObjects[i]));
         kids.append(" 0 R ");
@@ -567,8 +561,8 @@ void PdfWriter::finish()
     write("<< /Title " + utf16Text(m_title) + " /Producer (ORVEN) >>\nendobj\n");
 
     const qint64 xref = m_offset;
-    QByteArray table = "xref\n0 " + QByteArray::number(qulonglong(m_objectOffsets.size() + 1))
-                       + "\n0000000000 65535 f \n";
+    QByteArray table = "xref\n0 " + QByteArray::number(qulonglong(m_objectOffsets.size() + 1)) +
+                       "\n0000000000 65535 f \n";
     for (qint64 offset : m_objectOffsets) {
         table.append(QByteArray::number(std::max<qint64>(offset, 0)).rightJustified(10, '0'));
         table.append(" 00000 n \n");
@@ -578,9 +572,9 @@ void PdfWriter::finish()
         }
     }
     write(table);
-    write("trailer\n<< /Size " + QByteArray::number(qulonglong(m_objectOffsets.size() + 1))
-          + " /Root " + QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info)
-          + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+    write("trailer\n<< /Size " + QByteArray::number(qulonglong(m_objectOffsets.size() + 1)) +
+          " /Root " + QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) +
+          " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
     if (!m_file.flush())
         throw std::runtime_error("the PDF file could not be written: " + m_path.toStdString());
     m_file.close();

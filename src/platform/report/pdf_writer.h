@@ -35,7 +35,7 @@ class PdfWriter {
 public:
     // Opens path for writing; throws std::runtime_error when it cannot.
     PdfWriter(const QString &path, QSizeF pageSizeMm, const QString &title);
-    ~PdfWriter();   // an unfinished file is removed
+    ~PdfWriter(); // an unfinished file is removed
     PdfWriter(const PdfWriter &) = delete;
     PdfWriter &operator=(const PdfWriter &) = delete;
 
@@ -48,8 +48,8 @@ public:
     // Text on one line with its top at y, aligned in [x, x + width], in a
     // font looked up once (fontHandle).
     int fontHandle(const QFont &font);
-    void text(int font, double pointSize, double ascentMm, const QColor &color, double x,
-              double y, double width, Qt::Alignment alignment, QStringView text);
+    void text(int font, double pointSize, double ascentMm, const QColor &color, double x, double y,
+              double width, Qt::Alignment alignment, QStringView text);
     void rect(double x, double y, double w, double h, const QColor &fill, const QColor &pen,
               double penWidth);
     // A line through points, never thinner than kThinnestLineMm.
@@ -66,7 +66,7 @@ public:
     qint64 bytesWritten() const { return m_offset; }
 
 private:
-    int newObject();                       // reserves a number
+    int newObject(); // reserves a number
     void beginObject(int number);
     void write(const QByteArray &bytes);
     void writeStream(int number, const QByteArray &content, bool compress);
@@ -78,11 +78,11 @@ private:
     QString m_title;
     bool m_finished = false;
     qint64 m_offset = 0;
-    std::vector<qint64> m_objectOffsets;   // by object number - 1
+    std::vector<qint64> m_objectOffsets; // by object number - 1
     int m_pagesObject = 0;
     int m_resourcesObject = 0;
     std::vector<int> m_pageObjects;
-    std::map<int, int> m_deferredStreams;   // ticket -> stream object
+    std::map<int, int> m_deferredStreams; // ticket -> stream object
 
     std::vector<std::unique_ptr<PdfFont>> m_fonts;
     std::map<QString, PdfFont *> m_fontsByKey;
@@ -92,11 +92,11 @@ private:
     };
     std::map<qint64, ImageObject> m_images;
 
-    PdfContent m_content;                  // the stream being drawn
-    qsizetype m_pageBytes = 4096;          // the largest page so far, to reserve for the next
-    int m_deferredTicket = 0;              // the deferred stream being drawn
-    std::vector<quint16> m_glyphs;         // a text's glyphs, reused
-    std::vector<QPointF> m_points;         // a line's points, reused
+    PdfContent m_content;          // the stream being drawn
+    qsizetype m_pageBytes = 4096;  // the largest page so far, to reserve for the next
+    int m_deferredTicket = 0;      // the deferred stream being drawn
+    std::vector<quint16> m_glyphs; // a text's glyphs, reused
+    std::vector<QPointF> m_points; // a line's points, reused
 };
 
 } // namespace orven::report

@@ -20,10 +20,7 @@ void QueryPipeline::next()
         m_query.next();
 }
 
-bool QueryPipeline::eof() const
-{
-    return !m_query.isOpen() || m_query.eof();
-}
+bool QueryPipeline::eof() const { return !m_query.isOpen() || m_query.eof(); }
 
 QVariant QueryPipeline::value(const QString &name) const
 {
@@ -42,21 +39,16 @@ QVariant QueryPipeline::value(const QString &name) const
     if (field->type() == orven::db::FieldType::DateTime)
         return QVariant(dateTimeFromDays(value.toDateTime()));
     switch (value.type()) {
-    case ValueType::Null:
-        return {};
-    case ValueType::Integer:
-        return QVariant(qlonglong(value.toInteger()));
-    case ValueType::Number:
-        return QVariant(value.toNumber());
-    case ValueType::Text:
-        return QVariant(QString::fromStdString(value.toText()));
+    case ValueType::Null: return {};
+    case ValueType::Integer: return QVariant(qlonglong(value.toInteger()));
+    case ValueType::Number: return QVariant(value.toNumber());
+    case ValueType::Text: return QVariant(QString::fromStdString(value.toText()));
     case ValueType::Date:
-    case ValueType::DateTime:
-        return QVariant(dateTimeFromDays(value.toDateTime()));
+    case ValueType::DateTime: return QVariant(dateTimeFromDays(value.toDateTime()));
     case ValueType::Blob: {
         const auto &bytes = value.toBlob().bytes;
-        return QVariant(QByteArray(reinterpret_cast<const char *>(bytes.data()),
-                                   qsizetype(bytes.size())));
+        return QVariant(
+            QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
     }
     }
     return {};

@@ -21,8 +21,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
@@ -95,8 +95,8 @@ namespace {
 QPageLayout pageLayoutOf(const PageSetup &setup)
 {
     const QPageSize size(setup.paper == PaperSize::A4 ? QPageSize::A4 : QPageSize::Letter);
-    const auto orientation = setup.orientation == Orientation::Portrait ? QPageLayout::Portrait
-                                                                        : QPageLayout::Landscape;
+    const auto orientation =
+        setup.orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
     return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -147,8 +147,7 @@ public:
     PdfDevice(PdfWriter &writer, PdfFonts &fonts, const PageResources &resources,
               std::vector<PageItem> *deferred)
         : m_writer(writer), m_fonts(fonts), m_resources(resources), m_deferred(deferred)
-    {
-    }
+    {}
 
     bool defers(const PageItem &item) override
     {
@@ -213,8 +212,7 @@ public:
             int to)
         : m_writer(writer), m_resources(resources), m_description(std::move(description)),
           m_from(from), m_to(to)
-    {
-    }
+    {}
 
     void addPage(CompactPage &&page) override
     {
@@ -273,8 +271,8 @@ public:
     SpoolSink()
     {
         if (!m_file.open())
-            throw std::runtime_error("the print spool file could not be created: "
-                                     + m_file.errorString().toStdString());
+            throw std::runtime_error("the print spool file could not be created: " +
+                                     m_file.errorString().toStdString());
     }
 
     void addPage(CompactPage &&page) override
@@ -292,8 +290,8 @@ public:
         bytes.append(reinterpret_cast<const char *>(page.texts.constData()),
                      qsizetype(chars * sizeof(QChar)));
         if (m_file.write(bytes) != bytes.size())
-            throw std::runtime_error("the print spool file could not be written: "
-                                     + m_file.errorString().toStdString());
+            throw std::runtime_error("the print spool file could not be written: " +
+                                     m_file.errorString().toStdString());
     }
 
     void runCounted(int first, int last, int count) override
@@ -429,7 +427,7 @@ void Report::generate()
     try {
         run(sink, m_resources);
     } catch (const GenerationCancelled &) {
-        throw;   // the pages made so far stay to be looked at
+        throw; // the pages made so far stay to be looked at
     } catch (...) {
         m_compact.clear();
         m_resources.clear();
@@ -557,8 +555,8 @@ bool Report::printToPrinter(QWidget *parent, const std::function<void()> &before
         const PrinterMemory &memory = printerMemory();
         if (memory.load && m_outputFile.isEmpty()) {
             const PrinterChoice last = memory.load();
-            if (!last.printerName.isEmpty()
-                && QPrinterInfo::availablePrinterNames().contains(last.printerName))
+            if (!last.printerName.isEmpty() &&
+                QPrinterInfo::availablePrinterNames().contains(last.printerName))
                 printer.setPrinterName(last.printerName);
             if (m_allowPrintToFile && !last.outputFile.isEmpty()) {
                 printer.setOutputFormat(QPrinter::PdfFormat);

@@ -30,22 +30,22 @@ class PageSink;
 enum class Device { Screen, Printer, PdfFile };
 
 struct GenerationProgress {
-    int pages = 0;          // pages finished so far
-    long long rows = 0;     // rows of the report's and its sub-reports' pipelines
+    int pages = 0;      // pages finished so far
+    long long rows = 0; // rows of the report's and its sub-reports' pipelines
 };
 
 // The print dialog's last choice, kept by whoever the program names (the
 // library keeps it per user): print() with the dialog starts from it and
 // hands the user's new choice back.
 struct PrinterChoice {
-    QString printerName;   // empty: the platform's default
-    QString outputFile;    // empty: a printer, not a file
+    QString printerName; // empty: the platform's default
+    QString outputFile;  // empty: a printer, not a file
 };
 struct PrinterMemory {
     std::function<PrinterChoice()> load;
     std::function<void(const PrinterChoice &)> save;
 };
-void setPrinterMemory(PrinterMemory memory);   // empty functions: nothing kept
+void setPrinterMemory(PrinterMemory memory); // empty functions: nothing kept
 
 // Thrown by generation once cancel() was asked for; print() turns it into
 // a false result (no file, no print job) and keeps it from its caller.
@@ -75,13 +75,13 @@ public:
     // Groups nest in the order they are added, the first outermost.
     Group &addGroup(Group group);
     std::vector<Group> &groups() { return m_groups; }
-    Group &group(const QString &name);              // throws std::out_of_range
+    Group &group(const QString &name); // throws std::out_of_range
 
     // Elements and sub-reports by name, in any band (sub-reports included).
-    Element &element(const QString &name);          // throws std::out_of_range
+    Element &element(const QString &name); // throws std::out_of_range
     Element *findElement(const QString &name);
-    SubReport &subReport(const QString &name);      // throws std::out_of_range
-    std::vector<Band *> bands();                    // every band of the layout
+    SubReport &subReport(const QString &name); // throws std::out_of_range
+    std::vector<Band *> bands();               // every band of the layout
 
     // Separators of the display formats; the process's unless set.
     NumberSeparators separators() const { return m_separators; }
@@ -99,12 +99,12 @@ public:
     bool isGenerating() const { return m_generating; }
     // The pages in readable form (made on first use after a generation).
     const std::vector<Page> &pages() const;
-    Page page(int index) const;                            // index from 0
+    Page page(int index) const; // index from 0
     // Pages kept, or streamed by the last print(); while generating, the
     // pages finished so far.
     int pageCount() const;
-    int pagesKept() const { return int(m_compact.size()); }   // what paintPage can draw
-    void paintPage(int index, QPainter &painter) const;   // index from 0
+    int pagesKept() const { return int(m_compact.size()); } // what paintPage can draw
+    void paintPage(int index, QPainter &painter) const;     // index from 0
 
     // Told while pages are generated (also by print()); may call cancel().
     void setProgressHandler(std::function<void(const GenerationProgress &)> handler);
@@ -166,7 +166,7 @@ private:
     bool m_cancelRequested = false;
     bool m_showProgress = true;
     std::function<void(const GenerationProgress &)> m_progressHandler;
-    std::function<void(const GenerationProgress &)> m_runProgress;   // print()'s window
+    std::function<void(const GenerationProgress &)> m_runProgress; // print()'s window
 
     Device m_device = Device::Screen;
     QString m_outputFile;

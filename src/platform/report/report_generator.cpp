@@ -29,19 +29,19 @@ struct Accumulator {
 };
 
 struct FlowContent {
-    double left = 0.0;                  // mm from the printable area's left
+    double left = 0.0; // mm from the printable area's left
     double width = 0.0;
     const SubReport *subReport = nullptr;
     LaidOutBand title;
     LaidOutBand columnHeader;
-    LaidOutBand identity;               // the holding row's repeated elements
-    std::deque<LaidOutBand> rows;       // laid out, not placed yet
+    LaidOutBand identity;         // the holding row's repeated elements
+    std::deque<LaidOutBand> rows; // laid out, not placed yet
 };
 
 struct BlockContent {
-    LaidOutBand band;                   // a plain block
-    std::unique_ptr<FlowContent> flow;  // or a sub-report's rows
-    std::shared_ptr<const TablePipeline> row;   // the report's row when the block was made
+    LaidOutBand band;                         // a plain block
+    std::unique_ptr<FlowContent> flow;        // or a sub-report's rows
+    std::shared_ptr<const TablePipeline> row; // the report's row when the block was made
     // The header of the group it belongs to, printed again when it opens a page.
     std::shared_ptr<const LaidOutBand> reprint;
 };
@@ -81,10 +81,8 @@ public:
     Generator(Report &report, QDateTime printTime, PageResources &resources, PageSink &sink,
               const std::function<void(const GenerationProgress &)> &progress)
         : m_report(report), m_setup(report.pageSetup()), m_width(m_setup.printableWidth()),
-          m_printTime(std::move(printTime)), m_styles(resources), m_sink(sink),
-          m_progress(progress)
-    {
-    }
+          m_printTime(std::move(printTime)), m_styles(resources), m_sink(sink), m_progress(progress)
+    {}
 
     void run();
 
@@ -123,7 +121,7 @@ private:
     std::unique_ptr<PageBreaker> m_breaker;
     double m_footerHeight = 0.0;
 
-    std::deque<BlockContent> m_contents;   // blocks not placed yet; front is m_firstContent
+    std::deque<BlockContent> m_contents; // blocks not placed yet; front is m_firstContent
     int m_firstContent = 0;
     int m_pushed = 0;
     bool m_keepNext = false;
@@ -131,12 +129,12 @@ private:
     std::shared_ptr<const TablePipeline> m_row;
     bool m_pendingNewPage = false;
     bool m_pendingRestart = false;
-    std::shared_ptr<const LaidOutBand> m_reprint;   // of the group the walk is in
+    std::shared_ptr<const LaidOutBand> m_reprint; // of the group the walk is in
 
     CompactPage m_page;
-    size_t m_itemsPerPage = 64;       // the largest page so far, to reserve for the next
+    size_t m_itemsPerPage = 64; // the largest page so far, to reserve for the next
     qsizetype m_charsPerPage = 1024;
-    std::shared_ptr<const TablePipeline> m_pageRow;   // the row the page started with
+    std::shared_ptr<const TablePipeline> m_pageRow; // the row the page started with
     int m_runStart = 0;
     int m_pagesDone = 0;
     long long m_rows = 0;
@@ -170,8 +168,8 @@ void Generator::collectAccumulators()
 void Generator::accumulate()
 {
     for (Accumulator &a : m_accumulators) {
-        const DataPipeline *source = a.element->pipeline ? a.element->pipeline
-                                                         : m_report.pipeline();
+        const DataPipeline *source =
+            a.element->pipeline ? a.element->pipeline : m_report.pipeline();
         if (!source)
             continue;
         if (a.element->calc == CalcKind::Count) {
@@ -194,10 +192,7 @@ void Generator::resetAccumulators(const QString &group)
         }
 }
 
-BlockContent &Generator::content(int block)
-{
-    return m_contents[size_t(block - m_firstContent)];
-}
+BlockContent &Generator::content(int block) { return m_contents[size_t(block - m_firstContent)]; }
 
 int Generator::pushBlock(FlowBlock block, BlockContent content)
 {
@@ -337,7 +332,7 @@ void Generator::emitBand(Band &band, const DataPipeline *row, Keep keep, Group *
         block.keepWithPrevious = keep == Keep::WithPrevious;
         BlockContent content;
         content.band = std::move(laid);
-        if (reprinted)   // the group's header is not printed again above itself
+        if (reprinted) // the group's header is not printed again above itself
             content.reprint = std::make_shared<const LaidOutBand>();
         pushBlock(block, std::move(content));
     }
@@ -387,7 +382,7 @@ void Generator::walk()
                 if (m_pushed > keepStart[g])
                     m_breaker->endKeep(keepStart[g]);
                 else
-                    m_keepNext = false;   // the group printed nothing
+                    m_keepNext = false; // the group printed nothing
             }
             resetAccumulators(groups[g].name);
         }

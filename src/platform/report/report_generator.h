@@ -28,7 +28,6 @@ public:
 // Throws whatever a band handler, a pipeline or the sink throws; progress
 // is told after every page and every few hundred rows and may throw to stop.
 void generatePages(Report &report, const QDateTime &printTime, PageResources &resources,
-                   PageSink &sink,
-                   const std::function<void(const GenerationProgress &)> &progress);
+                   PageSink &sink, const std::function<void(const GenerationProgress &)> &progress);
 
 } // namespace orven::report

@@ -180,14 +180,8 @@ QSizeF PageSetup::pageSize() const
     return orientation == Orientation::Portrait ? portrait : portrait.transposed();
 }
 
-double PageSetup::printableWidth() const
-{
-    return pageSize().width() - marginLeft - marginRight;
-}
+double PageSetup::printableWidth() const { return pageSize().width() - marginLeft - marginRight; }
 
-double PageSetup::printableHeight() const
-{
-    return pageSize().height() - marginTop - marginBottom;
-}
+double PageSetup::printableHeight() const { return pageSize().height() - marginTop - marginBottom; }
 
 } // namespace orven::report

@@ -152,8 +152,8 @@ Qt::Alignment alignmentOf(const PageItem &item)
 }
 
 // A text item's text: its own, or its page variable's (made in scratch).
-QStringView itemText(const CompactPage &page, const PageItem &item,
-                     const QString &pageDescription, QString &scratch)
+QStringView itemText(const CompactPage &page, const PageItem &item, const QString &pageDescription,
+                     QString &scratch)
 {
     if (item.variable()) {
         scratch = pageVariableText(item.variable() - 1, page.number, page.count, pageDescription);
@@ -168,14 +168,10 @@ QString pageVariableText(int variableKind, int number, int count, const QString 
 {
     const QString total = count > 0 ? QString::number(count) : QStringLiteral("...");
     switch (SystemVariableKind(variableKind)) {
-    case SystemVariableKind::PageNumber:
-        return QString::number(number);
-    case SystemVariableKind::PageCount:
-        return total;
-    case SystemVariableKind::PageNofM:
-        return pageDescription.arg(number).arg(total);
-    case SystemVariableKind::PrintDateTime:
-        break;
+    case SystemVariableKind::PageNumber: return QString::number(number);
+    case SystemVariableKind::PageCount: return total;
+    case SystemVariableKind::PageNofM: return pageDescription.arg(number).arg(total);
+    case SystemVariableKind::PrintDateTime: break;
     }
     return {};
 }
@@ -247,14 +243,9 @@ Page expandPage(const CompactPage &page, const PageResources &resources, QSizeF 
             p.font = style.font;
             p.alignment = alignmentOf(item);
             break;
-        case Primitive::Kind::Image:
-            p.image = resources.image(item.text);
-            break;
-        case Primitive::Kind::CheckBox:
-            p.checked = item.flags & PageItem::CheckedFlag;
-            break;
-        default:
-            break;
+        case Primitive::Kind::Image: p.image = resources.image(item.text); break;
+        case Primitive::Kind::CheckBox: p.checked = item.flags & PageItem::CheckedFlag; break;
+        default: break;
         }
         out.items.push_back(std::move(p));
     }
@@ -289,15 +280,9 @@ void paintPage(const CompactPage &page, const PageResources &resources,
             device.text(box, style, item.style, alignmentOf(item),
                         itemText(page, item, pageDescription, variable));
             break;
-        case Primitive::Kind::Rect:
-            device.rect(box, style);
-            break;
-        case Primitive::Kind::Line:
-            device.line(box.topLeft(), box.bottomRight(), style);
-            break;
-        case Primitive::Kind::Image:
-            device.image(box, resources.image(item.text));
-            break;
+        case Primitive::Kind::Rect: device.rect(box, style); break;
+        case Primitive::Kind::Line: device.line(box.topLeft(), box.bottomRight(), style); break;
+        case Primitive::Kind::Image: device.image(box, resources.image(item.text)); break;
         case Primitive::Kind::CheckBox:
             device.checkBox(checkMarkIn(box, item.flags & PageItem::CheckedFlag), style);
             break;

@@ -32,27 +32,27 @@ namespace orven::report {
 struct Primitive {
     enum class Kind { Text, Rect, Line, Image, CheckBox };
     Kind kind = Kind::Text;
-    QRectF rect;                   // mm; a text primitive is one line of text
+    QRectF rect; // mm; a text primitive is one line of text
     QString text;
     QFont font;
     QColor color = Qt::black;
     QColor fill = Qt::transparent;
-    double penWidth = 0.0;         // mm
+    double penWidth = 0.0; // mm
     Qt::Alignment alignment = Qt::AlignLeft;
     bool checked = false;
     QImage image;
-    QString element;               // name of the element it came from, for tests and tools
+    QString element; // name of the element it came from, for tests and tools
 };
 
 struct Page {
-    QSizeF size;                   // mm
-    int number = 1;                // as printed: restarts where a group asks
-    int count = 1;                 // pages of its numbering run
+    QSizeF size;    // mm
+    int number = 1; // as printed: restarts where a group asks
+    int count = 1;  // pages of its numbering run
     std::vector<Primitive> items;
 
     // Text primitives whose text contains what (for tests and tools).
     std::vector<const Primitive *> findText(const QString &what) const;
-    QString allText() const;       // text primitives, top to bottom, one per line
+    QString allText() const; // text primitives, top to bottom, one per line
 };
 
 // What a page's items share, by index: one table per generation.
@@ -66,7 +66,7 @@ struct PageStyle {
 
 class PageResources {
 public:
-    quint32 addStyle(const QString &key, const PageStyle &style);   // the key names it
+    quint32 addStyle(const QString &key, const PageStyle &style); // the key names it
     const PageStyle &style(quint32 index) const { return m_styles[index]; }
     quint32 addImage(const QImage &image);
     const QImage &image(quint32 index) const { return m_images[index]; }
@@ -84,34 +84,33 @@ private:
 };
 
 struct PageItem {
-    double x = 0, y = 0, w = 0, h = 0;  // mm (exact: layouts compare positions)
-    quint32 text = 0;                    // offset in the page's texts; an image's index
+    double x = 0, y = 0, w = 0, h = 0; // mm (exact: layouts compare positions)
+    quint32 text = 0;                  // offset in the page's texts; an image's index
     quint16 length = 0;
-    quint8 kind = 0;                     // Primitive::Kind
-    quint8 flags = 0;                    // alignment, checked, page variable
+    quint8 kind = 0;  // Primitive::Kind
+    quint8 flags = 0; // alignment, checked, page variable
     quint32 style = 0;
-    quint32 element = 0;                 // the element's name in the resources
+    quint32 element = 0; // the element's name in the resources
 
     enum : quint8 {
         AlignRightFlag = 1,
         AlignCenterFlag = 2,
         CheckedFlag = 4,
-        VariableShift = 3,               // 3 bits: 0 none, else SystemVariableKind + 1
+        VariableShift = 3, // 3 bits: 0 none, else SystemVariableKind + 1
     };
     int variable() const { return (flags >> VariableShift) & 7; }
 };
 
 struct CompactPage {
-    int number = 1;                // as printed: restarts where a group asks
-    int count = 0;                 // pages of its numbering run; 0 while not known
+    int number = 1; // as printed: restarts where a group asks
+    int count = 0;  // pages of its numbering run; 0 while not known
     std::vector<PageItem> items;
     QString texts;
 };
 
 // The text of a page variable (page number, count, "page N of M"); a count
 // not known yet prints as "...".
-QString pageVariableText(int variableKind, int number, int count,
-                         const QString &pageDescription);
+QString pageVariableText(int variableKind, int number, int count, const QString &pageDescription);
 
 // The readable form of a compact page.
 Page expandPage(const CompactPage &page, const PageResources &resources, QSizeF size,

@@ -12,9 +12,14 @@ constexpr int kTexts = 8;
 const std::array<const char *, kTexts> &builtIn()
 {
     static const std::array<const char *, kTexts> texts{
-        "Page %1 of %2", "Generating...", "Generating... %1 pages", "Printing page %1 (%2 rows)",
-        "Writing page %1 (%2 rows)", "Cancel",
-        "Page %1 of %2 (incomplete report: cancelled)", "Waiting for the database... %1"};
+        "Page %1 of %2",
+        "Generating...",
+        "Generating... %1 pages",
+        "Printing page %1 (%2 rows)",
+        "Writing page %1 (%2 rows)",
+        "Cancel",
+        "Page %1 of %2 (incomplete report: cancelled)",
+        "Waiting for the database... %1"};
     return texts;
 }
 
@@ -32,9 +37,6 @@ QString reportText(ReportText text)
     return set.isEmpty() ? QString::fromUtf8(builtIn()[size_t(text)]) : set;
 }
 
-void setReportText(ReportText text, QString value)
-{
-    current()[size_t(text)] = std::move(value);
-}
+void setReportText(ReportText text, QString value) { current()[size_t(text)] = std::move(value); }
 
 } // namespace orven::report

@@ -45,7 +45,7 @@ std::string userFilePath(std::string_view userName)
         file += std::isalnum(u) || c == '.' || c == '-' || c == '_' ? char(std::tolower(u)) : '_';
     }
     if (file.empty() || file.find_first_not_of('.') == std::string::npos)
-        file = "_" + file;   // never "", "." or ".."
+        file = "_" + file; // never "", "." or ".."
     const std::string settings = filePath();
     const size_t slash = settings.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : settings.substr(0, slash);
@@ -59,8 +59,8 @@ std::string userFilePath(std::string_view userName)
 static std::optional<std::string> fromFile(std::string_view key)
 {
     const size_t slash = key.rfind('/');
-    const std::string_view group = slash == std::string_view::npos ? "General"
-                                                                   : key.substr(0, slash);
+    const std::string_view group =
+        slash == std::string_view::npos ? "General" : key.substr(0, slash);
     const std::string_view name = slash == std::string_view::npos ? key : key.substr(slash + 1);
     std::ifstream in(filePath(), std::ios::binary);
     std::string current = "General";
@@ -78,7 +78,7 @@ static std::optional<std::string> fromFile(std::string_view key)
         const size_t eq = line.find('=');
         if (eq == std::string::npos || current != group || trim(line.substr(0, eq)) != name)
             continue;
-        found = line.substr(eq + 1);   // the last one wins, as an editor's later line would
+        found = line.substr(eq + 1); // the last one wins, as an editor's later line would
     }
     return found;
 }

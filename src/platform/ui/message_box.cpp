@@ -54,13 +54,20 @@ QMessageBox::ButtonRole roleOf(MsgButton b)
 MessageBoxTexts defaultMessageBoxTexts()
 {
     MessageBoxTexts t;
-    t.captions = {{MsgKind::Warning, "Warning"}, {MsgKind::Error, "Error"},
-                  {MsgKind::Information, "Information"}, {MsgKind::Confirmation, "Confirm"}};
-    t.buttons = {{MsgButton::Yes, "&Yes"},       {MsgButton::No, "&No"},
-                 {MsgButton::OK, "OK"},          {MsgButton::Cancel, "Cancel"},
-                 {MsgButton::Abort, "&Abort"},   {MsgButton::Retry, "&Retry"},
-                 {MsgButton::Ignore, "&Ignore"}, {MsgButton::All, "&All"},
-                 {MsgButton::NoToAll, "N&o to All"}, {MsgButton::YesToAll, "Yes to &All"},
+    t.captions = {{MsgKind::Warning, "Warning"},
+                  {MsgKind::Error, "Error"},
+                  {MsgKind::Information, "Information"},
+                  {MsgKind::Confirmation, "Confirm"}};
+    t.buttons = {{MsgButton::Yes, "&Yes"},
+                 {MsgButton::No, "&No"},
+                 {MsgButton::OK, "OK"},
+                 {MsgButton::Cancel, "Cancel"},
+                 {MsgButton::Abort, "&Abort"},
+                 {MsgButton::Retry, "&Retry"},
+                 {MsgButton::Ignore, "&Ignore"},
+                 {MsgButton::All, "&All"},
+                 {MsgButton::NoToAll, "N&o to All"},
+                 {MsgButton::YesToAll, "Yes to &All"},
                  {MsgButton::Help, "&Help"}};
     return t;
 }

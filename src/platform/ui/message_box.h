@@ -22,7 +22,7 @@ struct MessageRequest {
     QString text;
     MsgKind kind;
     std::vector<MsgButton> buttons;
-    std::vector<QString> buttonTexts;   // as shown, in the order of buttons
+    std::vector<QString> buttonTexts; // as shown, in the order of buttons
 };
 
 MsgButton messageDlg(const QString &text, MsgKind kind, const std::vector<MsgButton> &buttons,
@@ -41,7 +41,7 @@ struct MessageBoxTexts {
     std::map<MsgKind, QString> captions;
     std::map<MsgButton, QString> buttons;
 };
-MessageBoxTexts defaultMessageBoxTexts();   // the platform's own English texts
+MessageBoxTexts defaultMessageBoxTexts(); // the platform's own English texts
 void setMessageBoxTexts(MessageBoxTexts texts);
 const MessageBoxTexts &messageBoxTexts();
 

@@ -32,15 +32,15 @@ bool isNumeric(const db::Value &v)
 
 bool fitsInt32(double x)
 {
-    return x == std::floor(x) && x >= std::numeric_limits<std::int32_t>::min()
-           && x <= std::numeric_limits<std::int32_t>::max();
+    return x == std::floor(x) && x >= std::numeric_limits<std::int32_t>::min() &&
+           x <= std::numeric_limits<std::int32_t>::max();
 }
 
 // Characters, not bytes, of a UTF-8 text.
 double characters(const std::string &utf8)
 {
     const auto startsCharacter = [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;   // not a continuation byte
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a continuation byte
     };
     return double(std::count_if(utf8.begin(), utf8.end(), startsCharacter));
 }
@@ -141,9 +141,9 @@ int writeQueryAsShown(Worksheet &sheet, db::Query &query, int columns, const Cap
     if (columns == 0)
         columns = query.fieldCount();
     if (columns < 0 || columns > query.fieldCount())
-        throw std::invalid_argument("The query has " + std::to_string(query.fieldCount())
-                                    + " fields; " + std::to_string(columns)
-                                    + " columns were asked for");
+        throw std::invalid_argument("The query has " + std::to_string(query.fieldCount()) +
+                                    " fields; " + std::to_string(columns) +
+                                    " columns were asked for");
     // Widths first: a sheet written in constant memory takes them only
     // before its first row.
     std::vector<double> widths(size_t(columns), Worksheet::defaultColumnWidth);

@@ -15,7 +15,7 @@
 namespace orven::db {
 class Query;
 class Value;
-}
+} // namespace orven::db
 
 namespace orven::xlsx {
 

@@ -38,16 +38,16 @@ std::string makeTemporaryBeside(const std::string &target)
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate =
-            folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-"
-                      + std::to_string(counter++) + ".tmp");
+            folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                      std::to_string(counter++) + ".tmp");
         const int fd = ::open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             return candidate.string();
         }
         if (errno != EEXIST)
-            throw WriteError("Cannot write in the folder " + folder.string() + ": "
-                             + systemError(errno));
+            throw WriteError("Cannot write in the folder " + folder.string() + ": " +
+                             systemError(errno));
     }
     throw WriteError("Cannot create a temporary file in the folder " + folder.string());
 }
@@ -68,16 +68,15 @@ void Worksheet::check(int result, int row, int column) const
     if (error == LXW_NO_ERROR)
         return;
     if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
-        throw WriteError("Cell " + cellName(row, column) + " is beyond the sheet's "
-                         + std::to_string(maxRows) + " rows or " + std::to_string(maxColumns)
-                         + " columns");
+        throw WriteError("Cell " + cellName(row, column) + " is beyond the sheet's " +
+                         std::to_string(maxRows) + " rows or " + std::to_string(maxColumns) +
+                         " columns");
     throw WriteError("Cell " + cellName(row, column) + ": " + lxw_strerror(error));
 }
 
 void Worksheet::writeText(int row, int column, const std::string &utf8)
 {
-    check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.c_str(),
-                                 nullptr),
+    check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.c_str(), nullptr),
           row, column);
 }
 
@@ -85,8 +84,8 @@ void Worksheet::writeNumber(int row, int column, double value)
 {
     if (!std::isfinite(value))
         throw WriteError("Cell " + cellName(row, column) + ": the value is not a number");
-    check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr),
-          row, column);
+    check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr), row,
+          column);
 }
 
 void Worksheet::writeDate(int row, int column, double days)
@@ -99,8 +98,7 @@ void Worksheet::writeDate(int row, int column, double days)
         writeText(row, column, db::formatDateTime(days, withTime));
         return;
     }
-    lxw_datetime when{d.year, d.month, d.day, d.hour, d.minute,
-                      d.second + d.millisecond / 1000.0};
+    lxw_datetime when{d.year, d.month, d.day, d.hour, d.minute, d.second + d.millisecond / 1000.0};
     check(worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when,
                                    m_book->dateFormat(withTime)),
           row, column);
@@ -108,8 +106,8 @@ void Worksheet::writeDate(int row, int column, double days)
 
 void Worksheet::setColumnWidth(int column, double width)
 {
-    check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr),
-          0, column);
+    check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr), 0,
+          column);
 }
 
 Workbook::Workbook(std::string target, bool constantMemory)
@@ -129,7 +127,7 @@ Workbook::~Workbook() { discard(); }
 void Workbook::discard() noexcept
 {
     if (m_book) {
-        workbook_close(m_book);   // writes the temporary file, removed below
+        workbook_close(m_book); // writes the temporary file, removed below
         m_book = nullptr;
     }
     if (!m_temporary.empty()) {

@@ -56,7 +56,7 @@ public:
     // constantMemory: each row goes to disk once the next begins, so memory
     // stays flat however many rows are written (rows in order only).
     explicit Workbook(std::string target, bool constantMemory = true);
-    ~Workbook();   // without save(): the temporary file is removed
+    ~Workbook(); // without save(): the temporary file is removed
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
 

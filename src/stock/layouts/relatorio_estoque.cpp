@@ -5,8 +5,8 @@
 #include "stock/layouts/relatorio_estoque.h"
 
 #include "platform/format/format_settings.h"
-#include "stock/layouts/band_handlers.h"
-#include "stock/layouts/layout_loader.h"
+#include "stock/layouts/carrega_layouts.h"
+#include "stock/layouts/eventos_bandas.h"
 
 namespace orven::stock {
 
@@ -15,8 +15,8 @@ RelatorioEstoque::RelatorioEstoque(const std::string &layout, ConsultasEstoque &
     : m_layout(layout)
 {
     const format::FormatSettings &s = format::settings();
-    m_report.setSeparators({QChar::fromLatin1(s.decimalSeparator),
-                            QChar::fromLatin1(s.thousandSeparator)});
+    m_report.setSeparators(
+        {QChar::fromLatin1(s.decimalSeparator), QChar::fromLatin1(s.thousandSeparator)});
     m_report.setPageDescription(QString::fromUtf8("Página %1 de %2"));
     m_report.setAllowPrintToFile(true);
 
@@ -28,7 +28,7 @@ RelatorioEstoque::RelatorioEstoque(const std::string &layout, ConsultasEstoque &
         return p.get();
     };
     fontes.handler = [this, &consultas, painel](const QString &nome) {
-        return handlerDeBanda(nome, m_report, painel, consultas);
+        return eventoDeBanda(nome, m_report, painel, consultas);
     };
     carregaLayout(m_report, QString::fromStdString(layout), fontes);
 }

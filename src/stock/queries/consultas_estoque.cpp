@@ -3,9 +3,9 @@
 // rule on its master's current row. Q_Parametros has no handler.
 #include "stock/queries/consultas_estoque.h"
 
-#include "stock/queries/handlers.h"
-#include "stock/queries/query_texts.h"
+#include "stock/queries/eventos_consultas.h"
 #include "stock/queries/quebras.h"
+#include "stock/queries/textos_consultas.h"
 
 #include <stdexcept>
 
@@ -14,16 +14,18 @@ namespace orven::stock {
 ConsultasEstoque::ConsultasEstoque(Filtro filtro, std::string databaseName)
     : m_filtro(std::move(filtro))
 {
-    for (const std::string &nome : queryNames()) {
+    for (const std::string &nome : nomesConsultas()) {
         auto q = std::make_unique<db::Query>(databaseName);
-        q->setSql(queryText(nome.c_str()));
+        q->setSql(textoConsulta(nome.c_str()));
         if (const MembroDetalhe *membro = membroDetalhe(nome)) {
             q->beforeOpen = [this, membro](db::Query &query) {
                 detalheBeforeOpen(query, m_filtro(), consulta(membro->mestre), *membro);
             };
             q->setForwardOnly(true);
         } else if (nome != "Q_Parametros") {
-            q->beforeOpen = [this, nome](db::Query &query) { resumoBeforeOpen(nome, query, m_filtro()); };
+            q->beforeOpen = [this, nome](db::Query &query) {
+                resumoBeforeOpen(nome, query, m_filtro());
+            };
         }
         m_consultas.emplace(nome, std::move(q));
     }

@@ -38,7 +38,7 @@ struct FiltroEstoque : VariaveisExecucao {
 
     bool ckbMixProduto = false;
     std::string edtMixProduto;
-    std::string txtMixProduto;          // the mix description shown beside the code
+    std::string txtMixProduto; // the mix description shown beside the code
 
     // Multi-line fields, lines separated by line breaks.
     std::string MemoSIF;
@@ -51,7 +51,7 @@ struct FiltroEstoque : VariaveisExecucao {
     bool chkSubProduto = true;
 
     bool ckbDataBase = false;
-    std::optional<double> edtDataBase;  // date-time
+    std::optional<double> edtDataBase; // date-time
 
     bool Chk_Periodo = false;
     std::optional<double> DT_Inicial, DT_Final;
@@ -63,17 +63,17 @@ struct FiltroEstoque : VariaveisExecucao {
     std::optional<double> DT_EmbalagemInicio, DT_EmbalagemFim;
 
     bool chkListarSomenteCaixasDisponivel = false;
-    int grpbxProducaoBloqueada = 0;     // 0 "Listar", 1 "Não Listar", 2 "Lista somente bloqueadas"
+    int grpbxProducaoBloqueada = 0; // 0 "Listar", 1 "Não Listar", 2 "Lista somente bloqueadas"
 
-    int cmbQuebra = 0;                  // breakdown index 0..15
-    int rgTipoRelatorio = 1;            // 0 "Analítico", 1 "Sintético"
-    int rgOrdenacao = 0;                // 0 "Ordem Código", 1 "Ordem Alfabética"
+    int cmbQuebra = 0;       // breakdown index 0..15
+    int rgTipoRelatorio = 1; // 0 "Analítico", 1 "Sintético"
+    int rgOrdenacao = 0;     // 0 "Ordem Código", 1 "Ordem Alfabética"
     bool chkAgruparEnderecadas = false;
 
     // Storage address panel (breakdown 14).
     std::string Edt_Endereco = "0";
-    std::string V_Id_EnderecoAlmoxarifado = "0";   // key of the accepted address
-    bool Pnl_EstruturaEndereco = false;            // the street/column/level/apartment edits shown
+    std::string V_Id_EnderecoAlmoxarifado = "0"; // key of the accepted address
+    bool Pnl_EstruturaEndereco = false;          // the street/column/level/apartment edits shown
     std::string Edt_CamaraRua, Edt_CamaraColuna, Edt_CamaraNivel, Edt_CamaraApto;
 };
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/xlsx/query_sheet.h"
-#include "stock/queries/report_run.h"
+#include "stock/queries/execucao_relatorio.h"
 
 namespace orven::stock {
 

@@ -13,13 +13,14 @@ inline constexpr int kQuebraCamaraEndereco = 14;
 
 struct Quebra {
     int indice;
-    const char *texto;            // the item of cmbQuebra (shown translated, context "Quebras")
-    const char *resumo;           // summary query
+    const char *texto;  // the item of cmbQuebra (shown translated, context "Quebras")
+    const char *resumo; // summary query
     const char *layout;
-    const char *detalhe;          // box list under each row ("Analítico"); null: none
-    const char *enderecadas;      // addressed list (with chkAgruparEnderecadas); null: none
+    const char *detalhe;     // box list under each row ("Analítico"); null: none
+    const char *enderecadas; // addressed list (with chkAgruparEnderecadas); null: none
 };
 
+// clang-format off
 inline constexpr std::array<Quebra, 16> kQuebras = {{
     {0, QT_TRANSLATE_NOOP("Quebras", "por Linha de Produto"),
      "Q_Linha", "ppReport_Linha", "Q_LinhaAna", "Q_LinhaAnaEnderecadas"},
@@ -59,5 +60,6 @@ inline constexpr std::array<Quebra, 16> kQuebras = {{
     {15, QT_TRANSLATE_NOOP("Quebras", "por Almoxarifado"),
      "Q_Almoxarifado", "ppReportAlmoxarifado", "Q_AlmoxarifadoAna", "Q_AlmoxarifadoAnaEnderecadas"},
 }};
+// clang-format on
 
 } // namespace orven::stock

@@ -10,8 +10,8 @@
 #include "platform/db/query.h"
 #include "platform/format/format_settings.h"
 #include "platform/text/text.h"
-#include "stock/queries/query_texts.h"
 #include "stock/queries/quebras.h"
+#include "stock/queries/textos_consultas.h"
 
 #include <QtGlobal>
 
@@ -34,8 +34,8 @@ constexpr const char *kAlmoxarifadoNaoLocalizado =
     QT_TRANSLATE_NOOP("RegrasPainel", "Almoxarifado não localizado!");
 constexpr const char *kProdutoNaoEncontrado = QT_TRANSLATE_NOOP(
     "RegrasPainel", "Produto não encontrado para esta linha ou não cadastrado no sistema!");
-constexpr const char *kMixNaoEncontrado =
-    QT_TRANSLATE_NOOP("RegrasPainel", "Mix de Produto não encontrado ou não cadastrado no sistema!");
+constexpr const char *kMixNaoEncontrado = QT_TRANSLATE_NOOP(
+    "RegrasPainel", "Mix de Produto não encontrado ou não cadastrado no sistema!");
 constexpr const char *kEnderecoInvalido =
     QT_TRANSLATE_NOOP("RegrasPainel", "Endereço inválido ou não cadastrado.");
 
@@ -283,7 +283,7 @@ bool CamaraPossuiEndereco(double camara)
 bool imprimeLoteAbate(double empresa)
 {
     Query q("Data_Base");
-    abre(q, queryText("Q_Parametros"), {{"codigo_empresa", Value::number(empresa)}});
+    abre(q, textoConsulta("Q_Parametros"), {{"codigo_empresa", Value::number(empresa)}});
     return !q.eof() && !q.field(0).isNull() && q.field(0).asFloat() == 1;
 }
 
@@ -379,13 +379,14 @@ LegendasPainel descreveFiltro(const FiltroEstoque &f)
     LegendasPainel l;
     const std::string empresa = codigoSaida(f.edt_empresa);
     l.Label4 = saidaEmpresa(empresa).descricao;
-    l.lbl_AlmoxarifadoDescricao = saidaAlmoxarifado(strToInt(empresa), f.Edt_Almoxarifado).descricao;
+    l.lbl_AlmoxarifadoDescricao =
+        saidaAlmoxarifado(strToInt(empresa), f.Edt_Almoxarifado).descricao;
     l.lblLinha = saidaLinha(f.edLinha).descricao;
     l.lblCamara = saidaCamara(f.edCamara).descricao;
     l.lblContrato = saidaContrato(f.edContrato).descricao;
     l.txtConservacao = saidaConservacao(f.edtConservacao).descricao;
-    l.Label8 = saidaProduto(f.EdtProduto, codigoSaida(f.edLinha), codigoSaida(f.edtConservacao))
-                   .descricao;
+    l.Label8 =
+        saidaProduto(f.EdtProduto, codigoSaida(f.edLinha), codigoSaida(f.edtConservacao)).descricao;
     if (f.ckbMixProduto)
         l.txtMixProduto = saidaMix(f.edtMixProduto).descricao;
     l.Lbl_Endereco = saidaEndereco(f.Edt_Endereco, f.edCamara, f.Edt_Almoxarifado).descricao;
@@ -419,10 +420,10 @@ CabecalhoFiltros cabecalhoFiltros(const FiltroEstoque &f, const LegendasPainel &
     c.almoxarifado = f.Edt_Almoxarifado + " - " + l.lbl_AlmoxarifadoDescricao;
     c.empresa = "( " + f.edt_empresa + " ) - " + l.Label4;
     if (f.Pnl_EstruturaEndereco)
-        c.endereco = "Rua: " + parteEndereco(f.Edt_CamaraRua, "<Todas>") + " Coluna: " +
-                     parteEndereco(f.Edt_CamaraColuna, "<Todas>") + " Nível: " +
-                     parteEndereco(f.Edt_CamaraNivel, "<Todos>") + " Apto: " +
-                     parteEndereco(f.Edt_CamaraApto, "<Todos>");
+        c.endereco = "Rua: " + parteEndereco(f.Edt_CamaraRua, "<Todas>") +
+                     " Coluna: " + parteEndereco(f.Edt_CamaraColuna, "<Todas>") +
+                     " Nível: " + parteEndereco(f.Edt_CamaraNivel, "<Todos>") +
+                     " Apto: " + parteEndereco(f.Edt_CamaraApto, "<Todos>");
     else
         c.endereco = f.Edt_Endereco + " - " + l.Lbl_Endereco;
     c.diasEstoque = f.EdtDiasEstoqueIni + " à " + f.EdtDiasEstoqueFim;

@@ -36,8 +36,8 @@ std::string codigoSaida(const std::string &texto, bool aceitaSinal = false);
 // empty text; a text that is not a number raises the conversion error.
 std::string descricaoEmpresa(const std::string &codigo);
 std::string descricaoLinha(const std::string &codigo);
-std::string descricaoCamara(const std::string &codigo);      // -1: "<Sem Câmara>"
-std::string descricaoContrato(const std::string &codigo);    // -1: " <Sem Contrato>"
+std::string descricaoCamara(const std::string &codigo);   // -1: "<Sem Câmara>"
+std::string descricaoContrato(const std::string &codigo); // -1: " <Sem Contrato>"
 std::string descricaoConservacao(const std::string &codigo);
 
 // The product's description when it exists for the line and conservation
@@ -55,8 +55,8 @@ std::optional<std::string> descricaoMix(const std::string &mix);
 struct SaidaCampo {
     std::string texto;
     std::string descricao;
-    std::string recusa;   // empty: accepted
-    std::string chave;    // the address field: the accepted address's key, else "0"
+    std::string recusa; // empty: accepted
+    std::string chave;  // the address field: the accepted address's key, else "0"
     bool recusado() const { return !recusa.empty(); }
 };
 SaidaCampo saidaEmpresa(const std::string &texto);
@@ -98,7 +98,7 @@ std::string almoxarifadoPadrao(const std::string &empresa);
 
 // Storage addresses of a chamber and warehouse (0: any) by the typed code.
 struct Endereco {
-    std::string id;          // id_endereco_almoxarifado
+    std::string id; // id_endereco_almoxarifado
     std::string descricao;
 };
 std::optional<Endereco> buscaEndereco(const std::string &camara, const std::string &almoxarifado,
@@ -158,13 +158,13 @@ Pesquisa pesquisaEspecie();
 // What the description labels of the panel read for a filter: the captions
 // the report header prints beside each code.
 struct LegendasPainel {
-    std::string Label4;                     // company
+    std::string Label4; // company
     std::string lbl_AlmoxarifadoDescricao;
     std::string lblLinha;
     std::string lblCamara;
     std::string lblContrato;
     std::string txtConservacao;
-    std::string Label8;                     // product
+    std::string Label8; // product
     std::string txtMixProduto;
     std::string Lbl_Endereco;
 };

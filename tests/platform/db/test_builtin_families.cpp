@@ -105,7 +105,7 @@ std::string dateText(double serial, const char *format)
 
 TEST(DateFormats, ToCharOfDatesInThePortugueseSession)
 {
-    const double afternoon = at(2026, 2, 5, 15, 4, 9);   // a Thursday
+    const double afternoon = at(2026, 2, 5, 15, 4, 9); // a Thursday
     const struct {
         double serial;
         const char *format;
@@ -116,7 +116,7 @@ TEST(DateFormats, ToCharOfDatesInThePortugueseSession)
         {afternoon, "HH12:MI P.M.", "03:04 P.M."},
         {at(2026, 2, 5, 0, 30), "HH AM", "12 AM"},
         {afternoon, "DDD Q WW IW W D", "036 1 06 06 1 5"},
-        {afternoon, "FMDD/FMMM/YYYY", "5/02/2026"},   // FM toggles
+        {afternoon, "FMDD/FMMM/YYYY", "5/02/2026"}, // FM toggles
         {afternoon, "FMDay, DD \"de\" FMMonth", "Quinta-feira, 5 de Fevereiro"},
         {afternoon, "DAY", "QUINTA-FEIRA "},
         {afternoon, "MON YY RR Y", "FEV 26 26 6"},
@@ -206,9 +206,11 @@ TEST(DateFormats, ToDateTakesPaddedMonthNamesAndBothMeridianForms)
         {"05/02/2026 03:04 PM", "DD/MM/YYYY HH:MI A.M.", "05/02/2026 15:04:00"},
         {"05/02/2026 03:04 a.m.", "DD/MM/YYYY HH:MI PM", "05/02/2026 03:04:00"},
         {"05/02/2026 12:04 A.M.", "DD/MM/YYYY HH12:MI AM", "05/02/2026 00:04:00"},
-        {"05/02/2026 03:04 PM", "FXDD/MM/YYYY HH:MI A.M.", "ORA-01855: AM/A.M. or PM/P.M. required"},
+        {"05/02/2026 03:04 PM", "FXDD/MM/YYYY HH:MI A.M.",
+         "ORA-01855: AM/A.M. or PM/P.M. required"},
         {"05/02/2026 03:04 XM", "DD/MM/YYYY HH:MI A.M.", "ORA-01855: AM/A.M. or PM/P.M. required"},
-        {"Maio     , 05 2026", "FXMonth, DD YYYY", "ORA-01861: literal does not match format string"},
+        {"Maio     , 05 2026", "FXMonth, DD YYYY",
+         "ORA-01861: literal does not match format string"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parsed(c.text, c.format), c.oracle) << c.text << " / " << c.format;
@@ -225,12 +227,12 @@ TEST(DateArithmetic, NextDayByTheSessionsDayNames)
     } cases[] = {
         {"SEXTA-FEIRA", "06/02/2026 10:30:00"},
         {"sexta", "06/02/2026 10:30:00"},
-        {"Qui", "12/02/2026 10:30:00"},   // the same day of the week: a week on
+        {"Qui", "12/02/2026 10:30:00"}, // the same day of the week: a week on
         {"quarta-feira", "11/02/2026 10:30:00"},
         {"sáb", "07/02/2026 10:30:00"},
         {"DOMINGO", "08/02/2026 10:30:00"},
         {"seg", "09/02/2026 10:30:00"},
-        {"TERXYZ", "10/02/2026 10:30:00"},   // letters after the abbreviation are ignored
+        {"TERXYZ", "10/02/2026 10:30:00"}, // letters after the abbreviation are ignored
         {"se", "ORA-01846: not a valid day of the week"},
         {"FRIDAY", "ORA-01846: not a valid day of the week"},
         {"", "ORA-01846: not a valid day of the week"},
@@ -245,7 +247,8 @@ TEST(DateArithmetic, NextDayByTheSessionsDayNames)
         EXPECT_EQ(answer, c.oracle) << c.day;
     }
     EXPECT_EQ(formatDate(nextDay(at(1899, 12, 30), "dom"), "DD/MM/YYYY"), "31/12/1899");
-    EXPECT_EQ(formatDate(nextDay(at(1800, 1, 1), "qua"), "DD/MM/YYYY"), "08/01/1800");   // a Wednesday
+    EXPECT_EQ(formatDate(nextDay(at(1800, 1, 1), "qua"), "DD/MM/YYYY"),
+              "08/01/1800"); // a Wednesday
 }
 
 // REMAINDER rounds the quotient (to even at .5), where MOD floors it;
@@ -255,17 +258,11 @@ TEST(NumberFunctions, RemainderBitandAndNanvl)
     const struct {
         double n2, n1, oracle;
     } remainders[] = {
-        {18, 7, -3},     // Oracle's documented example
-        {5, 2, 1},       // 2.5 rounds to the even 2
-        {7, 2, -1},      // 3.5 rounds to the even 4
-        {-5, 2, -1},
-        {10, 3, 1},
-        {11, 3, -1},
-        {6, 3, 0},
-        {-6, 3, 0},      // no negative zero
-        {5.5, 2, -0.5},
-        {1.1, 0.5, 0.1},
-        {0.5, 0.1, 0},
+        {18, 7, -3}, // Oracle's documented example
+        {5, 2, 1},   // 2.5 rounds to the even 2
+        {7, 2, -1},  // 3.5 rounds to the even 4
+        {-5, 2, -1},    {10, 3, 1},      {11, 3, -1},   {6, 3, 0}, {-6, 3, 0}, // no negative zero
+        {5.5, 2, -0.5}, {1.1, 0.5, 0.1}, {0.5, 0.1, 0},
     };
     for (const auto &c : remainders)
         EXPECT_EQ(remainderOf(c.n2, c.n1), c.oracle) << c.n2 << ", " << c.n1;
@@ -280,8 +277,9 @@ TEST(NumberFunctions, RemainderBitandAndNanvl)
     const struct {
         double a, b, oracle;
     } ands[] = {
-        {6, 3, 2}, {7, 29, 5}, {5, 1, 1}, {0, 255, 0}, {6.9, 3.9, 2}, {-1, 5, 5}, {-6, 7, 2}, {-7.5, -1, -7},
-        {4294967296.0 + 5, 4294967296.0 + 3, 4294967296.0 + 1},
+        {6, 3, 2},   {7, 29, 5},     {5, 1, 1},
+        {0, 255, 0}, {6.9, 3.9, 2},  {-1, 5, 5},
+        {-6, 7, 2},  {-7.5, -1, -7}, {4294967296.0 + 5, 4294967296.0 + 3, 4294967296.0 + 1},
     };
     for (const auto &c : ands)
         EXPECT_EQ(bitAnd(c.a, c.b), c.oracle) << c.a << " & " << c.b;
@@ -321,13 +319,12 @@ TEST(DateArithmetic, RoundTruncMonthsAndExtract)
         {monthsBetween(at(2026, 2, 1), at(2026, 1, 16)), 16.0 / 31, "MONTHS_BETWEEN in 31sts"},
         {extractField(d, "YEAR"), 2026, "EXTRACT YEAR"},
         {extractField(d, "DAY"), 16, "EXTRACT DAY"},
-        {wholeSeconds(at(2026, 2, 5, 10, 0, 0) + 0.4 / 86400), at(2026, 2, 5, 10),
-         "whole seconds"},
+        {wholeSeconds(at(2026, 2, 5, 10, 0, 0) + 0.4 / 86400), at(2026, 2, 5, 10), "whole seconds"},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(c.got, c.oracle) << c.what;
-    EXPECT_THROW(extractField(d, "HOUR"), FunctionError);   // ORA-30076 for a DATE
-    EXPECT_THROW(truncateDate(d, "XX"), FunctionError);     // ORA-01898
+    EXPECT_THROW(extractField(d, "HOUR"), FunctionError); // ORA-30076 for a DATE
+    EXPECT_THROW(truncateDate(d, "XX"), FunctionError);   // ORA-01898
 }
 
 TEST(Texts, TranslateSubstrPadAndInstr)
@@ -352,7 +349,7 @@ TEST(BuiltinRegistry, NamesAreUniqueAndCountsOrdered)
             EXPECT_EQ(findBuiltin(b.oracleName), &b) << b.oracleName;
         }
     }
-    EXPECT_EQ(findBuiltin("DECODE"), nullptr);   // the translator rewrites it
+    EXPECT_EQ(findBuiltin("DECODE"), nullptr); // the translator rewrites it
 }
 
 // What the translator, the typing and the level checks read from a row.
@@ -388,8 +385,8 @@ TEST(BuiltinRegistry, KindsAndResultsOfRows)
     EXPECT_EQ(emittedBuiltin("ora_sysdate")->purity, Purity::ReadsSession);
     EXPECT_EQ(emittedBuiltin("ora_user")->purity, Purity::ReadsSession);
     EXPECT_EQ(emittedBuiltin("ora_set_role")->purity, Purity::ChangesSession);
-    EXPECT_EQ(emittedBuiltin("PKG_ORVEN__GET_EMPRESA"), nullptr);   // routines are not built-ins
-    EXPECT_EQ(emittedBuiltin("sum"), nullptr);                      // printed names match exactly
+    EXPECT_EQ(emittedBuiltin("PKG_ORVEN__GET_EMPRESA"), nullptr); // routines are not built-ins
+    EXPECT_EQ(emittedBuiltin("sum"), nullptr);                    // printed names match exactly
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST_F(DatabaseTest, BindsByNameOneValueForEveryOccurrence)
 {
     Query q;
     q.setSql("SELECT COUNT(*) N FROM T WHERE ID = :X OR ID = :x + 1");
-    q.setParam("X", Value::number(1.0));   // whole numbers go as integers
+    q.setParam("X", Value::number(1.0)); // whole numbers go as integers
     q.open();
     EXPECT_EQ(q.fieldByName("N").asInteger(), 2);
 }
@@ -142,9 +142,11 @@ TEST_F(DatabaseTest, TextColumnBesideAParameterComparesByTheBoundType)
     }
     Query q;
     q.setSql("SELECT COUNT(*) N FROM C WHERE COD = :C");
-    const std::vector<std::pair<Value, long long>> cases = {
-        {Value::text("10"), 1}, {Value::number(10.0), 2}, {Value::integer(7), 1},
-        {Value::text("010"), 1}, {Value::text("7.0"), 0}};
+    const std::vector<std::pair<Value, long long>> cases = {{Value::text("10"), 1},
+                                                            {Value::number(10.0), 2},
+                                                            {Value::integer(7), 1},
+                                                            {Value::text("010"), 1},
+                                                            {Value::text("7.0"), 0}};
     for (const auto &[value, count] : cases) {
         q.close();
         q.setParam("C", value);
@@ -201,8 +203,8 @@ TEST_F(DatabaseTest, SubqueriesNestedTooDeeplyForTheEngine)
         q.open();
         FAIL();
     } catch (const DatabaseError &e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "ORA-03001: unimplemented feature: subqueries nested too deeply for the embedded engine");
+        EXPECT_EQ(std::string(e.what()), "ORA-03001: unimplemented feature: subqueries nested too "
+                                         "deeply for the embedded engine");
     }
     std::string shallow = "SELECT 1 FROM DUAL";
     for (int i = 0; i < 10; ++i)
@@ -217,11 +219,11 @@ TEST_F(DatabaseTest, SubqueriesNestedTooDeeplyForTheEngine)
 // date hints and by their values (a first value that is null included).
 TEST_F(DatabaseTest, ForwardOnlyReadsWhatTheBufferedQueryReads)
 {
-    const std::vector<std::string> texts = {
-        "SELECT ID, NOME, QUANDO, PESO FROM T ORDER BY ID",
-        "SELECT CASE WHEN ID = 1 THEN NULL ELSE ID * 2 END D, QUANDO + 1 Q, :P X FROM T ORDER BY ID",
-        "SELECT NOME FROM T WHERE ID > 5",
-        "SELECT COUNT(*) N, SUM(PESO) S FROM T"};
+    const std::vector<std::string> texts = {"SELECT ID, NOME, QUANDO, PESO FROM T ORDER BY ID",
+                                            "SELECT CASE WHEN ID = 1 THEN NULL ELSE ID * 2 END D, "
+                                            "QUANDO + 1 Q, :P X FROM T ORDER BY ID",
+                                            "SELECT NOME FROM T WHERE ID > 5",
+                                            "SELECT COUNT(*) N, SUM(PESO) S FROM T"};
     for (const std::string &text : texts) {
         Query buffered, forward;
         forward.setForwardOnly(true);
@@ -241,14 +243,14 @@ TEST_F(DatabaseTest, ForwardOnlyReadsWhatTheBufferedQueryReads)
             for (int c = 0; c < forward.fieldCount(); ++c) {
                 const Field &b = buffered.field(c), &f = forward.field(c);
                 EXPECT_EQ(f.value().toText(), b.value().toText()) << text << " row " << rows;
-                if (!b.isNull()) {   // a column typed by its values is typed by a value
+                if (!b.isNull()) { // a column typed by its values is typed by a value
                     EXPECT_EQ(f.type(), b.type()) << text << " column " << b.name();
                 }
             }
         }
         EXPECT_TRUE(forward.eof()) << text;
         EXPECT_EQ(forward.recordCount(), rows) << text;
-        EXPECT_TRUE(forward.fieldByName(forward.field(0).name()).isNull());   // past the end
+        EXPECT_TRUE(forward.fieldByName(forward.field(0).name()).isNull()); // past the end
     }
 }
 
@@ -266,11 +268,11 @@ TEST_F(DatabaseTest, ForwardOnlyRunsAgainToGoBackToTheFirstRow)
     };
     q.open();
     EXPECT_EQ(q.recordCount(), -1);
-    q.first();   // on the first row: nothing runs
+    q.first(); // on the first row: nothing runs
     EXPECT_EQ(q.fieldByName("ID").asInteger(), 1);
     q.next();
     EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
-    q.setParam("LO", Value::integer(2));   // the next open's value, not this run's
+    q.setParam("LO", Value::integer(2)); // the next open's value, not this run's
     q.first();
     EXPECT_EQ(q.recNo(), 0);
     EXPECT_EQ(q.fieldByName("ID").asInteger(), 1);
@@ -280,7 +282,7 @@ TEST_F(DatabaseTest, ForwardOnlyRunsAgainToGoBackToTheFirstRow)
     EXPECT_EQ(q.recordCount(), 2);
     EXPECT_EQ(opens, 1);
     EXPECT_THROW(q.rows(), std::logic_error);
-    q.setForwardOnly(false);   // a change of mode closes the query
+    q.setForwardOnly(false); // a change of mode closes the query
     EXPECT_FALSE(q.isOpen());
     q.open();
     EXPECT_EQ(opens, 2);

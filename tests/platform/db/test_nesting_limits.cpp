@@ -61,8 +61,8 @@ std::vector<std::string> nestedQueries(int n)
     return {
         "SELECT * FROM " + repeat("(SELECT * FROM ", n) + "DUAL" + repeat(")", n),
         repeat("WITH A AS (", n) + "SELECT 1 FROM DUAL" + repeat(") SELECT * FROM A", n),
-        "SELECT 1 FROM DUAL UNION " + repeat("(SELECT 1 FROM DUAL UNION ", n)
-            + "SELECT 1 FROM DUAL" + repeat(")", n),
+        "SELECT 1 FROM DUAL UNION " + repeat("(SELECT 1 FROM DUAL UNION ", n) +
+            "SELECT 1 FROM DUAL" + repeat(")", n),
     };
 }
 
@@ -79,10 +79,7 @@ std::string translateError(const std::string &text)
 // Both refusals, by levels and by stack, begin so.
 constexpr const char *tooDeep = "ORA-03001: unimplemented feature: expressions nested ";
 
-bool refusedAsTooDeep(const std::string &error)
-{
-    return error.rfind(tooDeep, 0) == 0;
-}
+bool refusedAsTooDeep(const std::string &error) { return error.rfind(tooDeep, 0) == 0; }
 
 TEST(NestingLimits, TooDeepEndsInAnOracleErrorAndTheProcessLives)
 {

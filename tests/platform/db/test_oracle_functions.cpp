@@ -46,14 +46,18 @@ protected:
         } else {
             switch (sqlite3_column_type(stmt, 0)) {
             case SQLITE_NULL: out = "null"; break;
-            case SQLITE_INTEGER: out = "int:" + std::to_string(sqlite3_column_int64(stmt, 0)); break;
+            case SQLITE_INTEGER:
+                out = "int:" + std::to_string(sqlite3_column_int64(stmt, 0));
+                break;
             case SQLITE_FLOAT: {
                 char buffer[64];
                 std::snprintf(buffer, sizeof buffer, "real:%.10g", sqlite3_column_double(stmt, 0));
                 out = buffer;
                 break;
             }
-            default: out = std::string("text:") + reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+            default:
+                out = std::string("text:") +
+                      reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
             }
         }
         sqlite3_finalize(stmt);
@@ -112,10 +116,12 @@ TEST_F(OracleFunctions, DatesAreDayNumbersSince1899_12_30)
 {
     checkAll({{"ora_to_date('01/01/2000', 'DD/MM/YYYY')", "int:36526"},
               {"ora_to_char(36526.75, 'DD/MM/YYYY HH24:MI:SS')", "text:01/01/2000 18:00:00"},
-              {"ora_to_char(ora_to_date('15/12/2026 08:05:09', 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS')",
+              {"ora_to_char(ora_to_date('15/12/2026 08:05:09', 'DD/MM/YYYY HH24:MI:SS'), "
+               "'DD/MM/YYYY HH24:MI:SS')",
                "text:15/12/2026 08:05:09"},
               {"ora_to_char(ora_to_date('15/12/2026'), 'DD/MM/YYYY')", "text:15/12/2026"},
-              {"ora_to_date('31/02/2026', 'DD/MM/YYYY')", "error:ORA-01839: date not valid for month specified"},
+              {"ora_to_date('31/02/2026', 'DD/MM/YYYY')",
+               "error:ORA-01839: date not valid for month specified"},
               {"ora_to_date('32/01/2026', 'DD/MM/YYYY')",
                "error:ORA-01847: day of month must be between 1 and last day of month"},
               {"ora_to_date('15/13/2026', 'DD/MM/YYYY')", "error:ORA-01843: not a valid month"},
@@ -131,7 +137,8 @@ TEST_F(OracleFunctions, TruncAndRoundOfNumbersAndDates)
               {"ora_trunc(-2.7)", "int:-2"},
               {"ora_trunc(2.789, 2)", "real:2.78"},
               {"ora_trunc(1234, -2)", "int:1200"},
-              {"ora_trunc(ora_to_date('15/12/2026 10:00:00'), 'MM') = ora_to_date('01/12/2026')", "int:1"},
+              {"ora_trunc(ora_to_date('15/12/2026 10:00:00'), 'MM') = ora_to_date('01/12/2026')",
+               "int:1"},
               {"ora_trunc(ora_to_date('15/12/2026'), 'YYYY') = ora_to_date('01/01/2026')", "int:1"},
               {"ora_trunc(NULL)", "null"},
               {"ora_trunc('x')", "error:ORA-01722: invalid number"},
@@ -214,10 +221,14 @@ TEST_F(OracleFunctions, InstrAndLengthCountCharacters)
 
 TEST_F(OracleFunctions, MonthArithmeticKeepsTheLastDayOfMonth)
 {
-    checkAll({{"ora_to_char(ora_add_months(ora_to_date('31/01/2026'), 1), 'DD/MM/YYYY')", "text:28/02/2026"},
-              {"ora_to_char(ora_add_months(ora_to_date('28/02/2026'), 1), 'DD/MM/YYYY')", "text:31/03/2026"},
-              {"ora_to_char(ora_add_months(ora_to_date('15/01/2026'), -1), 'DD/MM/YYYY')", "text:15/12/2025"},
-              {"ora_to_char(ora_last_day(ora_to_date('15/02/2028')), 'DD/MM/YYYY')", "text:29/02/2028"}});
+    checkAll({{"ora_to_char(ora_add_months(ora_to_date('31/01/2026'), 1), 'DD/MM/YYYY')",
+               "text:28/02/2026"},
+              {"ora_to_char(ora_add_months(ora_to_date('28/02/2026'), 1), 'DD/MM/YYYY')",
+               "text:31/03/2026"},
+              {"ora_to_char(ora_add_months(ora_to_date('15/01/2026'), -1), 'DD/MM/YYYY')",
+               "text:15/12/2025"},
+              {"ora_to_char(ora_last_day(ora_to_date('15/02/2028')), 'DD/MM/YYYY')",
+               "text:29/02/2028"}});
 }
 
 TEST_F(OracleFunctions, ConcatTreatsNullAsEmptyText)
@@ -239,7 +250,9 @@ TEST_F(OracleFunctions, SessionValuesComeFromTheClockAndTheSession)
 
 TEST_F(OracleFunctions, LikeTellsCapitalsApart)
 {
-    checkAll({{"'ABC' LIKE 'a%'", "int:0"}, {"'abc' LIKE 'a%'", "int:1"}, {"'a%c' LIKE 'a!%%' ESCAPE '!'", "int:1"}});
+    checkAll({{"'ABC' LIKE 'a%'", "int:0"},
+              {"'abc' LIKE 'a%'", "int:1"},
+              {"'a%c' LIKE 'a!%%' ESCAPE '!'", "int:1"}});
 }
 
 // SQLite may use deterministic functions in indexes and constant-fold them;
@@ -248,10 +261,13 @@ TEST_F(OracleFunctions, OnlyPureFunctionsAreDeterministic)
 {
     sqlite3 *db = m_session.db;
     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(x TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "CREATE INDEX ok ON t(ora_upper(x))", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_NE(sqlite3_exec(db, "CREATE INDEX clock ON t(ora_concat(x, ora_sysdate()))", nullptr, nullptr, nullptr),
+    EXPECT_EQ(sqlite3_exec(db, "CREATE INDEX ok ON t(ora_upper(x))", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    EXPECT_NE(sqlite3_exec(db, "CREATE INDEX who ON t(ora_concat(x, ora_user()))", nullptr, nullptr, nullptr),
+    EXPECT_NE(sqlite3_exec(db, "CREATE INDEX clock ON t(ora_concat(x, ora_sysdate()))", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_NE(sqlite3_exec(db, "CREATE INDEX who ON t(ora_concat(x, ora_user()))", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
 }
 
@@ -265,7 +281,7 @@ TEST(OracleBuiltinsRegistration, EveryFunctionOfOursIsCreatedWithItsArgumentCoun
     int created = 0;
     for (const Builtin &b : builtinFunctions()) {
         if (!b.callbacks.scalar)
-            continue;   // one of SQLite's own
+            continue; // one of SQLite's own
         for (int count : {b.minArgs, b.maxArgs < 0 ? b.minArgs + 10 : b.maxArgs}) {
             std::string sql = "SELECT " + std::string(b.sqliteName) + "(";
             for (int i = 0; i < count; ++i)

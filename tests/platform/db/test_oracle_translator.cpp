@@ -19,9 +19,9 @@ using namespace orven::db::sqlite;
 namespace {
 
 using Param = std::variant<std::monostate, long long, double, std::string>;
-using Rows = std::vector<std::vector<std::string>>;   // NULL reads "null"
+using Rows = std::vector<std::vector<std::string>>; // NULL reads "null"
 
-constexpr double fixedNow = 46371.0 + 8.0 / 24;   // 2026-12-15 08:00
+constexpr double fixedNow = 46371.0 + 8.0 / 24; // 2026-12-15 08:00
 
 const char *fixtureSql = R"(
 CREATE TABLE "ORVEN.V_POSICAO_ETIQUETA" (ID INTEGER PRIMARY KEY, TIPO TEXT, ID_CAMARA INTEGER,
@@ -109,10 +109,12 @@ protected:
         sqlite3_close(m_session.db);
     }
 
-    void routine(const char *qualifiedName, int args, void (*fn)(sqlite3_context *, int, sqlite3_value **))
+    void routine(const char *qualifiedName, int args,
+                 void (*fn)(sqlite3_context *, int, sqlite3_value **))
     {
         const std::string name = RoutineCatalog::mangle(qualifiedName);
-        sqlite3_create_function(m_session.db, name.c_str(), args, SQLITE_UTF8, nullptr, fn, nullptr, nullptr);
+        sqlite3_create_function(m_session.db, name.c_str(), args, SQLITE_UTF8, nullptr, fn, nullptr,
+                                nullptr);
         m_session.catalog.add(qualifiedName, name);
     }
 
@@ -120,7 +122,8 @@ protected:
     // text is bound to a number, or a DECODE's parameter has a known branch.
     Translation translate(const std::string &oracle, const std::vector<Param> &params = {})
     {
-        Translation asTexts = translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db));
+        Translation asTexts =
+            translateOracle(oracle, m_session.catalog, schemaColumns(m_session.db));
         std::vector<Value> values;
         for (const Param &p : params) {
             if (std::holds_alternative<long long>(p))
@@ -157,7 +160,8 @@ protected:
                 else if (std::holds_alternative<double>(params[i]))
                     sqlite3_bind_double(stmt, index, std::get<double>(params[i]));
                 else if (std::holds_alternative<std::string>(params[i]))
-                    sqlite3_bind_text(stmt, index, std::get<std::string>(params[i]).c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(stmt, index, std::get<std::string>(params[i]).c_str(), -1,
+                                      SQLITE_TRANSIENT);
             }
             for (int c = 0; c < sqlite3_column_count(stmt); ++c)
                 m_columnNames.push_back(sqlite3_column_name(stmt, c));
@@ -221,17 +225,25 @@ TEST_F(OracleTranslator, OuterJoinsOfTheStockQueries)
          AND V.ID_CAMARA             = CA.ID_CAMARA(+) )";
     const std::vector<RowsCase> cases = {
         // Q_Linha: warehouse and line inner, chamber outer
-        {"SELECT V.ID, LI.CODIGO_LINHA, CA.CODIGO_CAMARA" + qLinhaFrom + " ORDER BY V.ID", {},
-         {{"1", "L1", "110"}, {"2", "L1", "null"}, {"3", "L2", "null"}, {"5", "L1", "null"}, {"6", "L1", "111"}}},
+        {"SELECT V.ID, LI.CODIGO_LINHA, CA.CODIGO_CAMARA" + qLinhaFrom + " ORDER BY V.ID",
+         {},
+         {{"1", "L1", "110"},
+          {"2", "L1", "null"},
+          {"3", "L2", "null"},
+          {"5", "L1", "null"},
+          {"6", "L1", "111"}}},
         // P_DISPONIVEL_VENDA tests the outer table: boxes without chamber pass
-        {"SELECT V.ID" + qLinhaFrom + " AND NVL(CA.NAO_DISPONIVEL_VENDA,0) = 0 ORDER BY V.ID", {},
+        {"SELECT V.ID" + qLinhaFrom + " AND NVL(CA.NAO_DISPONIVEL_VENDA,0) = 0 ORDER BY V.ID",
+         {},
          {{"1"}, {"2"}, {"3"}, {"5"}}},
         // a condition on the outer table without (+) makes the join inner, as on Oracle
         {"SELECT V.ID" + qLinhaFrom + " AND CA.CODIGO_CAMARA = ?1 ORDER BY V.ID", {110LL}, {{"1"}}},
         // several (+) conditions on one table all go into its ON
         {"SELECT V.ID, CA.CODIGO_CAMARA FROM ORVEN.V_POSICAO_ETIQUETA V, ORVEN_MAT.CAMARA CA"
-         " WHERE V.ID_CAMARA = CA.ID_CAMARA(+) AND CA.NAO_DISPONIVEL_VENDA(+) = 0 AND V.TIPO = 'G' ORDER BY V.ID",
-         {}, {{"5", "null"}, {"6", "null"}}},
+         " WHERE V.ID_CAMARA = CA.ID_CAMARA(+) AND CA.NAO_DISPONIVEL_VENDA(+) = 0 AND V.TIPO = 'G' "
+         "ORDER BY V.ID",
+         {},
+         {{"5", "null"}, {"6", "null"}}},
         // Q_CamaraEndereco: the marker on the left side, DECODE captions of the outer tables,
         // and an address-part block comparing trimmed upper-cased parts
         {R"(SELECT V.ID, DECODE(C.DESCRICAO, '', 'Sem Câmara', C.DESCRICAO) DESCRICAO_CAMARA,
@@ -253,20 +265,28 @@ TEST_F(OracleTranslator, OuterJoinsOfTheStockQueries)
              WHERE V.ID_CAMARA = C.ID_CAMARA (+)
                AND E.ID_ENDERECO_ALMOXARIFADO(+) = V.ID_ENDERECO_ALMOXARIFADO
                AND TRIM(SUBSTR(UPPER(E.DESCRICAO),C.POSICAO_NIVEL,C.TAMANHO_NIVEL)) = TRIM(UPPER(?1)))",
-         {std::string(" b ")}, {{"1"}}},
+         {std::string(" b ")},
+         {{"1"}}},
         // a table marked against two preserved tables joins after both
-        {"SELECT LI.CODIGO_LINHA, CA.CODIGO_CAMARA FROM ORVEN_MAT.CAMARA CA, ORVEN.V_POSICAO_ETIQUETA V,"
-         " ORVEN_VEN.LINHA LI WHERE CA.ID_CAMARA(+) = V.ID_CAMARA AND CA.NUMERO_CAMARA(+) = LI.SEQUENCIAL_LINHA"
+        {"SELECT LI.CODIGO_LINHA, CA.CODIGO_CAMARA FROM ORVEN_MAT.CAMARA CA, "
+         "ORVEN.V_POSICAO_ETIQUETA V,"
+         " ORVEN_VEN.LINHA LI WHERE CA.ID_CAMARA(+) = V.ID_CAMARA AND CA.NUMERO_CAMARA(+) = "
+         "LI.SEQUENCIAL_LINHA"
          " AND LI.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA AND V.ID IN (1, 6) ORDER BY V.ID",
-         {}, {{"L1", "110"}, {"L1", "null"}}},
+         {},
+         {{"L1", "110"}, {"L1", "null"}}},
         // (+) inside a subquery belongs to the subquery's level
-        {"SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE EXISTS (SELECT 1 FROM ORVEN_VEN.LINHA L,"
-         " ORVEN_MAT.CAMARA C WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA AND C.ID_CAMARA(+) = V.ID_CAMARA"
+        {"SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE EXISTS (SELECT 1 FROM ORVEN_VEN.LINHA "
+         "L,"
+         " ORVEN_MAT.CAMARA C WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA AND C.ID_CAMARA(+) = "
+         "V.ID_CAMARA"
          " AND C.ID_CAMARA IS NULL) ORDER BY V.ID",
-         {}, {{"2"}, {"3"}, {"5"}}},
+         {},
+         {{"2"}, {"3"}, {"5"}}},
     };
     for (const RowsCase &c : cases)
-        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 }
 
 // qryLinhaAbate's three branches: side 1 or no quartering, side 2 (its side-B
@@ -312,21 +332,28 @@ SELECT V.ID, LA.DESCRICAO, QC.DESCRICAO, CA.CODIGO_CAMARA
 TEST_F(OracleTranslator, OuterJoinsOfAnyForm)
 {
     const std::vector<RowsCase> cases = {
-        {"SELECT TA.ID, TB.X FROM TA, TB WHERE TA.ID = TB.TA_ID(+) AND TB.X(+) = 1 ORDER BY TA.ID", {},
+        {"SELECT TA.ID, TB.X FROM TA, TB WHERE TA.ID = TB.TA_ID(+) AND TB.X(+) = 1 ORDER BY TA.ID",
+         {},
          {{"1", "1"}, {"2", "1"}, {"3", "null"}}},
-        {"SELECT A.ID, X FROM TA A, TB WHERE A.ID = TA_ID(+) ORDER BY A.ID, X", {},
+        {"SELECT A.ID, X FROM TA A, TB WHERE A.ID = TA_ID(+) ORDER BY A.ID, X",
+         {},
          {{"1", "1"}, {"2", "1"}, {"2", "2"}, {"3", "null"}}},
-        {"SELECT A.ID, B.X FROM TA A, TB B WHERE A.ID = B.TA_ID(+) AND X(+) = ?1 ORDER BY 1", {2LL},
+        {"SELECT A.ID, B.X FROM TA A, TB B WHERE A.ID = B.TA_ID(+) AND X(+) = ?1 ORDER BY 1",
+         {2LL},
          {{"1", "null"}, {"2", "2"}, {"3", "null"}}},
         {"SELECT A.ID, S.N FROM TA A, (SELECT TA_ID, COUNT(*) N FROM TB GROUP BY TA_ID) S"
-         " WHERE S.TA_ID(+) = A.ID ORDER BY 1", {}, {{"1", "1"}, {"2", "2"}, {"3", "null"}}},
+         " WHERE S.TA_ID(+) = A.ID ORDER BY 1",
+         {},
+         {{"1", "1"}, {"2", "2"}, {"3", "null"}}},
         // a condition on the outer table without (+) makes the join inner, as on Oracle
-        {"SELECT A.ID, B.X FROM TA A, TB B WHERE A.ID = B.TA_ID(+) AND B.X = 1 ORDER BY 1", {},
+        {"SELECT A.ID, B.X FROM TA A, TB B WHERE A.ID = B.TA_ID(+) AND B.X = 1 ORDER BY 1",
+         {},
          {{"1", "1"}, {"2", "1"}}},
         {"SELECT ID FROM TA WHERE ID(+) = 1", {}, {{"1"}}},
     };
     for (const RowsCase &c : cases)
-        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 
     const std::vector<std::pair<const char *, const char *>> refused = {
         {"SELECT 1 FROM TA A, TB B WHERE A.ID = B.TA_ID(+) OR B.X(+) = 1",
@@ -340,8 +367,10 @@ TEST_F(OracleTranslator, OuterJoinsOfAnyForm)
         {"SELECT 1 FROM TA A, TB B WHERE A.ID(+) = B.X(+)",
          "ORA-01468: a predicate may reference only one outer-joined table"},
         {"SELECT B.X(+) FROM TB B", "ORA-30563: outer join operator (+) is not allowed here"},
-        {"SELECT 1 FROM TA A, TB B, TB C WHERE A.ID = TA_ID(+)", "ORA-00918: column ambiguously defined"},
-        {"SELECT 1 FROM TA A, TB B WHERE A.ID = NOPE(+)", "ORA-00904: \"NOPE\": invalid identifier"},
+        {"SELECT 1 FROM TA A, TB B, TB C WHERE A.ID = TA_ID(+)",
+         "ORA-00918: column ambiguously defined"},
+        {"SELECT 1 FROM TA A, TB B WHERE A.ID = NOPE(+)",
+         "ORA-00904: \"NOPE\": invalid identifier"},
     };
     for (const auto &[oracle, expected] : refused)
         EXPECT_EQ(errorOf(oracle), expected) << oracle;
@@ -349,10 +378,12 @@ TEST_F(OracleTranslator, OuterJoinsOfAnyForm)
 
 TEST_F(OracleTranslator, SlaughterClassificationBranches)
 {
-    const Rows expected = {{"1", "Abate A", "Boa", "110"},      // side 1
-                           {"3", "Abate B", "Média", "null"},   // side 2: side-B line; chamber 99 unknown
-                           {"6", "null", "Média", "111"}};      // 'G': unknown nomenclature keeps the row
-    EXPECT_EQ(run(std::string("SELECT * FROM (") + qryLinhaAbateBranches + ") T ORDER BY 1"), expected);
+    const Rows expected = {
+        {"1", "Abate A", "Boa", "110"},    // side 1
+        {"3", "Abate B", "Média", "null"}, // side 2: side-B line; chamber 99 unknown
+        {"6", "null", "Média", "111"}};    // 'G': unknown nomenclature keeps the row
+    EXPECT_EQ(run(std::string("SELECT * FROM (") + qryLinhaAbateBranches + ") T ORDER BY 1"),
+              expected);
 }
 
 // The rebuilt FROM lists must leave the planner its index lookups: only the
@@ -363,7 +394,7 @@ TEST_F(OracleTranslator, OuterJoinOrderKeepsIndexLookups)
     size_t scans = 0;
     for (size_t at = p.find("SCAN "); at != std::string::npos; at = p.find("SCAN ", at + 1))
         ++scans;
-    EXPECT_EQ(scans, 3u) << p;   // V once per branch
+    EXPECT_EQ(scans, 3u) << p; // V once per branch
     EXPECT_EQ(p.find("SCAN CP"), std::string::npos) << p;
 }
 
@@ -377,46 +408,75 @@ TEST_F(OracleTranslator, ExpressionsGiveOraclesResults)
         {"SELECT 'a' || NULL || 'b', NULL || NULL, 'x' || '' FROM DUAL", {}, {{"ab", "null", "x"}}},
         {"SELECT NVL('', 'vazio'), NVL2(NULL, 1, 2) FROM DUAL", {}, {{"vazio", "2"}}},
         {"SELECT COUNT(*) FROM DUAL WHERE '' IS NULL", {}, {{"1"}}},
-        {"SELECT DECODE(NULL, NULL, 'nulo', 'outro'), DECODE(2, 1, 'um', 2, 'dois'), DECODE(3, 1, 'um') FROM DUAL",
-         {}, {{"nulo", "dois", "null"}}},
+        {"SELECT DECODE(NULL, NULL, 'nulo', 'outro'), DECODE(2, 1, 'um', 2, 'dois'), DECODE(3, 1, "
+         "'um') FROM DUAL",
+         {},
+         {{"nulo", "dois", "null"}}},
         {"SELECT TYPEOF(DECODE(?1, 1, 'A', 2)) FROM DUAL", {5LL}, {{"text"}}},
         {"SELECT UPPER('ação'), LOWER('ÇÃO') FROM DUAL", {}, {{"AÇÃO", "ção"}}},
         {"SELECT COUNT(*) FROM DUAL WHERE 'ABC' LIKE 'a%'", {}, {{"0"}}},
-        {"SELECT LPAD(7, 10, 0), SUBSTR('abcdef', -2), TO_CHAR(1, '09') FROM DUAL", {}, {{"0000000007", "ef", " 01"}}},
-        {"SELECT GREATEST(1, 3, 2), LEAST(1, NULL), MOD(7, 2), ABS(-2), FLOOR(2.5), CEIL(2.5) FROM DUAL", {},
+        {"SELECT LPAD(7, 10, 0), SUBSTR('abcdef', -2), TO_CHAR(1, '09') FROM DUAL",
+         {},
+         {{"0000000007", "ef", " 01"}}},
+        {"SELECT GREATEST(1, 3, 2), LEAST(1, NULL), MOD(7, 2), ABS(-2), FLOOR(2.5), CEIL(2.5) FROM "
+         "DUAL",
+         {},
          {{"3", "null", "1", "2", "2", "3"}}},
         {"SELECT CASE WHEN 1 = 1 THEN 'sim' ELSE 'não' END FROM DUAL", {}, {{"sim"}}},
         {"SELECT 8 / 3 * 3, 7 - 2 - 1, 2 * (3 + 1) FROM DUAL", {}, {{"8", "4", "8"}}},
         {"SELECT D.DUMMY FROM DUAL D", {}, {{"X"}}},
         // USER is the pseudo-column only when it is not a column of a table
-        {"SELECT T.USER, T.\"USER\", USER FROM (SELECT 'x' \"USER\" FROM DUAL) T", {}, {{"x", "x", "ALICE"}}},
+        {"SELECT T.USER, T.\"USER\", USER FROM (SELECT 'x' \"USER\" FROM DUAL) T",
+         {},
+         {{"x", "x", "ALICE"}}},
         // the company caption of the summary queries
-        {"SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM ORVEN_FIS.EMPRESA"
-         " WHERE CODIGO_EMPRESA = ?1 UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE ?1 = 0) P_EMPRESA FROM DUAL",
-         {1LL}, {{"( 01) - Frigorífico Um"}}},
-        {"SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM ORVEN_FIS.EMPRESA"
-         " WHERE CODIGO_EMPRESA = ?1 UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE ?1 = 0) P_EMPRESA FROM DUAL",
-         {0LL}, {{"(0) - Todas "}}},
+        {"SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM "
+         "ORVEN_FIS.EMPRESA"
+         " WHERE CODIGO_EMPRESA = ?1 UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE ?1 = 0) "
+         "P_EMPRESA FROM DUAL",
+         {1LL},
+         {{"( 01) - Frigorífico Um"}}},
+        {"SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM "
+         "ORVEN_FIS.EMPRESA"
+         " WHERE CODIGO_EMPRESA = ?1 UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE ?1 = 0) "
+         "P_EMPRESA FROM DUAL",
+         {0LL},
+         {{"(0) - Todas "}}},
         // a table without alias answers to its bare name
-        {"select RAZAO_SOCIAL NOME from ORVEN_FIS.EMPRESA WHERE Codigo_Empresa=?1", {1.0}, {{"Frigorífico Um"}}},
+        {"select RAZAO_SOCIAL NOME from ORVEN_FIS.EMPRESA WHERE Codigo_Empresa=?1",
+         {1.0},
+         {{"Frigorífico Um"}}},
         {"SELECT EMPRESA.RAZAO_SOCIAL FROM ORVEN_FIS.EMPRESA", {}, {{"Frigorífico Um"}}},
         // a comment holding a switched-off block with "::" and a parameter name
-        {"SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.ID < 3 /*P_LINHA(R) AND V.SEQUENCIAL_LINHA = "
-         "::P_LINHA P_LINHA(R)*/ -- fim\n ORDER BY V.ID", {}, {{"1"}, {"2"}}},
-        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA MINUS SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > 1", {},
+        {"SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.ID < 3 /*P_LINHA(R) AND "
+         "V.SEQUENCIAL_LINHA = "
+         "::P_LINHA P_LINHA(R)*/ -- fim\n ORDER BY V.ID",
+         {},
+         {{"1"}, {"2"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA MINUS SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA "
+         "WHERE ID > 1",
+         {},
          {{"1"}}},
         {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ROWNUM = 1", {}, {{"1"}}},
         // Oracle sorts nulls last going up and first going down
-        {"SELECT ID_CAMARA FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'G' ORDER BY ID_CAMARA", {},
+        {"SELECT ID_CAMARA FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'G' ORDER BY ID_CAMARA",
+         {},
          {{"11"}, {"null"}}},
-        {"SELECT ID_CAMARA FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'G' ORDER BY 1 DESC", {},
+        {"SELECT ID_CAMARA FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'G' ORDER BY 1 DESC",
+         {},
          {{"null"}, {"11"}}},
-        {"SELECT COUNT(*) FROM (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ROWNUM <= ?1)", {4LL}, {{"4"}}},
-        {"SELECT ID, SUM(PESO) OVER (PARTITION BY ID_CAMARA) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID_CAMARA = 10"
-         " ORDER BY ID", {}, {{"1", "27"}, {"4", "27"}}},
+        {"SELECT COUNT(*) FROM (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ROWNUM <= ?1)",
+         {4LL},
+         {{"4"}}},
+        {"SELECT ID, SUM(PESO) OVER (PARTITION BY ID_CAMARA) FROM ORVEN.V_POSICAO_ETIQUETA WHERE "
+         "ID_CAMARA = 10"
+         " ORDER BY ID",
+         {},
+         {{"1", "27"}, {"4", "27"}}},
     };
     for (const RowsCase &c : cases)
-        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 }
 
 // Where SQLite would answer something, Oracle raises an error, and the
@@ -426,21 +486,29 @@ TEST_F(OracleTranslator, DivisionSubqueriesAndLiteralsAsOracle)
     const std::vector<RowsCase> cases = {
         {"SELECT 1 / 2, 7 / ?1 FROM DUAL", {2LL}, {{"0.5", "3.5"}}},
         {"SELECT (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 3),"
-         " (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 99) FROM DUAL", {}, {{"3", "null"}}},
-        {"SELECT L.SEQUENCIAL_LINHA, (SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.SEQUENCIAL_LINHA ="
-         " L.SEQUENCIAL_LINHA AND V.PESO = 5) FROM ORVEN_VEN.LINHA L ORDER BY 1", {}, {{"1", "null"}, {"2", "3"}}},
-        {"SELECT (SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA), (SELECT 1 FROM DUAL) X FROM DUAL", {},
+         " (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 99) FROM DUAL",
+         {},
+         {{"3", "null"}}},
+        {"SELECT L.SEQUENCIAL_LINHA, (SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE "
+         "V.SEQUENCIAL_LINHA ="
+         " L.SEQUENCIAL_LINHA AND V.PESO = 5) FROM ORVEN_VEN.LINHA L ORDER BY 1",
+         {},
+         {{"1", "null"}, {"2", "3"}}},
+        {"SELECT (SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA), (SELECT 1 FROM DUAL) X FROM DUAL",
+         {},
          {{"6", "1"}}},
         {"SELECT COUNT(*) FROM DUAL WHERE 'a' = 'a  '", {}, {{"1"}}},
         {"SELECT COUNT(*) FROM DUAL WHERE 'a ' < 'a'", {}, {{"0"}}},
         {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'E '", {}, {{"0"}}},
     };
     for (const RowsCase &c : cases)
-        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 
     const std::vector<std::pair<const char *, const char *>> refused = {
         {"SELECT 1 / 0 FROM DUAL", "ORA-01476: divisor is equal to zero"},
-        {"SELECT ID / (ID - 1) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 1", "ORA-01476: divisor is equal to zero"},
+        {"SELECT ID / (ID - 1) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 1",
+         "ORA-01476: divisor is equal to zero"},
         {"SELECT (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA) FROM DUAL",
          "ORA-01427: single-row subquery returns more than one row"},
         {"SELECT 1 FROM DUAL WHERE 3 = (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE TIPO = 'G')",
@@ -455,31 +523,41 @@ TEST_F(OracleTranslator, DivisionSubqueriesAndLiteralsAsOracle)
 TEST_F(OracleTranslator, ImplicitConversionBothWays)
 {
     const std::vector<RowsCase> cases = {
-        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE CODIGO_PRODUTO = 10 ORDER BY ID", {},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE CODIGO_PRODUTO = 10 ORDER BY ID",
+         {},
          {{"1"}, {"3"}, {"4"}, {"6"}}},
-        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE 12 <= CODIGO_PRODUTO ORDER BY ID", {}, {{"5"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE 12 <= CODIGO_PRODUTO ORDER BY ID",
+         {},
+         {{"5"}}},
         {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = '3'", {}, {{"3"}}},
         {"SELECT COUNT(*) FROM DUAL WHERE '010' = 10", {}, {{"1"}}},
-        {"SELECT '10' + 1, 2 * '1,5', - '3', SUBSTR('x12', 2) + 1, '4' / '2' FROM DUAL", {},
+        {"SELECT '10' + 1, 2 * '1,5', - '3', SUBSTR('x12', 2) + 1, '4' / '2' FROM DUAL",
+         {},
          {{"11", "3", "-3", "13", "2.0"}}},
-        {"SELECT DECODE(CODIGO_PRODUTO, 10, 'dez', 'outro') FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID IN (5, 6)"
-         " ORDER BY ID", {}, {{"outro"}, {"dez"}}},
-        {"SELECT DECODE(10, '10', 'sim', 'não'), DECODE(2.50, '2.5', 'sim', 'não') FROM DUAL", {},
+        {"SELECT DECODE(CODIGO_PRODUTO, 10, 'dez', 'outro') FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID "
+         "IN (5, 6)"
+         " ORDER BY ID",
+         {},
+         {{"outro"}, {"dez"}}},
+        {"SELECT DECODE(10, '10', 'sim', 'não'), DECODE(2.50, '2.5', 'sim', 'não') FROM DUAL",
+         {},
          {{"sim", "sim"}}},
         // every result takes the first one's type; a branch not taken is never converted
-        {"SELECT DECODE(1, 1, 5, 'abc'), DECODE(2, 1, 5, SUBSTR('x07', 2)) + 1 FROM DUAL", {},
+        {"SELECT DECODE(1, 1, 5, 'abc'), DECODE(2, 1, 5, SUBSTR('x07', 2)) + 1 FROM DUAL",
+         {},
          {{"5", "8"}}},
     };
     for (const RowsCase &c : cases)
-        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 
     // columns typed by the schema: a number column beside a text, a text column in arithmetic
     EXPECT_EQ(run("SELECT COD + 1 FROM TB WHERE TA_ID = 1"), (Rows{{"11"}}));
-    for (const char *refused : {"SELECT COUNT(*) FROM DUAL WHERE 'abc' = 10", "SELECT 'abc' + 1 FROM DUAL",
-                                "SELECT SUBSTR('abc', 2) * 2 FROM DUAL",
-                                "SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 'x'",
-                                "SELECT COD * 2 FROM TB", "SELECT SUM(COD) FROM TB",
-                                "SELECT DECODE(2, 1, 5, 'abc') FROM DUAL"})
+    for (const char *refused :
+         {"SELECT COUNT(*) FROM DUAL WHERE 'abc' = 10", "SELECT 'abc' + 1 FROM DUAL",
+          "SELECT SUBSTR('abc', 2) * 2 FROM DUAL",
+          "SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 'x'", "SELECT COD * 2 FROM TB",
+          "SELECT SUM(COD) FROM TB", "SELECT DECODE(2, 1, 5, 'abc') FROM DUAL"})
         EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
 }
 
@@ -504,18 +582,21 @@ TEST_F(OracleTranslator, TextComparedWithANumberParameter)
         // a number column beside a text parameter already compares as numbers
         {"SELECT ID FROM CODS WHERE ID = ?1", {std::string("02")}, {{"2"}}},
         // BETWEEN and IN lists compare as their comparisons do
-        {"SELECT ID FROM CODS WHERE COD BETWEEN ?1 AND ?2 ORDER BY 1", {5LL, 10LL},
+        {"SELECT ID FROM CODS WHERE COD BETWEEN ?1 AND ?2 ORDER BY 1",
+         {5LL, 10LL},
          {{"1"}, {"2"}, {"3"}}},
         {"SELECT ID FROM CODS WHERE COD BETWEEN ?1 AND ?2 ORDER BY 1",
-         {std::string("1"), std::string("5")}, {{"2"}}},   // as texts: '010' < '1' 
-        {"SELECT ID FROM CODS WHERE COD IN (?1, ?2) ORDER BY 1", {10LL, 7LL},
+         {std::string("1"), std::string("5")},
+         {{"2"}}}, // as texts: '010' < '1'
+        {"SELECT ID FROM CODS WHERE COD IN (?1, ?2) ORDER BY 1",
+         {10LL, 7LL},
          {{"1"}, {"2"}, {"3"}}},
         {"SELECT ID FROM CODS WHERE COD NOT IN (?1) ORDER BY 1", {10LL}, {{"3"}}},
         {"SELECT ID FROM CODS WHERE COD IN (?1) ORDER BY 1", {std::string("010")}, {{"1"}}},
         // DECODE compares in the type of its first search value
-        {"SELECT ID FROM CODS WHERE DECODE(COD, ?1, 1, 0) = 1 ORDER BY 1", {10LL},
-         {{"1"}, {"2"}}},
-        {"SELECT ID FROM CODS WHERE DECODE(COD, ?1, 1, 0) = 1 ORDER BY 1", {std::string("10")},
+        {"SELECT ID FROM CODS WHERE DECODE(COD, ?1, 1, 0) = 1 ORDER BY 1", {10LL}, {{"1"}, {"2"}}},
+        {"SELECT ID FROM CODS WHERE DECODE(COD, ?1, 1, 0) = 1 ORDER BY 1",
+         {std::string("10")},
          {{"2"}}},
     };
     for (const RowsCase &c : cases)
@@ -546,7 +627,8 @@ TEST_F(OracleTranslator, KnownDecodeParametersFoldInConditions)
     run("CREATE INDEX CX_ESTOQUE ON CX (TIPO) WHERE CANCELADO = 0");
     for (const char *row : {"1, 0, 'E'", "2, 1, 'E'", "3, 0, 'G'", "4, 2, 'E'"})
         run(std::string("INSERT INTO CX (ID, CANCELADO, TIPO) VALUES (") + row + ")");
-    const std::string flag = "SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, CANCELADO, 0) ORDER BY ID";
+    const std::string flag =
+        "SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, CANCELADO, 0) ORDER BY ID";
     const std::string kind = "SELECT ID FROM CX WHERE TIPO = DECODE(?1, 'A', 'E', 'G') ORDER BY ID";
     const std::vector<RowsCase> cases = {
         {flag, {0LL}, {{"1"}, {"3"}}},
@@ -554,30 +636,35 @@ TEST_F(OracleTranslator, KnownDecodeParametersFoldInConditions)
         {flag, {1.0}, {{"1"}, {"2"}, {"3"}, {"4"}}},
         {flag, {2LL}, {{"1"}, {"3"}}},
         {flag, {std::monostate{}}, {{"1"}, {"3"}}},
-        {flag, {std::string("")}, {{"1"}, {"3"}}},                       // '' is null
+        {flag, {std::string("")}, {{"1"}, {"3"}}}, // '' is null
         {kind, {std::string("A")}, {{"1"}, {"2"}, {"4"}}},
         {kind, {std::string("B")}, {{"3"}}},
         {kind, {1LL}, {{"3"}}},
         {"SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, 1) ORDER BY ID", {0LL}, {}},
         {"SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 0, 0, 1, 2) ORDER BY ID", {1LL}, {{"4"}}},
         // a column or parameter picked: the CASE, which compares as DECODE's type
-        {"SELECT ID FROM CX WHERE TIPO = DECODE(?1, 1, TIPO, ?2) ORDER BY ID", {0LL, std::string("G")},
+        {"SELECT ID FROM CX WHERE TIPO = DECODE(?1, 1, TIPO, ?2) ORDER BY ID",
+         {0LL, std::string("G")},
          {{"3"}}},
         // a literal in GROUP BY or ORDER BY would read as a column's position
         {"SELECT COUNT(*) FROM CX GROUP BY DECODE(?1, 1, ID, 0)", {0LL}, {{"4"}}},
-        {"SELECT ID, -ID FROM CX ORDER BY DECODE(?1, 1, ID, 2), ID", {0LL},
+        {"SELECT ID, -ID FROM CX ORDER BY DECODE(?1, 1, ID, 2), ID",
+         {0LL},
          {{"1", "-1"}, {"2", "-2"}, {"3", "-3"}, {"4", "-4"}}},
         {"SELECT ID, DECODE(?1, 1, 'x', 'y') FROM CX WHERE ID = 1", {1LL}, {{"1", "x"}}},
         // inside a subquery of a condition too
-        {"SELECT COUNT(*) FROM CX WHERE ID IN (SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, CANCELADO, 0))",
-         {0LL}, {{"2"}}},
+        {"SELECT COUNT(*) FROM CX WHERE ID IN (SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, "
+         "CANCELADO, 0))",
+         {0LL},
+         {{"2"}}},
     };
     for (const RowsCase &c : cases)
         EXPECT_EQ(run(c.oracle, c.params), c.expected)
             << c.oracle << "\n-> " << translate(c.oracle, c.params).statements[0];
 
     // Folded where known and exact: the partial index serves.
-    const std::string stock = "SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, CANCELADO, 0) AND TIPO = 'E'";
+    const std::string stock =
+        "SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, CANCELADO, 0) AND TIPO = 'E'";
     EXPECT_NE(plan(stock, {0LL}).find("CX_ESTOQUE"), std::string::npos) << plan(stock, {0LL});
     EXPECT_EQ(plan(stock).find("CX_ESTOQUE"), std::string::npos);
     EXPECT_EQ(translate(stock, {0LL}).statements, translate(stock, {5LL}).statements);
@@ -587,8 +674,9 @@ TEST_F(OracleTranslator, KnownDecodeParametersFoldInConditions)
               std::string::npos);
 
     // Which parameters fold: one kind of literal per parameter.
-    const Translation mixed = translate("SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, 0, 1)"
-                                        " AND TIPO = DECODE(?1, 'A', 'E', 'G') AND ID = DECODE(?2, 1, 1, 2)");
+    const Translation mixed =
+        translate("SELECT ID FROM CX WHERE CANCELADO = DECODE(?1, 1, 0, 1)"
+                  " AND TIPO = DECODE(?1, 'A', 'E', 'G') AND ID = DECODE(?2, 1, 1, 2)");
     ASSERT_EQ(mixed.decodedParams.size(), 1u);
     EXPECT_EQ(mixed.decodedParams[0].number, 2);
 
@@ -598,10 +686,10 @@ TEST_F(OracleTranslator, KnownDecodeParametersFoldInConditions)
         int expected;
     };
     const std::vector<MatchCase> matches = {
-        {true, Value::integer(1), 1},   {true, Value::number(1.0), 1}, {true, Value::integer(0), 0},
-        {true, Value::integer(7), -1},  {true, Value::null(), -1},     {true, Value::text(""), -1},
-        {true, Value::text("1"), -2},   {true, Value::date(46000), -2},
-        {false, Value::text("1"), 1},   {false, Value::text("E"), -1}, {false, Value::integer(1), -2},
+        {true, Value::integer(1), 1},  {true, Value::number(1.0), 1},  {true, Value::integer(0), 0},
+        {true, Value::integer(7), -1}, {true, Value::null(), -1},      {true, Value::text(""), -1},
+        {true, Value::text("1"), -2},  {true, Value::date(46000), -2}, {false, Value::text("1"), 1},
+        {false, Value::text("E"), -1}, {false, Value::integer(1), -2},
     };
     for (const MatchCase &m : matches) {
         DecodedParam p;
@@ -619,17 +707,22 @@ TEST_F(OracleTranslator, ColumnsOfUnknownTypeInArithmetic)
 {
     run("CREATE VIEW V_CALC AS SELECT TA_ID, COD || '' AS T, X * 2 AS N, NULL AS Z FROM TB");
     const std::vector<RowsCase> cases = {
-        {"SELECT N + 1, T + 1, -T, T * 2 FROM V_CALC WHERE TA_ID = 1", {}, {{"3", "11", "-10", "20"}}},
-        {"SELECT Z + 1, N / 2, W.N - W.T FROM V_CALC W WHERE TA_ID = 1", {}, {{"null", "1.0", "-8"}}},
+        {"SELECT N + 1, T + 1, -T, T * 2 FROM V_CALC WHERE TA_ID = 1",
+         {},
+         {{"3", "11", "-10", "20"}}},
+        {"SELECT Z + 1, N / 2, W.N - W.T FROM V_CALC W WHERE TA_ID = 1",
+         {},
+         {{"null", "1.0", "-8"}}},
         {"SELECT SUM(N + 1) FROM V_CALC", {}, {{"11"}}},
         {"SELECT Y FROM (SELECT T + 0 Y FROM V_CALC WHERE N = 4)", {}, {{"10"}}},
         // a text compared without arithmetic keeps its value
         {"SELECT COUNT(*) FROM V_CALC WHERE T = 'abc'", {}, {{"1"}}},
     };
     for (const RowsCase &c : cases)
-        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
-    for (const char *refused : {"SELECT T + 1 FROM V_CALC", "SELECT -T FROM V_CALC", "SELECT N * T FROM V_CALC",
-                                "SELECT T / 2 FROM V_CALC"})
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+    for (const char *refused : {"SELECT T + 1 FROM V_CALC", "SELECT -T FROM V_CALC",
+                                "SELECT N * T FROM V_CALC", "SELECT T / 2 FROM V_CALC"})
         EXPECT_EQ(errorOf(refused), "ORA-01722: invalid number") << refused;
 }
 
@@ -642,14 +735,19 @@ TEST_F(OracleTranslator, DecimalArithmeticAndSums)
     const std::vector<RowsCase> cases = {
         {"SELECT COUNT(*) FROM DUAL WHERE 0.1 + 0.2 = 0.3", {}, {{"1"}}},
         {"SELECT COUNT(*) FROM DUAL WHERE ?1 * 3 = 0.3", {0.1}, {{"1"}}},
-        {"SELECT SUM(P), SUM(T), COUNT(*) FROM PESOS HAVING SUM(P) = 0.3", {}, {{"0.3", "0.3", "2"}}},
+        {"SELECT SUM(P), SUM(T), COUNT(*) FROM PESOS HAVING SUM(P) = 0.3",
+         {},
+         {{"0.3", "0.3", "2"}}},
         {"SELECT SUM(P) OVER (ORDER BY P) FROM PESOS ORDER BY P", {}, {{"0.1"}, {"0.3"}}},
         {"SELECT AVG(P) * 3 FROM PESOS", {}, {{"0.45"}}},
         {"SELECT 123456789 * 987654321, 1 / 3 * 3 FROM DUAL", {}, {{"121932631112635269", "1"}}},
-        {"SELECT SUM(ID), TYPEOF(SUM(ID)), SUM(NULL) FROM ORVEN.V_POSICAO_ETIQUETA", {}, {{"21", "integer", "null"}}},
+        {"SELECT SUM(ID), TYPEOF(SUM(ID)), SUM(NULL) FROM ORVEN.V_POSICAO_ETIQUETA",
+         {},
+         {{"21", "integer", "null"}}},
     };
     for (const RowsCase &c : cases)
-        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle).statements[0];
     run("INSERT INTO PESOS (P, T) VALUES (1, 'abc')");
     EXPECT_EQ(errorOf("SELECT SUM(T) FROM PESOS"), "ORA-01722: invalid number");
 }
@@ -657,29 +755,49 @@ TEST_F(OracleTranslator, DecimalArithmeticAndSums)
 TEST_F(OracleTranslator, FunctionsAndFormsOfOracle)
 {
     const std::vector<RowsCase> cases = {
-        {"SELECT EXTRACT(YEAR FROM SYSDATE), EXTRACT(month FROM TO_DATE('05/02/2026', 'DD/MM/YYYY')) FROM DUAL",
-         {}, {{"2026", "2"}}},
-        {"SELECT MONTHS_BETWEEN(TO_DATE('31/03/2026', 'DD/MM/YYYY'), TO_DATE('28/02/2026', 'DD/MM/YYYY')),"
-         " TRANSLATE('a-b-c', 'abc-', 'xyz') FROM DUAL", {}, {{"1", "xyz"}}},
+        {"SELECT EXTRACT(YEAR FROM SYSDATE), EXTRACT(month FROM TO_DATE('05/02/2026', "
+         "'DD/MM/YYYY')) FROM DUAL",
+         {},
+         {{"2026", "2"}}},
+        {"SELECT MONTHS_BETWEEN(TO_DATE('31/03/2026', 'DD/MM/YYYY'), TO_DATE('28/02/2026', "
+         "'DD/MM/YYYY')),"
+         " TRANSLATE('a-b-c', 'abc-', 'xyz') FROM DUAL",
+         {},
+         {{"1", "xyz"}}},
         {"SELECT q'[it's]', Q'{a}b}', q'!x!' FROM DUAL", {}, {{"it's", "a}b", "x"}}},
-        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ANY (4, 5) ORDER BY ID", {}, {{"5"}, {"6"}}},
-        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID >= ALL (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA)", {},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ANY (4, 5) ORDER BY ID",
+         {},
+         {{"5"}, {"6"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID >= ALL (SELECT ID FROM "
+         "ORVEN.V_POSICAO_ETIQUETA)",
+         {},
          {{"6"}}},
-        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.ID = SOME (SELECT L.SEQUENCIAL_LINHA"
-         " FROM ORVEN_VEN.LINHA L)", {}, {{"2"}}},
+        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.ID = SOME (SELECT "
+         "L.SEQUENCIAL_LINHA"
+         " FROM ORVEN_VEN.LINHA L)",
+         {},
+         {{"2"}}},
         // ALL of nothing is true; ALL of a null is not
-        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ALL (SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA"
-         " WHERE ID > 99)", {}, {{"6"}}},
+        {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ALL (SELECT ID FROM "
+         "ORVEN.V_POSICAO_ETIQUETA"
+         " WHERE ID > 99)",
+         {},
+         {{"6"}}},
         {"SELECT COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID > ALL (1, NULL)", {}, {{"0"}}},
-        {"SELECT COUNT(*) FROM DUAL WHERE SYSDATE = TO_DATE(TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI:SS'),"
-         " 'DD/MM/YYYY HH24:MI:SS')", {}, {{"1"}}},
+        {"SELECT COUNT(*) FROM DUAL WHERE SYSDATE = TO_DATE(TO_CHAR(SYSDATE, 'DD/MM/YYYY "
+         "HH24:MI:SS'),"
+         " 'DD/MM/YYYY HH24:MI:SS')",
+         {},
+         {{"1"}}},
         {"SELECT COUNT(*) FROM DUAL WHERE TRUNC(SYSDATE) + 1 / 24 + 7 / 24 = SYSDATE", {}, {{"1"}}},
     };
     for (const RowsCase &c : cases)
-        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle).statements[0];
     EXPECT_EQ(errorOf("SELECT EXTRACT(HOUR FROM SYSDATE) FROM DUAL"),
               "ORA-30076: invalid extract field for extract source");
-    EXPECT_EQ(errorOf("SELECT q'[x' FROM DUAL"), "ORA-01756: quoted string not properly terminated");
+    EXPECT_EQ(errorOf("SELECT q'[x' FROM DUAL"),
+              "ORA-01756: quoted string not properly terminated");
 }
 
 // Calls written with keywords are read as they stand and take their plain
@@ -705,8 +823,9 @@ TEST_F(OracleTranslator, CallsWrittenWithKeywordsTakeTheirPlainForm)
     };
     for (const auto &[oracle, sqlite] : cases)
         EXPECT_EQ(translate(oracle).statements[0], sqlite) << oracle;
-    EXPECT_EQ(run("SELECT TRIM(LEADING '0' FROM '007'), EXTRACT(DAY FROM DATE '2026-12-15') FROM DUAL"),
-              (Rows{{"7", "15"}}));
+    EXPECT_EQ(
+        run("SELECT TRIM(LEADING '0' FROM '007'), EXTRACT(DAY FROM DATE '2026-12-15') FROM DUAL"),
+        (Rows{{"7", "15"}}));
 }
 
 // Every built-in takes the argument counts of its registry row, aggregates
@@ -719,7 +838,8 @@ TEST_F(OracleTranslator, BuiltinsTakeTheArgumentCountsOfTheirRow)
               "ORA-00939: too many arguments for function");
     EXPECT_EQ(errorOf("SELECT ROW_NUMBER(ID) OVER (ORDER BY ID) FROM ORVEN.V_POSICAO_ETIQUETA"),
               "ORA-00939: too many arguments for function");
-    EXPECT_EQ(errorOf("SELECT LPAD('x') FROM DUAL"), "ORA-00938: not enough arguments for function");
+    EXPECT_EQ(errorOf("SELECT LPAD('x') FROM DUAL"),
+              "ORA-00938: not enough arguments for function");
 }
 
 // Statements Oracle refuses are refused with its error, not answered.
@@ -730,7 +850,8 @@ TEST_F(OracleTranslator, InvalidStatementsAreRefusedAsOracleRefusesThem)
         longList += ", " + std::to_string(i);
     longList += ")";
     const std::vector<std::pair<std::string, const char *>> refused = {
-        {"SELECT TIPO, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA", "ORA-00937: not a single-group group function"},
+        {"SELECT TIPO, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA",
+         "ORA-00937: not a single-group group function"},
         {"SELECT TIPO, ID, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA GROUP BY TIPO",
          "ORA-00979: not a GROUP BY expression"},
         {"SELECT TIPO FROM ORVEN.V_POSICAO_ETIQUETA GROUP BY TIPO HAVING ID > 1",
@@ -756,11 +877,18 @@ TEST_F(OracleTranslator, InvalidStatementsAreRefusedAsOracleRefusesThem)
 
     // Still taken: grouped columns under either name, constants, aggregates of expressions.
     const std::vector<RowsCase> taken = {
-        {"SELECT V.TIPO, 'x', COUNT(*) + 1, MAX(V.ID) - MIN(ID) FROM ORVEN.V_POSICAO_ETIQUETA V GROUP BY TIPO"
-         " ORDER BY 1", {}, {{"E", "x", "5", "3"}, {"G", "x", "3", "1"}}},
+        {"SELECT V.TIPO, 'x', COUNT(*) + 1, MAX(V.ID) - MIN(ID) FROM ORVEN.V_POSICAO_ETIQUETA V "
+         "GROUP BY TIPO"
+         " ORDER BY 1",
+         {},
+         {{"E", "x", "5", "3"}, {"G", "x", "3", "1"}}},
         {"SELECT TO_NUMBER(CODIGO_PRODUTO), COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA"
-         " GROUP BY TO_NUMBER(CODIGO_PRODUTO) HAVING COUNT(*) > 1", {}, {{"10", "4"}}},
-        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 1 UNION SELECT NULL FROM DUAL ORDER BY 1", {},
+         " GROUP BY TO_NUMBER(CODIGO_PRODUTO) HAVING COUNT(*) > 1",
+         {},
+         {{"10", "4"}}},
+        {"SELECT ID FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 1 UNION SELECT NULL FROM DUAL ORDER "
+         "BY 1",
+         {},
          {{"1"}, {"null"}}},
     };
     for (const RowsCase &c : taken)
@@ -788,7 +916,9 @@ TEST_F(OracleTranslator, OraclesAnswersBeyondTheSystemsTexts)
         {"SELECT ID FROM T4 WHERE DECODE(ID, NULL, NULL, ID * 3) > '6' ORDER BY ID", {}, {{"3"}}},
         // ... which SUM, AVG and COUNT read back as numbers
         {"SELECT SUM(DECODE(ID, NULL, NULL, ID * 3)), SUM(DECODE(ID, 1, NULL, ID)),"
-         " COUNT(DECODE(ID, 2, NULL, ID)) FROM T4", {}, {{"30", "9", "3"}}},
+         " COUNT(DECODE(ID, 2, NULL, ID)) FROM T4",
+         {},
+         {{"30", "9", "3"}}},
         // DECODE with a number first, and CASE, take the type of their first non-null result
         {"SELECT MAX(DECODE(ID, 1, 0, NULL, NULL, ID * 3)) FROM T4", {}, {{"12"}}},
         {"SELECT MAX(CASE WHEN ID IS NULL THEN NULL ELSE ID * 3 END) FROM T4", {}, {{"12"}}},
@@ -799,52 +929,75 @@ TEST_F(OracleTranslator, OraclesAnswersBeyondTheSystemsTexts)
         {"SELECT COUNT(*) FROM T4 GROUP BY 1", {}, {{"4"}}},
         {"SELECT 1, COUNT(*) FROM T4 GROUP BY 1, -1", {}, {{"1", "4"}}},
         {"SELECT COUNT(*) FROM T4 WHERE ID > 9 GROUP BY 1", {}, {}},
-        {"SELECT X, COUNT(*) FROM T4 GROUP BY X, 2 ORDER BY 1", {}, {{"a", "2"}, {"b", "1"}, {"null", "1"}}},
+        {"SELECT X, COUNT(*) FROM T4 GROUP BY X, 2 ORDER BY 1",
+         {},
+         {{"a", "2"}, {"b", "1"}, {"null", "1"}}},
         // MI: a trailing minus or blank, no sign position in front
-        {"SELECT '[' || TO_CHAR(-12, '99MI') || '][' || TO_CHAR(12, '99MI') || '][' || TO_CHAR(-7, '9MI')"
-         " || '][' || TO_CHAR(-5, '999MI') || ']' FROM DUAL", {}, {{"[12-][12 ][7-][  5-]"}}},
+        {"SELECT '[' || TO_CHAR(-12, '99MI') || '][' || TO_CHAR(12, '99MI') || '][' || TO_CHAR(-7, "
+         "'9MI')"
+         " || '][' || TO_CHAR(-5, '999MI') || ']' FROM DUAL",
+         {},
+         {{"[12-][12 ][7-][  5-]"}}},
         // the built-ins of the same families
-        {"SELECT REMAINDER(18, 7), REMAINDER(ID, 2), MOD(ID, 2), BITAND(ID, 6), NANVL(ID, 0) FROM T4"
-         " WHERE ID = 3", {}, {{"-3", "-1", "1", "2", "3"}}},
+        {"SELECT REMAINDER(18, 7), REMAINDER(ID, 2), MOD(ID, 2), BITAND(ID, 6), NANVL(ID, 0) FROM "
+         "T4"
+         " WHERE ID = 3",
+         {},
+         {{"-3", "-1", "1", "2", "3"}}},
         {"SELECT REMAINDER(NULL, 2), BITAND(5, NULL), NANVL(NULL, 1), NEXT_DAY(NULL, 'sexta')"
-         " FROM DUAL", {}, {{"null", "null", "null", "null"}}},
+         " FROM DUAL",
+         {},
+         {{"null", "null", "null", "null"}}},
         {"SELECT REMAINDER('7', '2') + BITAND('12', 10) FROM DUAL", {}, {{"7"}}},
-        {"SELECT TO_CHAR(NEXT_DAY(TO_DATE('05/02/2026 10:30', 'DD/MM/YYYY HH24:MI'), 'SEXTA-FEIRA'),"
-         " 'DD/MM/YYYY HH24:MI'), TO_CHAR(NEXT_DAY(DATA_X, 'dom')) FROM T4 WHERE ID = 1", {},
+        {"SELECT TO_CHAR(NEXT_DAY(TO_DATE('05/02/2026 10:30', 'DD/MM/YYYY HH24:MI'), "
+         "'SEXTA-FEIRA'),"
+         " 'DD/MM/YYYY HH24:MI'), TO_CHAR(NEXT_DAY(DATA_X, 'dom')) FROM T4 WHERE ID = 1",
+         {},
          {{"06/02/2026 10:30", "20/12/2026"}}},
         {"SELECT COUNT(*) FROM T4 WHERE NEXT_DAY(DATA_X, 'seg') - DATA_X = 6", {}, {{"1"}}},
         // LNNVL: true when its condition is false or unknown
         {"SELECT ID FROM T4 WHERE LNNVL(X = 'a') ORDER BY ID", {}, {{"3"}, {"4"}}},
-        {"SELECT ID FROM T4 WHERE LNNVL(ID > 2) AND LNNVL(X IS NULL) ORDER BY ID", {}, {{"1"}, {"2"}}},
+        {"SELECT ID FROM T4 WHERE LNNVL(ID > 2) AND LNNVL(X IS NULL) ORDER BY ID",
+         {},
+         {{"1"}, {"2"}}},
         {"SELECT ID FROM T4 WHERE LNNVL(X IN ('b', NULL)) ORDER BY ID", {}, {{"1"}, {"2"}, {"4"}}},
         {"SELECT ID FROM T4 WHERE LNNVL(X LIKE 'a%') ORDER BY ID", {}, {{"3"}, {"4"}}},
         // an aggregate of aggregates: over the groups of the level, one row
-        {"SELECT MAX(COUNT(*)), MIN(COUNT(*)), SUM(MAX(ID)) + 1, COUNT(COUNT(*)), 'x' FROM T4 GROUP BY X", {},
+        {"SELECT MAX(COUNT(*)), MIN(COUNT(*)), SUM(MAX(ID)) + 1, COUNT(COUNT(*)), 'x' FROM T4 "
+         "GROUP BY X",
+         {},
          {{"2", "1", "10", "3", "x"}}},
         {"SELECT MAX(COUNT(*)) FROM T4 WHERE ID > 9 GROUP BY X", {}, {{"null"}}},
         {"SELECT SUM(MAX(ID)) M FROM T4 WHERE ID < 4 GROUP BY X HAVING COUNT(*) > 1", {}, {{"2"}}},
         {"SELECT MAX(X || COUNT(*)) FROM T4 GROUP BY X", {}, {{"b1"}}},
         // TO_DATE: a padded month name before punctuation; both meridian forms
-        {"SELECT TO_CHAR(TO_DATE(TO_CHAR(DATA_X, 'Month') || ', 15 2026', 'Month, DD YYYY'), 'DD/MM/YYYY')"
-         " FROM T4 WHERE ID = 1", {}, {{"15/12/2026"}}},
+        {"SELECT TO_CHAR(TO_DATE(TO_CHAR(DATA_X, 'Month') || ', 15 2026', 'Month, DD YYYY'), "
+         "'DD/MM/YYYY')"
+         " FROM T4 WHERE ID = 1",
+         {},
+         {{"15/12/2026"}}},
         {"SELECT TO_CHAR(TO_DATE('05/02/2026 03:04 PM', 'DD/MM/YYYY HH:MI A.M.'), 'HH24:MI'),"
-         " TO_CHAR(TO_DATE('05/02/2026 03:04 P.M.', 'DD/MM/YYYY HH:MI AM'), 'HH24:MI') FROM DUAL", {},
+         " TO_CHAR(TO_DATE('05/02/2026 03:04 P.M.', 'DD/MM/YYYY HH:MI AM'), 'HH24:MI') FROM DUAL",
+         {},
          {{"15:04", "15:04"}}},
     };
     for (const RowsCase &c : cases)
-        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 
     const std::vector<std::pair<std::string, const char *>> refused = {
         {"SELECT \"id\" FROM T4", "ORA-00904: \"id\": invalid identifier"},
         {"SELECT T4.\"x\" FROM T4", "ORA-00904: \"T4\".\"x\": invalid identifier"},
         {"SELECT ID FROM T4 WHERE \"Id\" = 1", "ORA-00904: \"Id\": invalid identifier"},
         {"SELECT ID FROM T4 ORDER BY \"id\"", "ORA-00904: \"id\": invalid identifier"},
-        {"SELECT V FROM (SELECT ID V FROM T4) WHERE \"v\" = 2", "ORA-00904: \"v\": invalid identifier"},
+        {"SELECT V FROM (SELECT ID V FROM T4) WHERE \"v\" = 2",
+         "ORA-00904: \"v\": invalid identifier"},
         {"SELECT REMAINDER(ID, 0) FROM T4", "ORA-01476: divisor is equal to zero"},
         {"SELECT REMAINDER(1) FROM DUAL", "ORA-00938: not enough arguments for function"},
         {"SELECT BITAND(1, 2, 3) FROM DUAL", "ORA-00939: too many arguments for function"},
         {"SELECT BITAND('x', 1) FROM DUAL", "ORA-01722: invalid number"},
-        {"SELECT NEXT_DAY(DATA_X, 'friday') FROM T4 WHERE ID = 1", "ORA-01846: not a valid day of the week"},
+        {"SELECT NEXT_DAY(DATA_X, 'friday') FROM T4 WHERE ID = 1",
+         "ORA-01846: not a valid day of the week"},
         {"SELECT NEXT_DAY(DATA_X, 2) FROM T4 WHERE ID = 1",
          "ORA-03001: unimplemented feature: NEXT_DAY with a day number"},
         {"SELECT ID FROM T4 WHERE LNNVL(ID > 1 AND ID < 3)",
@@ -854,9 +1007,12 @@ TEST_F(OracleTranslator, OraclesAnswersBeyondTheSystemsTexts)
         {"SELECT TO_DATE('05/02/2026 03:04 XM', 'DD/MM/YYYY HH:MI A.M.') FROM DUAL",
          "ORA-01855: AM/A.M. or PM/P.M. required"},
         {"SELECT MAX(COUNT(*)) FROM T4", "ORA-00978: nested group function without GROUP BY"},
-        {"SELECT X, MAX(COUNT(*)) FROM T4 GROUP BY X", "ORA-00937: not a single-group group function"},
-        {"SELECT COUNT(*), MAX(COUNT(*)) FROM T4 GROUP BY X", "ORA-00937: not a single-group group function"},
-        {"SELECT MAX(SUM(COUNT(*))) FROM T4 GROUP BY X", "ORA-00935: group function is nested too deeply"},
+        {"SELECT X, MAX(COUNT(*)) FROM T4 GROUP BY X",
+         "ORA-00937: not a single-group group function"},
+        {"SELECT COUNT(*), MAX(COUNT(*)) FROM T4 GROUP BY X",
+         "ORA-00937: not a single-group group function"},
+        {"SELECT MAX(SUM(COUNT(*))) FROM T4 GROUP BY X",
+         "ORA-00935: group function is nested too deeply"},
         {"SELECT MAX(ID + COUNT(*)) FROM T4 GROUP BY X", "ORA-00979: not a GROUP BY expression"},
         {"SELECT COUNT(*) FROM T4 GROUP BY X HAVING MAX(COUNT(*)) > 1",
          "ORA-03001: unimplemented feature: nested aggregate functions"},
@@ -868,18 +1024,21 @@ TEST_F(OracleTranslator, OraclesAnswersBeyondTheSystemsTexts)
 // Long statements Oracle takes beyond SQLite's own limits.
 TEST_F(OracleTranslator, LongListsOfTermsAndBranches)
 {
-    std::string concat = "SELECT LENGTH('a'", coalesce = "SELECT COALESCE(NULL", branches = "SELECT COUNT(*) FROM (";
+    std::string concat = "SELECT LENGTH('a'", coalesce = "SELECT COALESCE(NULL",
+                branches = "SELECT COUNT(*) FROM (";
     for (int i = 0; i < 300; ++i)
         concat += " || 'a'";
     for (int i = 0; i < 200; ++i)
         coalesce += i == 199 ? ", 7" : ", NULL";
     for (int i = 0; i < 1000; ++i)
-        branches += (i ? " UNION ALL " : "") + std::string("SELECT ") + std::to_string(i) + " X FROM DUAL";
+        branches +=
+            (i ? " UNION ALL " : "") + std::string("SELECT ") + std::to_string(i) + " X FROM DUAL";
     EXPECT_EQ(run(concat + ") FROM DUAL"), (Rows{{"301"}}));
     EXPECT_EQ(run(coalesce + ") FROM DUAL"), (Rows{{"7"}}));
     EXPECT_EQ(run(branches + ")"), (Rows{{"1000"}}));
-    EXPECT_EQ(run("SELECT MAX(X) FROM (" + branches.substr(std::string("SELECT COUNT(*) FROM (").size())
-                  + " UNION SELECT 5 FROM DUAL)"),
+    EXPECT_EQ(run("SELECT MAX(X) FROM (" +
+                  branches.substr(std::string("SELECT COUNT(*) FROM (").size()) +
+                  " UNION SELECT 5 FROM DUAL)"),
               (Rows{{"999"}}));
 }
 
@@ -913,39 +1072,53 @@ TEST_F(OracleTranslator, RownumInItsCommonUses)
         // numbered before sorting
         {q("SELECT V.ID", " WHERE ROWNUM <= 2 ORDER BY V.ID DESC"), {}, {{"2"}, {"1"}}},
         {q("SELECT ROWNUM, ID", " WHERE TIPO = 'G'"), {}, {{"1", "5"}, {"2", "6"}}},
-        {q("SELECT ROWNUM R, ID", " WHERE TIPO = 'E' ORDER BY ID DESC"), {},
+        {q("SELECT ROWNUM R, ID", " WHERE TIPO = 'E' ORDER BY ID DESC"),
+         {},
          {{"4", "4"}, {"3", "3"}, {"2", "2"}, {"1", "1"}}},
         // before DISTINCT and aggregates
         {q("SELECT DISTINCT TIPO", " WHERE ROWNUM <= 2"), {}, {{"E"}}},
         {q("SELECT COUNT(*), SUM(V.PESO)", " WHERE ROWNUM <= 3"), {}, {{"3", "25"}}},
-        {q("SELECT TIPO, COUNT(*)", " WHERE ROWNUM <= 5 GROUP BY TIPO ORDER BY TIPO"), {},
+        {q("SELECT TIPO, COUNT(*)", " WHERE ROWNUM <= 5 GROUP BY TIPO ORDER BY TIPO"),
+         {},
          {{"E", "4"}, {"G", "1"}}},
         // in each branch of a compound query
-        {q(q("SELECT ID", " WHERE ROWNUM <= 2 UNION ALL SELECT ID"), " WHERE TIPO = 'G' AND ROWNUM = 1"), {},
+        {q(q("SELECT ID", " WHERE ROWNUM <= 2 UNION ALL SELECT ID"),
+           " WHERE TIPO = 'G' AND ROWNUM = 1"),
+         {},
          {{"1"}, {"2"}, {"5"}}},
         // several tables
-        {q("SELECT V.ID, L.CODIGO_LINHA", ", ORVEN_VEN.LINHA L WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA"
-                                           " AND ROWNUM <= 2 ORDER BY V.ID DESC"),
-         {}, {{"2", "L1"}, {"1", "L1"}}},
+        {q("SELECT V.ID, L.CODIGO_LINHA",
+           ", ORVEN_VEN.LINHA L WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA"
+           " AND ROWNUM <= 2 ORDER BY V.ID DESC"),
+         {},
+         {{"2", "L1"}, {"1", "L1"}}},
         // aggregates over several tables count the rows of the join
         {q("SELECT COUNT(*)", ", TA WHERE ROWNUM <= 2"), {}, {{"2"}}},
         {q("SELECT COUNT(*)", ", TA T WHERE T.ID = V.ID AND ROWNUM < ?1"), {3LL}, {{"2"}}},
-        {q("SELECT v.tipo, COUNT(*), MAX(L.CODIGO_LINHA)", ", ORVEN_VEN.LINHA L"
-           " WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA AND V.TIPO = 'E' AND L.CODIGO_LINHA = 'L1'"
+        {q("SELECT v.tipo, COUNT(*), MAX(L.CODIGO_LINHA)",
+           ", ORVEN_VEN.LINHA L"
+           " WHERE L.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA AND V.TIPO = 'E' AND L.CODIGO_LINHA = "
+           "'L1'"
            " AND ROWNUM <= 2 GROUP BY V.TIPO ORDER BY V.TIPO"),
-         {}, {{"E", "2", "L1"}}},
-        {q("SELECT V.TIPO, COUNT(*) N, COUNT(DISTINCT T.NOME)", ", TA T WHERE T.ID = V.ID AND ROWNUM <> 3"
+         {},
+         {{"E", "2", "L1"}}},
+        {q("SELECT V.TIPO, COUNT(*) N, COUNT(DISTINCT T.NOME)",
+           ", TA T WHERE T.ID = V.ID AND ROWNUM <> 3"
            " GROUP BY V.TIPO HAVING COUNT(*) > 1 ORDER BY N, 1"),
-         {}, {{"E", "2", "2"}}},
+         {},
+         {{"E", "2", "2"}}},
         {q("SELECT COUNT(DISTINCT V.TIPO)", ", TA WHERE ROWNUM = 1"), {}, {{"1"}}},
     };
     for (const RowsCase &c : cases)
-        EXPECT_EQ(run(c.oracle, c.params), c.expected) << c.oracle << "\n-> " << translate(c.oracle).statements[0];
+        EXPECT_EQ(run(c.oracle, c.params), c.expected)
+            << c.oracle << "\n-> " << translate(c.oracle).statements[0];
 
-    for (const std::string &refused : {q("SELECT ID", " WHERE ROWNUM <= 2 OR ID = 5"),
-                                       q("SELECT (SELECT COUNT(*) FROM TA), COUNT(*)", ", TA WHERE ROWNUM <= 2"),
-                                       q("SELECT ROWNUM, COUNT(*)", " GROUP BY ID")})
-        EXPECT_EQ(errorOf(refused).rfind("ORA-03001: unimplemented feature: ROWNUM", 0), 0u) << refused;
+    for (const std::string &refused :
+         {q("SELECT ID", " WHERE ROWNUM <= 2 OR ID = 5"),
+          q("SELECT (SELECT COUNT(*) FROM TA), COUNT(*)", ", TA WHERE ROWNUM <= 2"),
+          q("SELECT ROWNUM, COUNT(*)", " GROUP BY ID")})
+        EXPECT_EQ(errorOf(refused).rfind("ORA-03001: unimplemented feature: ROWNUM", 0), 0u)
+            << refused;
 }
 
 // The product filter "V.CODIGO_PRODUTO = DECODE(:P, 0, V.CODIGO_PRODUTO, :P)":
@@ -957,7 +1130,8 @@ TEST_F(OracleTranslator, ProductCodeFilterComparesTextColumnsWithNumbers)
                          " WHERE V.CODIGO_PRODUTO = DECODE(?1,0,V.CODIGO_PRODUTO,?1) ORDER BY V.ID";
     EXPECT_EQ(run(filter, {10LL}), (Rows{{"1"}, {"3"}, {"4"}}));
     EXPECT_EQ(run(filter, {0LL}).size(), 6u);
-    EXPECT_EQ(run("SELECT TO_NUMBER(CODIGO_PRODUTO) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 6"), (Rows{{"10"}}));
+    EXPECT_EQ(run("SELECT TO_NUMBER(CODIGO_PRODUTO) FROM ORVEN.V_POSICAO_ETIQUETA WHERE ID = 6"),
+              (Rows{{"10"}}));
     EXPECT_EQ(run("SELECT TO_NUMBER(V.CODIGO_PRODUTO) C, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA V"
                   " GROUP BY TO_NUMBER(V.CODIGO_PRODUTO) ORDER BY 1"),
               (Rows{{"10", "4"}, {"11", "1"}, {"12", "1"}}));
@@ -966,10 +1140,11 @@ TEST_F(OracleTranslator, ProductCodeFilterComparesTextColumnsWithNumbers)
 TEST_F(OracleTranslator, StockAgeUsesWholeDaysFromTheServerClock)
 {
     // clock: 2026-12-15 08:00; box 1 produced 2026-12-14 06:00, box 3 on 2026-12-05
-    EXPECT_EQ(run("SELECT V.ID, (TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)) FROM ORVEN.V_POSICAO_ETIQUETA V"
-                  " WHERE (TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)) BETWEEN ?1 AND ?2 ORDER BY V.ID",
-                  {1LL, 10LL}),
-              (Rows{{"1", "1"}, {"3", "10"}}));
+    EXPECT_EQ(
+        run("SELECT V.ID, (TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)) FROM ORVEN.V_POSICAO_ETIQUETA V"
+            " WHERE (TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)) BETWEEN ?1 AND ?2 ORDER BY V.ID",
+            {1LL, 10LL}),
+        (Rows{{"1", "1"}, {"3", "10"}}));
     // age form B: a row produced today after midnight is outside [today-10, today-0]
     EXPECT_EQ(run("SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.DATA_PRODUCAO BETWEEN"
                   " trunc(sysdate) - ?2 and trunc(sysdate) - ?1 ORDER BY V.ID",
@@ -979,12 +1154,15 @@ TEST_F(OracleTranslator, StockAgeUsesWholeDaysFromTheServerClock)
 
 TEST_F(OracleTranslator, StagingTableStatements)
 {
-    run("INSERT INTO ORVEN.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( ?1 , ?2 )", {2LL, std::string("10")});
-    run("INSERT INTO ORVEN.CLAUSULA_IN ( CHAVE , CARACTER ) VALUES ( ?1 , ?2 )", {3LL, std::string("ABC")});
+    run("INSERT INTO ORVEN.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( ?1 , ?2 )",
+        {2LL, std::string("10")});
+    run("INSERT INTO ORVEN.CLAUSULA_IN ( CHAVE , CARACTER ) VALUES ( ?1 , ?2 )",
+        {3LL, std::string("ABC")});
     EXPECT_EQ(run("SELECT V.ID FROM ORVEN.V_POSICAO_ETIQUETA V WHERE V.ID IN"
                   " (SELECT NUMERO FROM ORVEN.CLAUSULA_IN WHERE CHAVE = 2)"),
               (Rows{}));
-    EXPECT_EQ(run("SELECT COUNT(*) FROM ORVEN.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = 10"), (Rows{{"1"}}));
+    EXPECT_EQ(run("SELECT COUNT(*) FROM ORVEN.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = 10"),
+              (Rows{{"1"}}));
     run("DELETE ORVEN.CLAUSULA_IN WHERE CHAVE = ?1", {2LL});
     EXPECT_EQ(run("SELECT CHAVE FROM ORVEN.CLAUSULA_IN"), (Rows{{"3"}}));
 }
@@ -994,9 +1172,11 @@ TEST_F(OracleTranslator, SchemaStatementsQuoteQualifiedNamesAndTranslateViews)
     run("CREATE TABLE ORVEN_TST.ITEM (ID NUMBER(10), NOME VARCHAR2(20))");
     run("INSERT INTO ORVEN_TST.ITEM (ID, NOME) VALUES (1, 'um')");
     run("INSERT INTO ORVEN_TST.ITEM (ID, NOME) VALUES (2, '')");
-    run("CREATE OR REPLACE VIEW ORVEN_TST.V_ITEM AS SELECT ID, DECODE(NOME, NULL, 'sem nome', NOME) NOME"
+    run("CREATE OR REPLACE VIEW ORVEN_TST.V_ITEM AS SELECT ID, DECODE(NOME, NULL, 'sem nome', "
+        "NOME) NOME"
         " FROM ORVEN_TST.ITEM");
-    run("CREATE OR REPLACE VIEW ORVEN_TST.V_ITEM AS SELECT ID, NVL(NOME, '-') || '!' NOME FROM ORVEN_TST.ITEM");
+    run("CREATE OR REPLACE VIEW ORVEN_TST.V_ITEM AS SELECT ID, NVL(NOME, '-') || '!' NOME FROM "
+        "ORVEN_TST.ITEM");
     EXPECT_EQ(run("SELECT V_ITEM.NOME FROM ORVEN_TST.V_ITEM ORDER BY ID"), (Rows{{"um!"}, {"-!"}}));
     run("DROP TABLE ORVEN_TST.ITEM");
     EXPECT_EQ(errorOf("SELECT * FROM ORVEN_TST.ITEM").rfind("no such table", 0), 0u);
@@ -1008,13 +1188,16 @@ TEST_F(OracleTranslator, RoutinesResolveThroughTheCatalog)
     run("BEGIN ORVEN.SET_NLS_PARAMETERS; END;");
     run("BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(?1); END;", {3.0});
     EXPECT_EQ(run("SELECT PKG_ORVEN.GET_EMPRESA FROM DUAL"), (Rows{{"3"}}));
-    EXPECT_EQ(run("select orven.pkg_erro.mensagem_erro(?1) mensagem from dual", {std::string("ORA-1")}),
-              (Rows{{"Erro: ORA-1"}}));
-    EXPECT_EQ(translate("BEGIN ORVEN.SET_NLS_PARAMETERS; NULL; ORVEN.PKG_ORVEN.SET_EMPRESA(1); END;")
-                  .statements.size(),
-              2u);
-    EXPECT_EQ(errorOf("BEGIN ORVEN.NAO_EXISTE(1); END;"),
-              "ORA-06550: line 1, column 7:\nPLS-00201: identifier 'ORVEN.NAO_EXISTE' must be declared");
+    EXPECT_EQ(
+        run("select orven.pkg_erro.mensagem_erro(?1) mensagem from dual", {std::string("ORA-1")}),
+        (Rows{{"Erro: ORA-1"}}));
+    EXPECT_EQ(
+        translate("BEGIN ORVEN.SET_NLS_PARAMETERS; NULL; ORVEN.PKG_ORVEN.SET_EMPRESA(1); END;")
+            .statements.size(),
+        2u);
+    EXPECT_EQ(
+        errorOf("BEGIN ORVEN.NAO_EXISTE(1); END;"),
+        "ORA-06550: line 1, column 7:\nPLS-00201: identifier 'ORVEN.NAO_EXISTE' must be declared");
 }
 
 TEST_F(OracleTranslator, SetRoleNeverShowsThePassword)
@@ -1033,7 +1216,8 @@ TEST_F(OracleTranslator, RefusedTextsGiveOracleErrors)
         {"SELECT FROM DUAL", "ORA-00936: missing expression"},
         {"SELECT 1 FROM DUAL WHERE (1 = 1", "ORA-00907: missing right parenthesis"},
         {"SELECT 'abc FROM DUAL", "ORA-01756: quoted string not properly terminated"},
-        {"SELECT ORVEN.NAO_EXISTE(1) FROM DUAL", "ORA-00904: \"ORVEN\".\"NAO_EXISTE\": invalid identifier"},
+        {"SELECT ORVEN.NAO_EXISTE(1) FROM DUAL",
+         "ORA-00904: \"ORVEN\".\"NAO_EXISTE\": invalid identifier"},
         {"SELECT TO_NUMBER('abc') FROM DUAL", "ORA-01722: invalid number"},
     };
     for (const auto &[oracle, expected] : cases)
@@ -1046,20 +1230,25 @@ TEST_F(OracleTranslator, DateColumnsMarkDateExpressions)
 {
     const std::vector<std::pair<const char *, std::vector<bool>>> cases = {
         {"SELECT SYSDATE \"Data\" FROM DUAL", {true}},
-        {"SELECT TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) - TRUNC(SYSDATE), ?1 FROM DUAL", {true, false, false}},
-        {"SELECT TO_DATE(?1, 'DD/MM/YYYY'), ADD_MONTHS(SYSDATE, 1), TO_CHAR(SYSDATE, 'DD/MM/YYYY') FROM DUAL",
+        {"SELECT TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) - TRUNC(SYSDATE), ?1 FROM DUAL",
+         {true, false, false}},
+        {"SELECT TO_DATE(?1, 'DD/MM/YYYY'), ADD_MONTHS(SYSDATE, 1), TO_CHAR(SYSDATE, 'DD/MM/YYYY') "
+         "FROM DUAL",
          {true, true, false}},
-        {"SELECT V.DATA_PRODUCAO, TRUNC(V.DATA_PRODUCAO), MAX(V.DATA_PRODUCAO), NVL(V.DATA_PRODUCAO, SYSDATE),"
+        {"SELECT V.DATA_PRODUCAO, TRUNC(V.DATA_PRODUCAO), MAX(V.DATA_PRODUCAO), "
+         "NVL(V.DATA_PRODUCAO, SYSDATE),"
          " V.PESO, COUNT(*) FROM ORVEN.V_POSICAO_ETIQUETA V GROUP BY V.DATA_PRODUCAO, V.PESO",
          {false, true, true, true, false, false}},
         {"SELECT DECODE(?1, 1, V.DATA_PRODUCAO, NULL) FROM ORVEN.V_POSICAO_ETIQUETA V", {true}},
         {"SELECT TM.ID, TM.DIA, TM.DIA + 1 FROM (SELECT V.ID, TRUNC(V.DATA_PRODUCAO) DIA"
          " FROM ORVEN.V_POSICAO_ETIQUETA V UNION ALL SELECT 1, NULL FROM DUAL) TM",
          {false, true, true}},
-        {"SELECT TMP.* FROM (SELECT V.ID, TRUNC(V.DATA_PRODUCAO) DIA FROM ORVEN.V_POSICAO_ETIQUETA V) TMP",
+        {"SELECT TMP.* FROM (SELECT V.ID, TRUNC(V.DATA_PRODUCAO) DIA FROM ORVEN.V_POSICAO_ETIQUETA "
+         "V) TMP",
          {false, true}},
         {"SELECT DECODE(?1, 1, (TRUNC(V.DATA_PRODUCAO) - TRUNC(?2)),"
-         " (TRUNC(V.DATA_PRODUCAO) - TRUNC(SYSDATE)))+1 DIAS FROM ORVEN.V_POSICAO_ETIQUETA V", {false}},
+         " (TRUNC(V.DATA_PRODUCAO) - TRUNC(SYSDATE)))+1 DIAS FROM ORVEN.V_POSICAO_ETIQUETA V",
+         {false}},
         {"SELECT * FROM ORVEN.V_POSICAO_ETIQUETA", {}},
     };
     for (const auto &[oracle, expected] : cases)
@@ -1073,7 +1262,8 @@ TEST_F(OracleTranslator, ColumnsAreNamedAsOracleNamesThem)
     EXPECT_EQ(m_columnNames, (std::vector<std::string>{"EXISTE", "TO_NUMBER('5')", "ID", "X"}));
     // Unquoted names written in lower case come out in upper case, through
     // a subquery too; quoted ones keep their case.
-    run("select * from (select v.id, v.peso \"Peso\" from orven.v_posicao_etiqueta v where v.id = 1)");
+    run("select * from (select v.id, v.peso \"Peso\" from orven.v_posicao_etiqueta v where v.id = "
+        "1)");
     EXPECT_EQ(m_columnNames, (std::vector<std::string>{"ID", "Peso"}));
 }
 

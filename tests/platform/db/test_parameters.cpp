@@ -29,20 +29,19 @@ TEST_P(ParameterParsing, FindsNamesAndRewritesText)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParameterParsing,
-    ::testing::Values(
-        ParseCase{"select 1 from dual", {}, "select 1 from dual"},
-        ParseCase{"a = :P_LINHA", {"P_LINHA"}, "a = ?1"},
-        ParseCase{":A + :b + :a + :B", {"A", "b"}, "?1 + ?2 + ?1 + ?2"},
-        ParseCase{"a = ::P_LINHA", {}, "a = :P_LINHA"},
-        ParseCase{"x ::: y", {}, "x :: y"},
-        ParseCase{"'a :X b' || :Y", {"Y"}, "'a :X b' || ?1"},
-        ParseCase{"\"col:X\" = `:Z` and :W", {"W"}, "\"col:X\" = `:Z` and ?1"},
-        ParseCase{"'it''s :X' = :Y", {"Y"}, "'it''s :X' = ?1"},
-        ParseCase{"t = :1", {"1"}, "t = ?1"},
-        ParseCase{"a := b", {}, "a := b"},
-        ParseCase{"/*P_LINHA(R) AND X = ::P_LINHA P_LINHA(R)*/ :P_CAMARA", {"P_CAMARA"},
-                  "/*P_LINHA(R) AND X = :P_LINHA P_LINHA(R)*/ ?1"},
-        ParseCase{"unterminated ':X", {}, "unterminated ':X"}));
+    ::testing::Values(ParseCase{"select 1 from dual", {}, "select 1 from dual"},
+                      ParseCase{"a = :P_LINHA", {"P_LINHA"}, "a = ?1"},
+                      ParseCase{":A + :b + :a + :B", {"A", "b"}, "?1 + ?2 + ?1 + ?2"},
+                      ParseCase{"a = ::P_LINHA", {}, "a = :P_LINHA"},
+                      ParseCase{"x ::: y", {}, "x :: y"},
+                      ParseCase{"'a :X b' || :Y", {"Y"}, "'a :X b' || ?1"},
+                      ParseCase{"\"col:X\" = `:Z` and :W", {"W"}, "\"col:X\" = `:Z` and ?1"},
+                      ParseCase{"'it''s :X' = :Y", {"Y"}, "'it''s :X' = ?1"},
+                      ParseCase{"t = :1", {"1"}, "t = ?1"}, ParseCase{"a := b", {}, "a := b"},
+                      ParseCase{"/*P_LINHA(R) AND X = ::P_LINHA P_LINHA(R)*/ :P_CAMARA",
+                                {"P_CAMARA"},
+                                "/*P_LINHA(R) AND X = :P_LINHA P_LINHA(R)*/ ?1"},
+                      ParseCase{"unterminated ':X", {}, "unterminated ':X"}));
 
 TEST(QueryParameters, ReplacingTheTextKeepsValuesOfSurvivingNames)
 {
@@ -93,7 +92,8 @@ TEST(QueryParameters, TextIsHeldAsLines)
 
 TEST(ParameterListTest, KeysIgnoreCaseAndTheFirstLineWins)
 {
-    const ParameterList list = ParameterList::fromText("LANGUAGE=2\r\nlanguage=3\r\nEMPTY=\r\nNOEQUALS");
+    const ParameterList list =
+        ParameterList::fromText("LANGUAGE=2\r\nlanguage=3\r\nEMPTY=\r\nNOEQUALS");
     EXPECT_EQ(list.value("Language"), "2");
     EXPECT_EQ(list.value("empty"), "");
     EXPECT_FALSE(list.value("NOEQUALS").has_value());
@@ -121,7 +121,8 @@ TEST(DayNumbers, EncodeAndFormat)
         EXPECT_EQ(formatDateTime(days, true), c.text);
     }
     // 23:59:59 stays on its day.
-    EXPECT_EQ(formatDateTime(encodeDateTime(2026, 12, 15, 23, 59, 59), true), "15/12/2026 23:59:59");
+    EXPECT_EQ(formatDateTime(encodeDateTime(2026, 12, 15, 23, 59, 59), true),
+              "15/12/2026 23:59:59");
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST(SqlParser, CallsWithKeywordsAreReadAsWritten)
 {
     struct Case {
         std::string text;
-        std::string name;      // as written
+        std::string name; // as written
         std::string keyword;
         std::vector<std::string> args;
     };
@@ -49,7 +49,7 @@ TEST(SqlParser, CallsWithKeywordsAreReadAsWritten)
         ASSERT_EQ(e->kind, ExprKind::Call) << c.text;
         ASSERT_EQ(e->chain.size(), 1u) << c.text;
         EXPECT_EQ(e->chain[0].text, c.name) << c.text;
-        EXPECT_EQ(e->text, "") << c.text;   // named by the translator
+        EXPECT_EQ(e->text, "") << c.text; // named by the translator
         EXPECT_EQ(e->keyword, c.keyword) << c.text;
         std::vector<std::string> args;
         for (const ExprPtr &arg : e->args)

@@ -23,7 +23,7 @@ protected:
     {
         connection.run("CREATE TABLE T (N NUMBER)", {});
         connection.run("INSERT INTO T VALUES (1)", {});
-        for (int i = 0; i < 11; ++i)   // 2,048 rows
+        for (int i = 0; i < 11; ++i) // 2,048 rows
             connection.run("INSERT INTO T SELECT N + 1 FROM T", {});
     }
     void TearDown() override { setStatementWaitHandler({}); }
@@ -49,7 +49,7 @@ TEST_F(StatementWaitTest, TheHandlerRunsDuringTheStatementAndItsInterruptStopsIt
         EXPECT_EQ(e.code(), kCancelledCode);
         EXPECT_STREQ(e.what(), "ORA-01013: user requested cancel of current operation");
     }
-    EXPECT_GE(calls, 3);   // every 50 ms or so
+    EXPECT_GE(calls, 3); // every 50 ms or so
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 
     setStatementWaitHandler({});
@@ -72,7 +72,7 @@ TEST_F(StatementWaitTest, TheHandlerIsNotCalledFromInsideItself)
     setStatementWaitHandler([&] {
         ++depth;
         deepest = std::max(deepest, depth);
-        statementWaiting();   // a handler that pumps events may get here again
+        statementWaiting(); // a handler that pumps events may get here again
         if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200))
             connection.interrupt();
         --depth;

@@ -29,10 +29,11 @@ TEST(StrictConversions, DatesAreReadWhole)
     for (const Case &c : accepted)
         EXPECT_DOUBLE_EQ(format::strToDate(c.text), c.expected) << c.text;
 
-    const char *refused[] = {"01/01/2020xyz", "15/06/-5",   "15/06/+5",      "29/02/2023",
-                             "31/04/2026",    "01/13/2026", "00/01/2026",    "01/01/2020 25:00",
-                             "01/01/2020 10", "01/01/2020 10:00x", "1/1",    "",
-                             "01-01-2020",    "01/01/20201", "001/01/2020", "01/01/2020\n"};
+    const char *refused[] = {
+        "01/01/2020xyz", "15/06/-5",          "15/06/+5",    "29/02/2023",
+        "31/04/2026",    "01/13/2026",        "00/01/2026",  "01/01/2020 25:00",
+        "01/01/2020 10", "01/01/2020 10:00x", "1/1",         "",
+        "01-01-2020",    "01/01/20201",       "001/01/2020", "01/01/2020\n"};
     for (const char *text : refused)
         EXPECT_THROW(format::strToDate(text), db::ConversionError) << text;
 }

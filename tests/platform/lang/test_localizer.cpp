@@ -27,7 +27,7 @@ TEST(Localizer, LanguagesCountInFileOrderAndTheIndexIsClamped)
     l.loadFromFile(writeIni(dir, "[Zulu]\nsFind=Z\n[Alpha]\nsFind=Procurar\n"));
     EXPECT_EQ(l.languageNames(), QStringList({"Zulu", "Alpha"}));
     l.setLanguageIndex(1);
-    EXPECT_EQ(l.text("sFind", "Find"), "Find");   // inactive: built-in text
+    EXPECT_EQ(l.text("sFind", "Find"), "Find"); // inactive: built-in text
     l.setActive(true);
     EXPECT_EQ(l.text("sFind", "Find"), "Procurar");
     EXPECT_EQ(l.text("sOther", "Other"), "Other");
@@ -64,7 +64,7 @@ TEST(LanguageDispatcher, TranslatorsFollowTheActiveLanguage)
     EXPECT_EQ(caption, "&Sair");
     d.setActiveLanguage(3);
     EXPECT_EQ(caption, "E&xit");
-    d.setActiveLanguage(4);   // no such language: nothing changes
+    d.setActiveLanguage(4); // no such language: nothing changes
     EXPECT_EQ(d.activeLanguage(), 3);
     EXPECT_EQ(caption, "E&xit");
 }

@@ -8,10 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QFontInfo>
 #include <QTemporaryDir>
 
 using namespace orven::report;
@@ -33,8 +33,8 @@ void sampleLayout(Report &report, TablePipeline &rows)
     basicLayout(report, &rows, 10.0);
     report.pageHeader().add(
         Element::label("accents", "Não Endereçadas", {100, 0, 60, 5}).font(10, true));
-    report.detail().add(Element::dataText("qty", "QTY", {60, 0, 30, 4}, "#,0.000;-#,0.000")
-                            .align(Qt::AlignRight));
+    report.detail().add(
+        Element::dataText("qty", "QTY", {60, 0, 30, 4}, "#,0.000;-#,0.000").align(Qt::AlignRight));
     report.detail().add(Element::shape("shade", {95, 0, 20, 4}, QColor(255, 255, 128)));
     report.detail().add(Element::line("rule", {0, 9, 190, 0}));
 }
@@ -54,7 +54,7 @@ TEST(Devices, PdfFileHasSelectableTextEmbeddedFontsAndRenders)
     EXPECT_TRUE(text.contains("Page 2 of 3")) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains("Não Endereçadas"));
     EXPECT_TRUE(text.contains("row 60"));
-    EXPECT_TRUE(text.contains("12,000"));   // QTY 12 as "#,0.000" with a decimal comma
+    EXPECT_TRUE(text.contains("12,000")); // QTY 12 as "#,0.000" with a decimal comma
 
     const QString info = run("pdfinfo", {dir.filePath("sample.pdf")});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3"))) << info.toStdString();
@@ -63,7 +63,8 @@ TEST(Devices, PdfFileHasSelectableTextEmbeddedFontsAndRenders)
     const QString fonts = run("pdffonts", {dir.filePath("sample.pdf")});
     EXPECT_TRUE(fonts.contains("Liberation") || fonts.contains("Arial")) << fonts.toStdString();
     EXPECT_FALSE(fonts.contains(QRegularExpression("\\bno\\s+(yes|no)\\s+(yes|no)\\s+\\d+")))
-        << "every font embedded:\n" << fonts.toStdString();
+        << "every font embedded:\n"
+        << fonts.toStdString();
 
     // The first page as PNG, kept beside the test binary for a look.
     const QString pngBase = QDir(QCoreApplication::applicationDirPath()).filePath("report-sample");
@@ -88,15 +89,15 @@ TEST(Devices, PrinterWithoutDialogPrintsThePageRange)
     sampleLayout(report, rows);
     report.setDevice(Device::Printer);
     report.setShowPrintDialog(false);
-    report.setOutputFile(dir.filePath("printed.pdf"));   // a printer that prints to a file
+    report.setOutputFile(dir.filePath("printed.pdf")); // a printer that prints to a file
     report.setPageRange(2, 2);
     ASSERT_TRUE(report.print());
     const QString text = run("pdftotext", {dir.filePath("printed.pdf"), "-"});
     EXPECT_TRUE(text.contains("Page 2 of 3"));
     EXPECT_FALSE(text.contains("Page 1 of 3"));
     EXPECT_FALSE(text.contains("Page 3 of 3"));
-    EXPECT_TRUE(run("pdfinfo", {dir.filePath("printed.pdf")})
-                    .contains(QRegularExpression("Pages:\\s+1")));
+    EXPECT_TRUE(
+        run("pdfinfo", {dir.filePath("printed.pdf")}).contains(QRegularExpression("Pages:\\s+1")));
 }
 
 TEST(Devices, LandscapeAndLetterPagesHaveTheirSizes)
@@ -117,9 +118,8 @@ TEST(Devices, LandscapeAndLetterPagesHaveTheirSizes)
         report.generate();
         report.writePdf(dir.filePath("p.pdf"));
         const QString info = run("pdfinfo", {dir.filePath("p.pdf")});
-        const QString expected = QString::fromLatin1(c.points)
-                                     .replace(" x ", "(\\.\\d+)? x ")
-                                     .append("(\\.\\d+)?");
+        const QString expected =
+            QString::fromLatin1(c.points).replace(" x ", "(\\.\\d+)? x ").append("(\\.\\d+)?");
         EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+" + expected)))
             << info.toStdString();
     }

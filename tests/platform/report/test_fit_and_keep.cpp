@@ -44,8 +44,9 @@ void expectClearTexts(const Page &page)
         EXPECT_LE(ink.right, p->rect.right() + 1e-3) << p->text.toStdString();
         EXPECT_GE(p->font.pointSizeF(), kMinFontSize - 1e-9) << p->text.toStdString();
         for (const Primitive *q : texts) {
-            if (q == p || std::min(p->rect.bottom(), q->rect.bottom())
-                                  - std::max(p->rect.top(), q->rect.top()) < 0.3)
+            if (q == p || std::min(p->rect.bottom(), q->rect.bottom()) -
+                                  std::max(p->rect.top(), q->rect.top()) <
+                              0.3)
                 continue;
             const Ink other = inkOf(*q);
             if (other.left >= ink.left) {
@@ -58,11 +59,11 @@ void expectClearTexts(const Page &page)
 
 struct FitCase {
     const char *name;
-    double neighbourRight;   // where a text to the left ends (0: none)
-    QString figure;          // right-aligned in [30, 38]
-    double expectedSize;     // 7: kept; 0: smaller, not below the floor
-    bool taken;              // printed left of its box
-    QString printed;         // empty: as given
+    double neighbourRight; // where a text to the left ends (0: none)
+    QString figure;        // right-aligned in [30, 38]
+    double expectedSize;   // 7: kept; 0: smaller, not below the floor
+    bool taken;            // printed left of its box
+    QString printed;       // empty: as given
 };
 
 TEST(FitText, AFigureTakesFreeRoomThenShrinksThenShowsHashes)
@@ -96,7 +97,7 @@ TEST(FitText, AFigureTakesFreeRoomThenShrinksThenShowsHashes)
             EXPECT_LT(fig->font.pointSizeF(), 7.0);
         // Page coordinates: 10 mm margin, the band below a 10 mm header.
         EXPECT_EQ(fig->rect.left() < 10 + 30 - 1e-3, c.taken);
-        EXPECT_NEAR(fig->rect.right(), 10 + 38, 1e-6);   // right-aligned: the edge stays
+        EXPECT_NEAR(fig->rect.right(), 10 + 38, 1e-6); // right-aligned: the edge stays
         // The baseline stays where the 7 pt text would sit.
         EXPECT_NEAR(fig->rect.top() + ascent(fig->font),
                     20 + ascent(reportFont("Arial", 7, false, false)), 1e-3);
@@ -111,9 +112,8 @@ TEST(FitText, ACaptionAndAValueOfOneLineStayClearAndAClippedTextNeverWidens)
     basicLayout(report, &rows, 6.0);
     Band &band = report.detail();
     band.elements.clear();
-    band.add(Element::dataText("value", "VALUE", {0, 0, 80, 3.4}));     // meets the caption
-    band.add(Element::label("caption", "Mix de Produto:", {60, 0, 30, 3.4})
-                 .align(Qt::AlignRight));
+    band.add(Element::dataText("value", "VALUE", {0, 0, 80, 3.4})); // meets the caption
+    band.add(Element::label("caption", "Mix de Produto:", {60, 0, 30, 3.4}).align(Qt::AlignRight));
     Element clipped = Element::label("clipped", QString(40, QLatin1Char('y')), {100, 0, 20, 3.4});
     clipped.clip = true;
     band.add(clipped);
@@ -122,7 +122,7 @@ TEST(FitText, ACaptionAndAValueOfOneLineStayClearAndAClippedTextNeverWidens)
     expectClearTexts(page);
     const Primitive *caption = findExact(page, "Mix de Produto:");
     ASSERT_TRUE(caption);
-    EXPECT_NEAR(caption->font.pointSizeF(), 8.0, 1e-9);   // the caption keeps its size
+    EXPECT_NEAR(caption->font.pointSizeF(), 8.0, 1e-9); // the caption keeps its size
     for (const Primitive &p : page.items)
         if (p.text.startsWith('y')) {
             EXPECT_NEAR(p.rect.width(), 20.0, 1e-6);
@@ -157,7 +157,7 @@ FlowBlock list(int rows, double continuation = 0.0)
 struct KeepCase {
     const char *name;
     std::vector<FlowBlock> blocks;
-    std::vector<int> startPages;   // page of each block's start (its title for a list)
+    std::vector<int> startPages; // page of each block's start (its title for a list)
 };
 
 TEST(KeepTogether, HeadersRowsListsAndTotalsShareTheirPage)

@@ -23,7 +23,7 @@ class Viewer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        basicLayout(report, &rows);   // 5 pages of 25 rows
+        basicLayout(report, &rows); // 5 pages of 25 rows
         viewer.resize(700, 500);
         viewer.setReport(&report);
         viewer.show();
@@ -58,7 +58,7 @@ TEST_F(Viewer, PagesByApiWithNotifications)
     EXPECT_EQ(viewer.currentPage(), 2);
     viewer.lastPage();
     EXPECT_EQ(viewer.currentPage(), 5);
-    viewer.nextPage();                    // past the end: stays, no notification
+    viewer.nextPage(); // past the end: stays, no notification
     viewer.gotoPage(99);
     EXPECT_EQ(viewer.currentPage(), 5);
     viewer.gotoPage(0);
@@ -114,7 +114,7 @@ TEST_F(Viewer, PageUpAtTheTopShowsTheBottomOfThePriorPage)
     EXPECT_EQ(viewer.currentPage(), 2);
     EXPECT_EQ(viewer.verticalPosition(), bottom());
     key(Qt::Key_Down);
-    EXPECT_EQ(viewer.verticalPosition(), bottom());   // already at the bottom
+    EXPECT_EQ(viewer.verticalPosition(), bottom()); // already at the bottom
     key(Qt::Key_Up);
     EXPECT_EQ(viewer.verticalPosition(), bottom() - viewer.verticalIncrement());
 }
@@ -130,10 +130,10 @@ TEST_F(Viewer, ZoomSettingsAndPercentages)
     viewer.setZoomPercentage(50);
     EXPECT_EQ(viewer.zoomPercentage(), 50);
     EXPECT_EQ(viewer.horizontalPosition(), 0);
-    EXPECT_LE(viewer.horizontalRange(), viewer.clientWidth());   // fits: nothing to scroll
+    EXPECT_LE(viewer.horizontalRange(), viewer.clientWidth()); // fits: nothing to scroll
 
     viewer.setZoomSetting(ZoomSetting::WholePage);
-    EXPECT_LE(viewer.verticalRange(), viewer.clientHeight());    // the whole page shows
+    EXPECT_LE(viewer.verticalRange(), viewer.clientHeight()); // the whole page shows
     EXPECT_LE(viewer.horizontalRange(), viewer.clientWidth());
 
     viewer.setZoomSetting(ZoomSetting::PageWidth);
@@ -163,7 +163,7 @@ TEST_F(Viewer, PaintsThePageOnADarkBackground)
     int dark = 0;
     for (int y = top; y < shot.height() - PageViewer::deadSpace; ++y)
         for (int x = left + 1; x < right; ++x)
-            dark += qGray(shot.pixel(x, y)) < 200;   // small text is anti-aliased grey
+            dark += qGray(shot.pixel(x, y)) < 200; // small text is anti-aliased grey
     EXPECT_GT(dark, 200) << "text of the page is drawn";
 }
 
@@ -192,10 +192,10 @@ TEST(ViewerGeneration, PaintingNeverGeneratesAndAFailureLeavesAnEmptyViewer)
     EXPECT_EQ(viewer.pageCount(), 0);
     EXPECT_EQ(viewer.currentPage(), 0);
     EXPECT_EQ(calls, 20);
-    viewer.viewport()->grab();   // paints the empty viewer, generates nothing
+    viewer.viewport()->grab(); // paints the empty viewer, generates nothing
     EXPECT_EQ(calls, 20);
 
-    viewer.generate();           // the next generation works
+    viewer.generate(); // the next generation works
     EXPECT_EQ(viewer.pageCount(), 2);
     EXPECT_EQ(viewer.currentPage(), 1);
 }

@@ -53,13 +53,13 @@ TEST_P(PlainBreaks, BlocksGoToTheNextPageWhenTheyDoNotFit)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlainBreaks,
-    ::testing::Values(
-        BreakCase{"exactly full", {50, 50, 1}, {0, 0, 1}},
-        BreakCase{"one over", {50, 50.5}, {0, 1}},
-        BreakCase{"taller than a page on an empty page stays", {130, 10}, {0, 1}},
-        BreakCase{"taller than a page after content moves once", {10, 130, 10}, {0, 1, 2}},
-        BreakCase{"zero heights never break", {100, 0, 0}, {0, 0, 0}},
-        BreakCase{"many rows", {30, 30, 30, 30, 30, 30, 30}, {0, 0, 0, 1, 1, 1, 2}}));
+    ::testing::Values(BreakCase{"exactly full", {50, 50, 1}, {0, 0, 1}},
+                      BreakCase{"one over", {50, 50.5}, {0, 1}},
+                      BreakCase{"taller than a page on an empty page stays", {130, 10}, {0, 1}},
+                      BreakCase{
+                          "taller than a page after content moves once", {10, 130, 10}, {0, 1, 2}},
+                      BreakCase{"zero heights never break", {100, 0, 0}, {0, 0, 0}},
+                      BreakCase{"many rows", {30, 30, 30, 30, 30, 30, 30}, {0, 0, 0, 1, 1, 1, 2}}));
 
 TEST(Pagination, BlocksStackBelowTheHeaderOfTheirPage)
 {
@@ -76,7 +76,7 @@ TEST(Pagination, HeaderHeightIsAskedPerPageWithTheBlockThatOpensIt)
     Paginator paginator(120.0, 0.0, 0.0, 10.0);
     paginator.setHeaderHeight([&](int page, int firstBlock) {
         calls.emplace_back(page, firstBlock);
-        return page == 0 ? 40.0 : 10.0;   // a first page with a tall header
+        return page == 0 ? 40.0 : 10.0; // a first page with a tall header
     });
     const Pagination p = paginator.run(plain({45, 30, 30}));
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}}));
@@ -100,7 +100,7 @@ TEST(Pagination, KeepTogetherDoesNothingWhenTheRunFitsOrCanNeverFit)
     EXPECT_EQ(pagesOf(paginate(fits)), (std::vector<int>{0, 0, 0, 0}));
 
     std::vector<FlowBlock> tooBig = plain({50, 10, 60, 60, 10});
-    tooBig[1].keepTogetherEnd = 4;   // 140 mm: no page holds it, so it just flows
+    tooBig[1].keepTogetherEnd = 4; // 140 mm: no page holds it, so it just flows
     EXPECT_EQ(pagesOf(paginate(tooBig)), (std::vector<int>{0, 0, 1, 2, 2}));
 }
 
@@ -155,7 +155,7 @@ TEST(Pagination, ColumnsFillDownThenAcrossThenOntoANewPage)
     EXPECT_EQ(f.rows[23].page, 0);
     EXPECT_EQ(f.rows[24].page, 1);
     EXPECT_EQ(f.rows[24].column, 0);
-    EXPECT_DOUBLE_EQ(f.rows[24].y, 15.0);   // body top 10 + column header 5
+    EXPECT_DOUBLE_EQ(f.rows[24].y, 15.0); // body top 10 + column header 5
 
     // Column headers: one per column on page 1, one on page 2 (6 rows left).
     std::vector<std::tuple<int, int, double>> headers;
@@ -173,17 +173,17 @@ TEST(Pagination, AFixedBlockStartsAtItsAnchorAndDoesNotPushOrGetPushed)
     std::vector<FlowBlock> blocks = plain({5});
     FlowBlock first;
     first.columnFlow = true;
-    first.rowHeights.assign(4, 5.0);   // 20 mm from y=15
+    first.rowHeights.assign(4, 5.0); // 20 mm from y=15
     blocks.push_back(first);
     FlowBlock second = first;
     second.rowHeights.assign(2, 5.0);
     second.anchor = 0;
-    second.anchorOffset = 8.0;          // starts at 10 + 8, over the first list
+    second.anchorOffset = 8.0; // starts at 10 + 8, over the first list
     blocks.push_back(second);
     blocks.push_back(plain({5})[0]);
     const Pagination p = paginate(blocks);
     EXPECT_DOUBLE_EQ(p.blocks[2].rows[0].y, 18.0);
-    EXPECT_DOUBLE_EQ(p.blocks[3].start.y, 35.0);   // below the longer first list
+    EXPECT_DOUBLE_EQ(p.blocks[3].start.y, 35.0); // below the longer first list
 }
 
 } // namespace

@@ -141,12 +141,13 @@ TEST(PaintPath, EachItemReachesTheDeviceInMillimetres)
 TEST(PaintPath, ADeferringDeviceGetsThePageVariablesToDrawLater)
 {
     Fixture f;
-    f.page.count = 0;   // not known while the page is drawn
+    f.page.count = 0; // not known while the page is drawn
     RecordingDevice device;
     device.deferVariables = true;
     paintPage(f.page, f.resources, kDescription, device);
     ASSERT_EQ(device.deferred.size(), 1u);
-    EXPECT_FALSE(device.calls.join('\n').contains("Page 2")) << device.calls.join('\n').toStdString();
+    EXPECT_FALSE(device.calls.join('\n').contains("Page 2"))
+        << device.calls.join('\n').toStdString();
     EXPECT_EQ(device.calls.size(), 8);
 
     // Drawn again once the count is known: only the variable, with its count.

@@ -93,7 +93,7 @@ TEST_F(QueryPipelineTest, DetailQueryReopenedPerMasterRowFeedsTheSubReport)
     EXPECT_EQ(opened, 2);
     const QString text = report.pages()[0].allText();
     EXPECT_TRUE(text.contains("Bovinos\n101\n12,500\n102\nMiúdos\n201\n9,250"))
-        << text.toStdString();   // the zero weight of box 102 prints blank
+        << text.toStdString(); // the zero weight of box 102 prints blank
 }
 
 } // namespace

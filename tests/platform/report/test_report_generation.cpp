@@ -12,7 +12,7 @@ namespace {
 
 TEST(Generation, PageDescriptionIsRightOnEveryPage)
 {
-    TablePipeline rows = numberedRows(60);   // 25 rows of 10 mm per page: 3 pages
+    TablePipeline rows = numberedRows(60); // 25 rows of 10 mm per page: 3 pages
     Report report;
     basicLayout(report, &rows);
     report.generate();
@@ -119,8 +119,8 @@ TEST(Generation, GroupTotalsResetAtEachBreakAndGrandTotalsNever)
     group.footer.height = 5;
     group.footer.add(Element::dataText("footerName", "GRP", {0, 0, 20, 4}));
     group.footer.add(Element::dataCalc("groupSum", "QTY", {20, 0, 30, 4}, "#,0;-#,0", "byGroup"));
-    group.footer.add(Element::dataCalc("groupCount", "QTY", {50, 0, 30, 4}, "#,0", "byGroup",
-                                       CalcKind::Count));
+    group.footer.add(
+        Element::dataCalc("groupCount", "QTY", {50, 0, 30, 4}, "#,0", "byGroup", CalcKind::Count));
     report.addGroup(std::move(group));
     report.summary().height = 5;
     report.summary().add(Element::dataCalc("grand", "QTY", {20, 0, 30, 4}, "#,0;-#,0"));
@@ -137,7 +137,7 @@ TEST(Generation, GroupTotalsResetAtEachBreakAndGrandTotalsNever)
                 counts.push_back(p.text);
             else if (p.element == "footerName")
                 names.push_back(p.text);
-    EXPECT_EQ(names, (std::vector<QString>{"A", "B", "C"}));   // the group's own last row
+    EXPECT_EQ(names, (std::vector<QString>{"A", "B", "C"})); // the group's own last row
     EXPECT_EQ(sums, (std::vector<QString>{"465", "55", "465"}));
     EXPECT_EQ(counts, (std::vector<QString>{"30", "10", "30"}));
     EXPECT_EQ(pageOf(report, "985"), report.pageCount() - 1);
@@ -148,10 +148,9 @@ TEST(Generation, GroupBreaksOnThePrintedValueOfAHeaderText)
     // Times differ within a day; the header prints the date only, so the
     // group breaks per day, not per row.
     const QDate day(2026, 12, 1);
-    TablePipeline rows({"WHEN", "QTY"},
-                       {{QDateTime(day, QTime(8, 0)), 1},
-                        {QDateTime(day, QTime(17, 0)), 2},
-                        {QDateTime(day.addDays(1), QTime(8, 0)), 4}});
+    TablePipeline rows({"WHEN", "QTY"}, {{QDateTime(day, QTime(8, 0)), 1},
+                                         {QDateTime(day, QTime(17, 0)), 2},
+                                         {QDateTime(day.addDays(1), QTime(8, 0)), 4}});
     Report report;
     basicLayout(report, &rows, 5.0);
     report.detail().elements.clear();
@@ -215,7 +214,7 @@ TEST(Generation, HeaderDataTextShowsTheRowThePageStartsWith)
     report.pageHeader().add(Element::dataText("firstRow", "NAME", {100, 0, 40, 4}));
     report.generate();
     ASSERT_EQ(report.pageCount(), 3);
-    EXPECT_EQ(countExact(report.pages()[1], "row 26"), 2);   // header and detail
+    EXPECT_EQ(countExact(report.pages()[1], "row 26"), 2); // header and detail
     EXPECT_EQ(countExact(report.pages()[2], "row 51"), 2);
 }
 
@@ -263,7 +262,7 @@ TEST(SubReports, DetailReopenedPerMasterRowListsThatRowsBoxes)
     EXPECT_EQ(md.reopened, 3);
     const Page &page = md.report.pages()[0];
     // Top to bottom: each master row, then its own boxes only.
-    const QStringList expected{"alpha", "alpha-box-1", "beta", "beta-box-1", "beta-box-2",
+    const QStringList expected{"alpha", "alpha-box-1", "beta",        "beta-box-1", "beta-box-2",
                                "gamma", "gamma-box-1", "gamma-box-2", "gamma-box-3"};
     double lastY = -1;
     for (const QString &text : expected) {
@@ -346,7 +345,7 @@ TEST(SubReports, ThreeColumnsFlowToASecondPageWithHeadersRepeated)
     const Page &first = report.pages()[0];
     const Page &second = report.pages()[1];
     EXPECT_EQ(countExact(first, "Etiquetas"), 1);
-    EXPECT_EQ(countExact(second, "Etiquetas"), 1);   // the list's title again where it goes on
+    EXPECT_EQ(countExact(second, "Etiquetas"), 1); // the list's title again where it goes on
     EXPECT_EQ(countExact(first, "Etiqueta"), 3);
     EXPECT_GE(countExact(second, "Etiqueta"), 1);
 
@@ -373,8 +372,8 @@ TEST(SubReports, ThreeColumnsFlowToASecondPageWithHeadersRepeated)
     // its first column under the repeated header, and the summary after it.
     int printed = 0;
     for (int i = 1; i <= 250; ++i)
-        printed += countExact(first, QStringLiteral("box %1").arg(i))
-                   + countExact(second, QStringLiteral("box %1").arg(i));
+        printed += countExact(first, QStringLiteral("box %1").arg(i)) +
+                   countExact(second, QStringLiteral("box %1").arg(i));
     EXPECT_EQ(printed, 250);
     const Primitive *header2 = findExact(second, "Etiqueta");
     const Primitive *box250 = findExact(second, "box 250");

@@ -22,8 +22,8 @@ TEST(ShiftRelativeTo, ACaptionMovesWithTheMemoItIsTiedTo)
     Band &band = report.detail();
     band.add(Element::memo("memo", "one\ntwo\nthree\nfour", {70, 0, 40, 4}));
     band.add(Element::label("tied", "Caption:", {62, 5, 7, 4}));
-    band.add(Element::label("free", "Other:", {50, 10, 10, 4}));   // under nothing that moves
-    band.find("tied")->shiftRelativeTo = "memo";   // not below the memo: only the tie moves it
+    band.add(Element::label("free", "Other:", {50, 10, 10, 4})); // under nothing that moves
+    band.find("tied")->shiftRelativeTo = "memo"; // not below the memo: only the tie moves it
     report.generate();
     const Page &page = report.pages()[0];
     const double top = findExact(page, "row 1")->rect.top();
@@ -39,7 +39,7 @@ TEST(BalancedColumns, RowsSpreadEvenlyOverTheColumns)
     list.columnFlow = true;
     list.columns = 4;
     list.columnHeaderHeight = 5;
-    list.rowHeights.assign(10, 3.0);   // 10 rows: 3, 3, 3 and 1
+    list.rowHeights.assign(10, 3.0); // 10 rows: 3, 3, 3 and 1
     list.balanceColumns = true;
     Paginator paginator(297, 10, 10, 0);
     const Pagination p = paginator.run({list});
@@ -49,7 +49,7 @@ TEST(BalancedColumns, RowsSpreadEvenlyOverTheColumns)
     EXPECT_EQ(perColumn, (std::vector<int>{3, 3, 3, 1}));
     EXPECT_NEAR(p.blocks[0].bottom, 10 + 5 + 9, 1e-6);
 
-    list.balanceColumns = false;   // unbalanced: all down the first column
+    list.balanceColumns = false; // unbalanced: all down the first column
     const Pagination q = paginator.run({list});
     EXPECT_EQ(q.blocks[0].rows.back().column, 0);
 }
@@ -59,7 +59,7 @@ TEST(BalancedColumns, ALongListFillsThePageThenBalancesTheRest)
     FlowBlock list;
     list.columnFlow = true;
     list.columns = 2;
-    list.rowHeights.assign(200, 3.0);   // 184 rows a page in two columns of 92
+    list.rowHeights.assign(200, 3.0); // 184 rows a page in two columns of 92
     list.balanceColumns = true;
     Paginator paginator(297, 10, 10, 0);
     const Pagination p = paginator.run({list});
@@ -68,7 +68,7 @@ TEST(BalancedColumns, ALongListFillsThePageThenBalancesTheRest)
     for (const Slot &s : p.blocks[0].rows)
         if (s.page == 1)
             ++lastPage[s.column];
-    EXPECT_EQ(lastPage, (std::vector<int>{8, 8}));   // 16 rows left, 8 and 8
+    EXPECT_EQ(lastPage, (std::vector<int>{8, 8})); // 16 rows left, 8 and 8
 }
 
 TEST(KeepTogether, AnInnerGroupTakesTheOuterHeaderOpenedWithItAlong)
@@ -141,7 +141,7 @@ TEST(Clip, ATextWiderThanItsBoxIsCutAtTheRightEdge)
     for (const Primitive &p : report.pages()[0].items)
         if (p.kind == Primitive::Kind::Text && p.text.startsWith("PICANHA"))
             (p.rect.top() < report.pages()[0].findText("PICANHA").back()->rect.top() ? cortado
-                                                                                    : inteiro) =
+                                                                                     : inteiro) =
                 p.text;
     EXPECT_EQ(inteiro, "PICANHA BOVINA RESFRIADA");
     ASSERT_FALSE(cortado.isEmpty());

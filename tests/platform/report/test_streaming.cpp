@@ -78,8 +78,8 @@ struct AccentReport {
 
     AccentReport()
     {
-        const QStringList names{"Não Endereçadas", "Câmara Fria Nº 3", "Miúdos Congelados",
-                                "Açúcar & Ração", "Pé de Porco (Salgado)", "Coração Bovino"};
+        const QStringList names{"Não Endereçadas", "Câmara Fria Nº 3",      "Miúdos Congelados",
+                                "Açúcar & Ração",  "Pé de Porco (Salgado)", "Coração Bovino"};
         for (int i = 0; i < 140; ++i)
             rows.addRow({i < 80 ? 1 : 2, names[i % names.size()] + QStringLiteral(" %1").arg(i)});
         basicLayout(report, &rows, 6.0);
@@ -116,8 +116,8 @@ TEST(StreamedPdf, ReadsBackAsTheScreenShowsItAtTheSamePlaces)
     for (int p = 0; p < screen.report.pageCount(); ++p) {
         const Page page = screen.report.page(p);
         const QString pdf =
-            run("pdftotext", {"-layout", "-f", QString::number(p + 1), "-l",
-                              QString::number(p + 1), dir.filePath("accents.pdf"), "-"});
+            run("pdftotext", {"-layout", "-f", QString::number(p + 1), "-l", QString::number(p + 1),
+                              dir.filePath("accents.pdf"), "-"});
         EXPECT_EQ(nonEmptyLines(pdf).join('\n').toStdString(),
                   screenLines(page).join('\n').toStdString())
             << "page " << p + 1;
@@ -135,20 +135,19 @@ TEST(StreamedPdf, ReadsBackAsTheScreenShowsItAtTheSamePlaces)
 
     // Where the words start: the screen's measurement places the aligned
     // texts, the PDF puts them at the same x (points, to a fifth of one).
-    const QString boxes = run("pdftotext", {"-bbox", "-f", "1", "-l", "1",
-                                            dir.filePath("accents.pdf"), "-"});
+    const QString boxes =
+        run("pdftotext", {"-bbox", "-f", "1", "-l", "1", dir.filePath("accents.pdf"), "-"});
     auto firstWordAt = [&](const QString &word) {
-        const QRegularExpression re("<word xMin=\"([0-9.]+)\"[^>]*>"
-                                    + QRegularExpression::escape(word) + "</word>");
+        const QRegularExpression re("<word xMin=\"([0-9.]+)\"[^>]*>" +
+                                    QRegularExpression::escape(word) + "</word>");
         const auto m = re.match(boxes);
         return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
     };
     const Page first = screen.report.page(0);
     const QString description =
         QStringLiteral("Página %1 de %2").arg(first.number).arg(first.count);
-    for (const QString &caption :
-         {QStringLiteral("Situação à direita"), QStringLiteral("Órgãos — Seção Única"),
-          description}) {
+    for (const QString &caption : {QStringLiteral("Situação à direita"),
+                                   QStringLiteral("Órgãos — Seção Única"), description}) {
         const std::string text = caption.toStdString();
         const std::vector<const Primitive *> found = first.findText(caption);
         ASSERT_FALSE(found.empty()) << text;
@@ -238,7 +237,7 @@ TEST(StreamedPdf, AFileThatCannotBeWrittenIsAClearError)
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains("could not be written")) << e.what();
     }
     EXPECT_FALSE(report.isGenerating());
-    report.setOutputFile(dir.filePath("report.pdf"));   // and the next run works
+    report.setOutputFile(dir.filePath("report.pdf")); // and the next run works
     EXPECT_TRUE(report.print());
     EXPECT_EQ(report.pageCount(), 2);
 }
@@ -251,7 +250,7 @@ TEST(PrintProgress, TheWindowOfALongRunCancelsIt)
     TablePipeline rows = numberedRows(2000);
     Report report;
     basicLayout(report, &rows, 10.0);
-    report.detail().beforePrint = [](Band &) { QThread::usleep(300); };   // a slow query
+    report.detail().beforePrint = [](Band &) { QThread::usleep(300); }; // a slow query
     QString label;
     report.setProgressHandler([&](const GenerationProgress &) {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -288,7 +287,7 @@ TEST(ViewerWhileGenerating, ShowsTheFirstPageEarlyAndCancelsTheRest)
             viewer.cancelGeneration();
         }
     });
-    viewer.generate();   // cancelled: no error
+    viewer.generate(); // cancelled: no error
     EXPECT_EQ(pageSeen, 1);
     EXPECT_EQ(status, "Generating... 3 pages");
     EXPECT_FALSE(viewer.isGenerating());
@@ -301,7 +300,7 @@ TEST(ViewerWhileGenerating, ShowsTheFirstPageEarlyAndCancelsTheRest)
     report.setProgressHandler({});
     viewer.generate();
     EXPECT_EQ(viewer.pageCount(), 40);
-    EXPECT_FALSE(viewer.isIncomplete());   // a whole run again
+    EXPECT_FALSE(viewer.isIncomplete()); // a whole run again
     EXPECT_EQ(viewer.statusText(), "Page 1 of 40");
 }
 

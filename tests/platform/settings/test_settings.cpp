@@ -44,7 +44,8 @@ private:
 
 TEST(Settings, EnvironmentOverridesTheFileWhichOverridesTheFallback)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("orven-settings-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("orven-settings-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto ini = dir / "test.ini";
     std::ofstream(ini) << "[database]\nrole_password=from-file\nuser=ERP\n";
@@ -70,7 +71,8 @@ TEST(Settings, FileIsFoundUnderXdgConfigHomeWithoutOrvenSettings)
     ScopedEnv xdg("XDG_CONFIG_HOME", "/nonexistent/xdg-test");
     EXPECT_EQ(settings::filePath(), "/nonexistent/xdg-test/orven/orven.ini");
     ScopedEnv noXdg("XDG_CONFIG_HOME", "");
-    EXPECT_EQ(settings::filePath().substr(settings::filePath().size() - 24), "/.config/orven/orven.ini");
+    EXPECT_EQ(settings::filePath().substr(settings::filePath().size() - 24),
+              "/.config/orven/orven.ini");
 }
 
 // Any printable password, written as scripts/demo.sh writes the file,
@@ -87,12 +89,12 @@ TEST(Settings, AValueReadsBackExactlyAsWritten)
     for (char c = ' '; c <= '~'; ++c)
         everyPrintable += c;
     const std::string passwords[] = {
-        "ab;cd", "a,b,c", "with space", " lead", "trail ", "x=y", "\"quoted\"", "'single'",
-        "#hash", ";semicolon", "[section]", "back\\slash", "%PERCENT%", everyPrintable};
+        "ab;cd",    "a,b,c", "with space", " lead",     "trail ",      "x=y",       "\"quoted\"",
+        "'single'", "#hash", ";semicolon", "[section]", "back\\slash", "%PERCENT%", everyPrintable};
     for (const std::string &password : passwords) {
-        std::ofstream(ini, std::ios::trunc) << "; settings\n[other]\nrole_password=no\n"
-                                            << "[database]\r\nrole_password=" << password
-                                            << "\nuser=ERP\n";
+        std::ofstream(ini, std::ios::trunc)
+            << "; settings\n[other]\nrole_password=no\n"
+            << "[database]\r\nrole_password=" << password << "\nuser=ERP\n";
         EXPECT_EQ(settings::value("database/role_password"), password);
         EXPECT_EQ(settings::value("database/user"), "ERP");
     }

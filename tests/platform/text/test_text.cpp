@@ -17,7 +17,7 @@ TEST(Text, CaseChangesAsciiLettersOnly)
     EXPECT_EQ(text::upperAscii(""), "");
     EXPECT_TRUE(text::equalsIgnoringCase("rownum", "ROWNUM"));
     EXPECT_TRUE(text::equalsIgnoringCase("", ""));
-    EXPECT_FALSE(text::equalsIgnoringCase("ação", "AÇÃO"));   // not ASCII: compared as written
+    EXPECT_FALSE(text::equalsIgnoringCase("ação", "AÇÃO")); // not ASCII: compared as written
     EXPECT_FALSE(text::equalsIgnoringCase("ROW", "ROWNUM"));
     EXPECT_FALSE(text::equalsIgnoringCase("A_", "A-"));
 }
@@ -33,14 +33,15 @@ TEST(Text, TrimmingTakesOnlyTheGivenCharacters)
         {"   ", " ", "", "", ""},
         {"\tx\t", " ", "\tx\t", "\tx\t", "\tx\t"},
         {"ORA-1\r\n", "\r\n ", "ORA-1\r\n", "ORA-1", "ORA-1"},
-        {std::string_view("7 \0", 3), std::string_view(" \0", 2), std::string_view("7 \0", 3), "7", "7"},
+        {std::string_view("7 \0", 3), std::string_view(" \0", 2), std::string_view("7 \0", 3), "7",
+         "7"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(text::trimmedStart(c.input, c.blanks), c.start) << c.input;
         EXPECT_EQ(text::trimmedEnd(c.input, c.blanks), c.end) << c.input;
         EXPECT_EQ(text::trimmed(c.input, c.blanks), c.both) << c.input;
     }
-    EXPECT_EQ(text::trimmed(" \ta\t "), "a");   // spaces and tabs by default
+    EXPECT_EQ(text::trimmed(" \ta\t "), "a"); // spaces and tabs by default
 }
 
 TEST(Text, QuotingDoublesTheQuoteInside)

@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 
 using namespace orven;
-using orven::testing::XlsxSheet;
 using orven::testing::readXlsx;
+using orven::testing::XlsxSheet;
 
 namespace {
 
@@ -42,8 +42,8 @@ protected:
         q.execute();
     }
 
-    XlsxSheet export_(const std::string &select, const std::function<void(xlsx::Worksheet &,
-                                                                           db::Query &)> &write)
+    XlsxSheet export_(const std::string &select,
+                      const std::function<void(xlsx::Worksheet &, db::Query &)> &write)
     {
         db::Query q;
         q.setSql(select);
@@ -74,12 +74,12 @@ TEST_F(QuerySheetTest, ByFieldTypeEachCellKeepsItsFieldsType)
                 EXPECT_EQ(written, progressCalls);
             });
         EXPECT_EQ(rows, 2);
-        EXPECT_TRUE(q.eof());   // left after its last row
+        EXPECT_TRUE(q.eof()); // left after its last row
     });
     EXPECT_EQ(progressCalls, 2);
     // Header: captions where given, field names elsewhere.
-    const std::vector<std::string> header{"CODIGO", "Descrição", "Peso (kg)", "CAIXAS",
-                                          "DATA_PRODUCAO", "ID", "NOTA"};
+    const std::vector<std::string> header{"CODIGO",        "Descrição", "Peso (kg)", "CAIXAS",
+                                          "DATA_PRODUCAO", "ID",        "NOTA"};
     for (int c = 0; c < int(header.size()); ++c) {
         ASSERT_NE(s.cell(0, c), nullptr) << c;
         EXPECT_TRUE(s.cell(0, c)->isText());
@@ -88,19 +88,19 @@ TEST_F(QuerySheetTest, ByFieldTypeEachCellKeepsItsFieldsType)
     struct Case {
         int row, column;
         bool number;
-        std::string text;     // the string, or the number as written
+        std::string text; // the string, or the number as written
         std::string format;
     };
     const Case cases[] = {
-        {1, 0, false, "00123", ""},                       // a text code stays text
-        {1, 1, false, "Lingüiça Toscana Açougue", ""},    // accents survive
-        {1, 2, true, "12.345", ""},                       // floating field: a number
-        {1, 3, true, "7", ""},                            // 32-bit integer: a number
-        {1, 4, true, "46371", "dd/mm/yyyy"},              // a date, with its format
-        {1, 5, false, "4294967296", ""},                  // wider than 32 bits: its text
-        {1, 6, false, "15/12/2026", ""},                  // a text field's date-like text
+        {1, 0, false, "00123", ""},                    // a text code stays text
+        {1, 1, false, "Lingüiça Toscana Açougue", ""}, // accents survive
+        {1, 2, true, "12.345", ""},                    // floating field: a number
+        {1, 3, true, "7", ""},                         // 32-bit integer: a number
+        {1, 4, true, "46371", "dd/mm/yyyy"},           // a date, with its format
+        {1, 5, false, "4294967296", ""},               // wider than 32 bits: its text
+        {1, 6, false, "15/12/2026", ""},               // a text field's date-like text
         {2, 0, false, "A-9", ""},
-        {2, 4, true, "46371.75", "dd/mm/yyyy hh:mm:ss"},  // a date-time
+        {2, 4, true, "46371.75", "dd/mm/yyyy hh:mm:ss"}, // a date-time
         {2, 5, true, "-5", ""},
         {2, 6, false, "2,5", ""},
     };
@@ -114,7 +114,7 @@ TEST_F(QuerySheetTest, ByFieldTypeEachCellKeepsItsFieldsType)
             EXPECT_EQ(cell->text, c.text);
         EXPECT_EQ(cell->numberFormat, c.format) << c.row << "," << c.column;
     }
-    EXPECT_EQ(s.cell(2, 2), nullptr);   // nulls stay blank
+    EXPECT_EQ(s.cell(2, 2), nullptr); // nulls stay blank
     EXPECT_EQ(s.cell(2, 3), nullptr);
     EXPECT_EQ(s.rowCount(), 3);
 }
@@ -170,14 +170,14 @@ TEST_F(QuerySheetTest, AsShownTextsThatReadAsNumbersOrDatesBecomeThem)
     };
     const Case cases[] = {
         {0, 1, false, "Descrição", ""},
-        {1, 0, true, "123", ""},                          // "00123" reads as a number
+        {1, 0, true, "123", ""}, // "00123" reads as a number
         {1, 1, false, "Lingüiça Toscana Açougue", ""},
         {1, 2, true, "12.345", ""},
         {1, 4, true, "46371", "dd/mm/yyyy"},
         {1, 5, true, "4294967296", ""},
-        {1, 6, true, "46371", "dd/mm/yyyy"},              // a text that reads as a date
+        {1, 6, true, "46371", "dd/mm/yyyy"}, // a text that reads as a date
         {2, 0, false, "A-9", ""},
-        {2, 6, true, "2.5", ""},                          // "2,5" with the decimal comma
+        {2, 6, true, "2.5", ""}, // "2,5" with the decimal comma
     };
     for (const Case &c : cases) {
         const auto *cell = s.cell(c.row, c.column);
@@ -191,17 +191,16 @@ TEST_F(QuerySheetTest, AsShownTextsThatReadAsNumbersOrDatesBecomeThem)
     }
     // Widths: the caption's length + 3, then a longer value's length + 5
     // (characters, not bytes).
-    EXPECT_NEAR(s.widths.at(1), 24 + 5, 0.08);   // "Lingüiça Toscana Açougue"
-    EXPECT_NEAR(s.widths.at(4), 19 + 5, 0.08);   // "15/12/2026 18:00:00" > 13 + 3
-    EXPECT_NEAR(s.widths.at(6), 10 + 5, 0.08);   // "15/12/2026" past "NOTA"
-    EXPECT_EQ(s.widths.count(0), 0u);   // "CODIGO" and "00123" fit the default width
+    EXPECT_NEAR(s.widths.at(1), 24 + 5, 0.08); // "Lingüiça Toscana Açougue"
+    EXPECT_NEAR(s.widths.at(4), 19 + 5, 0.08); // "15/12/2026 18:00:00" > 13 + 3
+    EXPECT_NEAR(s.widths.at(6), 10 + 5, 0.08); // "15/12/2026" past "NOTA"
+    EXPECT_EQ(s.widths.count(0), 0u);          // "CODIGO" and "00123" fit the default width
 }
 
 TEST_F(QuerySheetTest, AsShownWritesOnlyTheColumnsAskedFor)
 {
-    const XlsxSheet s = export_(kTodas, [](xlsx::Worksheet &sheet, db::Query &q) {
-        xlsx::writeQueryAsShown(sheet, q, 2);
-    });
+    const XlsxSheet s = export_(
+        kTodas, [](xlsx::Worksheet &sheet, db::Query &q) { xlsx::writeQueryAsShown(sheet, q, 2); });
     EXPECT_NE(s.cell(1, 1), nullptr);
     EXPECT_EQ(s.cell(1, 2), nullptr);
     EXPECT_EQ(s.cell(0, 2), nullptr);
@@ -216,10 +215,10 @@ TEST_F(QuerySheetTest, AsShownWritesOnlyTheColumnsAskedFor)
 
 TEST_F(QuerySheetTest, AsShownNoRowsWritesNothing)
 {
-    const XlsxSheet s = export_("SELECT CODIGO FROM CAIXA WHERE 1 = 0",
-                                [](xlsx::Worksheet &sheet, db::Query &q) {
-                                    EXPECT_EQ(xlsx::writeQueryAsShown(sheet, q, 0), 0);
-                                });
+    const XlsxSheet s =
+        export_("SELECT CODIGO FROM CAIXA WHERE 1 = 0", [](xlsx::Worksheet &sheet, db::Query &q) {
+            EXPECT_EQ(xlsx::writeQueryAsShown(sheet, q, 0), 0);
+        });
     EXPECT_EQ(s.rowCount(), 0);
 }
 

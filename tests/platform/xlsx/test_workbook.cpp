@@ -54,7 +54,7 @@ TEST_P(WorkbookTest, CellsReadBackWithTheirTypesAndFormats)
         sheet.writeNumber(0, 1, 1234.5);
         sheet.writeDate(0, 2, db::encodeDate(2026, 12, 15));
         sheet.writeDate(0, 3, db::encodeDateTime(2026, 12, 15, 14, 30, 5));
-        sheet.writeDate(0, 4, db::encodeDate(1899, 12, 30));   // before the sheet's calendar
+        sheet.writeDate(0, 4, db::encodeDate(1899, 12, 30)); // before the sheet's calendar
         sheet.writeText(1, 0, "00123");
         book.save();
     }
@@ -67,7 +67,7 @@ TEST_P(WorkbookTest, CellsReadBackWithTheirTypesAndFormats)
     EXPECT_TRUE(s.cell(0, 1)->isNumber());
     EXPECT_DOUBLE_EQ(s.cell(0, 1)->number(), 1234.5);
     EXPECT_TRUE(s.cell(0, 2)->isNumber());
-    EXPECT_DOUBLE_EQ(s.cell(0, 2)->number(), 46371);   // the spreadsheet's serial of that day
+    EXPECT_DOUBLE_EQ(s.cell(0, 2)->number(), 46371); // the spreadsheet's serial of that day
     EXPECT_EQ(s.cell(0, 2)->numberFormat, "dd/mm/yyyy");
     EXPECT_NEAR(s.cell(0, 3)->number(), 46371 + (14 * 3600 + 30 * 60 + 5) / 86400.0, 1e-9);
     EXPECT_EQ(s.cell(0, 3)->numberFormat, "dd/mm/yyyy hh:mm:ss");
@@ -76,7 +76,7 @@ TEST_P(WorkbookTest, CellsReadBackWithTheirTypesAndFormats)
     EXPECT_TRUE(s.cell(1, 0)->isText());
     EXPECT_EQ(s.cell(1, 0)->text, "00123");
     EXPECT_NEAR(s.widths.at(0), 20, 0.08);
-    EXPECT_EQ(filesIn(dir.path()), 1);   // no temporary left behind
+    EXPECT_EQ(filesIn(dir.path()), 1); // no temporary left behind
 }
 
 TEST_P(WorkbookTest, ReplacesAnExistingFileOnlyWhenSaved)
@@ -106,10 +106,9 @@ TEST_P(WorkbookTest, ReplacesAnExistingFileOnlyWhenSaved)
     EXPECT_EQ(filesIn(dir.path()), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, WorkbookTest, ::testing::Values(true, false),
-                         [](const auto &info) {
-                             return info.param ? "ConstantMemory" : "InMemory";
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, WorkbookTest, ::testing::Values(true, false), [](const auto &info) {
+    return info.param ? "ConstantMemory" : "InMemory";
+});
 
 TEST(Workbook, AFolderThatCannotBeWrittenFailsAtOnce)
 {
@@ -123,8 +122,8 @@ TEST(Workbook, AFolderThatCannotBeWrittenFailsAtOnce)
     const std::string locked = dir.filePath("locked").toStdString();
     std::filesystem::create_directory(locked);
     std::ofstream(locked + "/out.xlsx") << "kept";
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read
-                                             | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
     EXPECT_THROW(xlsx::Workbook(locked + "/out.xlsx"), xlsx::WriteError);
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     EXPECT_EQ(contentOf(locked + "/out.xlsx"), "kept");

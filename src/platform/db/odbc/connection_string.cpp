@@ -71,14 +71,14 @@ std::vector<Attribute> parseConnectionString(std::string_view text)
             }
             if (!closed)
                 throw DatabaseError("ODBC connection string: a value in braces is not closed "
-                                    "(attribute " + a.key + ")");
+                                    "(attribute " +
+                                    a.key + ")");
             const size_t next = text.find(';', i);
             i = next == std::string_view::npos ? n : next + 1;
         } else {
             const size_t end = text.find(';', i);
-            a.value = std::string(text::trimmed(text.substr(i, end == std::string_view::npos
-                                                              ? std::string_view::npos
-                                                              : end - i)));
+            a.value = std::string(text::trimmed(
+                text.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i)));
             i = end == std::string_view::npos ? n : end + 1;
         }
         a.begin = begin;
@@ -120,7 +120,7 @@ std::string withoutPassword(std::string_view text)
     try {
         attributes = parseConnectionString(text);
     } catch (const DatabaseError &) {
-        return {};   // unreadable: no part of it is safe to show
+        return {}; // unreadable: no part of it is safe to show
     }
     std::string out;
     size_t kept = 0;
@@ -142,8 +142,8 @@ std::string connectionStringFor(const ParameterList &params, const Credentials &
     if (text.empty()) {
         const std::string dsn = params.valueOr(kDsnKey, "");
         if (dsn.empty())
-            throw DatabaseError("ODBC: no data source; set \"" + std::string(kDsnKey) +
-                                "\" or \"" + std::string(kConnectionStringKey) +
+            throw DatabaseError("ODBC: no data source; set \"" + std::string(kDsnKey) + "\" or \"" +
+                                std::string(kConnectionStringKey) +
                                 "\" in the connection parameters");
         text = formatAttribute("DSN", dsn);
     }

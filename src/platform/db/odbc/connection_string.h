@@ -26,7 +26,7 @@ inline constexpr std::string_view kConnectionStringKey = "ODBC CONNECTION STRING
 struct Attribute {
     std::string key;
     std::string value;
-    size_t begin = 0, end = 0;   // where the piece stands in the text, its ';' included
+    size_t begin = 0, end = 0; // where the piece stands in the text, its ';' included
 };
 
 // Keys are kept as written; a value in braces may hold ';' ("}}" is a '}').

@@ -45,11 +45,19 @@ size_t findOracleCode(const std::string &text, int &code)
 bool isLostConnectionCode(int code)
 {
     switch (code) {
-    case 28: case 1012: case 1092: case 2396: case 3113: case 3114: case 3135:
-    case 12152: case 12537: case 12547: case 12570: case 12571:
-        return true;
-    default:
-        return false;
+    case 28:
+    case 1012:
+    case 1092:
+    case 2396:
+    case 3113:
+    case 3114:
+    case 3135:
+    case 12152:
+    case 12537:
+    case 12547:
+    case 12570:
+    case 12571: return true;
+    default: return false;
     }
 }
 

@@ -10,14 +10,14 @@
 namespace orven::db::odbc {
 
 struct Diagnostic {
-    std::string state;     // SQLSTATE, five characters
-    int native = 0;        // the driver's own code (Oracle's error number)
-    std::string message;   // as the manager gives it, prefixes and all
+    std::string state;   // SQLSTATE, five characters
+    int native = 0;      // the driver's own code (Oracle's error number)
+    std::string message; // as the manager gives it, prefixes and all
 };
 
 struct Failure {
     std::string text;
-    int code = 0;          // the ORA number, else the first record's native code
+    int code = 0; // the ORA number, else the first record's native code
     bool connectionLost = false;
     std::string lostState; // the SQLSTATE that told so, when one did
     std::string state;     // the first record's SQLSTATE

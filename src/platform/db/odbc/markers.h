@@ -12,8 +12,8 @@
 namespace orven::db::odbc {
 
 struct PositionalText {
-    std::string text;                 // every "?N" outside quotes and comments as "?"
-    std::vector<std::size_t> values;  // per marker, in order: 0-based index of the value
+    std::string text;                // every "?N" outside quotes and comments as "?"
+    std::vector<std::size_t> values; // per marker, in order: 0-based index of the value
 };
 
 // Quoted texts are copied as they are. Inside a comment a "?N" loses its

@@ -30,7 +30,8 @@ Value numberFromText(std::string_view text)
         if (ec == std::errc() && end == last)
             return Value::integer(v);
         // A double would round it without a word.
-        throw ConversionError("'" + std::string(text) + "' is a whole number beyond the 64 bits "
+        throw ConversionError("'" + std::string(text) +
+                              "' is a whole number beyond the 64 bits "
                               "the layer holds exactly");
     }
     for (char &c : s)

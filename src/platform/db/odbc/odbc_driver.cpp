@@ -27,7 +27,7 @@
 #include "platform/settings/settings.h"
 
 #ifdef _WIN32
-#include <windows.h>   // the Windows ODBC headers need its types first
+#include <windows.h> // the Windows ODBC headers need its types first
 #endif
 #include <sql.h>
 #include <sqlext.h>
@@ -90,8 +90,12 @@ std::optional<Failure> withheldIfItShowsThePassword(const std::vector<Diagnostic
         for (const Diagnostic &d : records)
             if (d.message.find(*password) != std::string::npos)
                 return Failure{"the driver's message was withheld because it contains the "
-                               "password (SQLSTATE " + records.front().state + ")",
-                               records.front().native, false, {}, records.front().state};
+                               "password (SQLSTATE " +
+                                   records.front().state + ")",
+                               records.front().native,
+                               false,
+                               {},
+                               records.front().state};
     }
     return std::nullopt;
 }
@@ -104,7 +108,7 @@ struct BoundValue {
     SQL_DATE_STRUCT date{};
     SQL_TIMESTAMP_STRUCT timestamp{};
     std::string text;
-    Blob blob;   // a copy: an abandoned call may still be reading it
+    Blob blob; // a copy: an abandoned call may still be reading it
 };
 
 SQL_TIMESTAMP_STRUCT timestampFrom(double days)
@@ -123,8 +127,7 @@ SQL_TIMESTAMP_STRUCT timestampFrom(double days)
 
 double daysFrom(const SQL_TIMESTAMP_STRUCT &t)
 {
-    return encodeDateTime(t.year, t.month, t.day, t.hour, t.minute,
-                          t.second + t.fraction / 1e9);
+    return encodeDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second + t.fraction / 1e9);
 }
 
 // How a column is fetched.
@@ -134,27 +137,40 @@ ColumnInfo describe(SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT scale, Fetch 
 {
     ColumnInfo info;
     switch (sqlType) {
-    case SQL_BIT: case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT:
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
         info.type = FieldType::Integer;
         fetch = Fetch::Number;
         break;
-    case SQL_DECIMAL: case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
         info.type = scale == 0 && size > 0 && size <= 18 ? FieldType::Integer : FieldType::Number;
         fetch = Fetch::Number;
         break;
-    case SQL_FLOAT: case SQL_REAL: case SQL_DOUBLE:
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE:
         info.type = FieldType::Number;
         fetch = Fetch::Number;
         break;
-    case SQL_TYPE_DATE: case SQL_TYPE_TIMESTAMP: case SQL_DATE: case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_DATE:
+    case SQL_TIMESTAMP:
         info.type = FieldType::DateTime;
         fetch = Fetch::Timestamp;
         break;
-    case SQL_TYPE_TIME: case SQL_TIME:
+    case SQL_TYPE_TIME:
+    case SQL_TIME:
         info.type = FieldType::DateTime;
         fetch = Fetch::Time;
         break;
-    case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
         info.type = FieldType::Blob;
         fetch = Fetch::Binary;
         break;
@@ -171,12 +187,12 @@ ColumnInfo describe(SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT scale, Fetch 
 // thread raise it; the connection decides what it means.
 struct CallFailed {
     Failure failure;
-    bool handleGone = false;   // the manager no longer knows the handle
+    bool handleGone = false; // the manager no longer knows the handle
 };
 
 void call(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle)
 {
-    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA)   // SQL_NO_DATA: a change that met no row
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) // SQL_NO_DATA: a change that met no row
         return;
     if (rc == SQL_INVALID_HANDLE)
         throw CallFailed{{"the connection was closed", kNotConnectedCode, true, {}, {}}, true};
@@ -188,7 +204,7 @@ Value readChunks(SQLHSTMT h, SQLUSMALLINT column, bool binary)
 {
     std::vector<unsigned char> bytes;
     unsigned char buffer[16384];
-    const SQLLEN room = binary ? sizeof buffer : sizeof buffer - 1;   // a text ends in '\0'
+    const SQLLEN room = binary ? sizeof buffer : sizeof buffer - 1; // a text ends in '\0'
     while (true) {
         SQLLEN indicator = 0;
         const SQLRETURN rc = SQLGetData(h, column, binary ? SQL_C_BINARY : SQL_C_CHAR, buffer,
@@ -201,13 +217,12 @@ Value readChunks(SQLHSTMT h, SQLUSMALLINT column, bool binary)
         const SQLLEN got = indicator == SQL_NO_TOTAL || indicator > room ? room : indicator;
         bytes.insert(bytes.end(), buffer, buffer + got);
         if (rc == SQL_SUCCESS)
-            break;   // with info (01004): there is more
+            break; // with info (01004): there is more
     }
     if (binary)
         return Value::blob(Blob{std::move(bytes)});
     return Value::text(std::string(bytes.begin(), bytes.end()));
 }
-
 
 Value read(SQLHSTMT h, SQLUSMALLINT column, Fetch fetch)
 {
@@ -215,15 +230,14 @@ Value read(SQLHSTMT h, SQLUSMALLINT column, Fetch fetch)
     case Fetch::Timestamp: {
         SQL_TIMESTAMP_STRUCT t{};
         SQLLEN indicator = 0;
-        call(SQLGetData(h, column, SQL_C_TYPE_TIMESTAMP, &t, sizeof t, &indicator),
-             SQL_HANDLE_STMT, h);
+        call(SQLGetData(h, column, SQL_C_TYPE_TIMESTAMP, &t, sizeof t, &indicator), SQL_HANDLE_STMT,
+             h);
         return indicator == SQL_NULL_DATA ? Value::null() : Value::dateTime(daysFrom(t));
     }
     case Fetch::Time: {
         SQL_TIME_STRUCT t{};
         SQLLEN indicator = 0;
-        call(SQLGetData(h, column, SQL_C_TYPE_TIME, &t, sizeof t, &indicator),
-             SQL_HANDLE_STMT, h);
+        call(SQLGetData(h, column, SQL_C_TYPE_TIME, &t, sizeof t, &indicator), SQL_HANDLE_STMT, h);
         return indicator == SQL_NULL_DATA
                    ? Value::null()
                    : Value::dateTime((t.hour * 3600.0 + t.minute * 60.0 + t.second) / 86400.0);
@@ -232,22 +246,18 @@ Value read(SQLHSTMT h, SQLUSMALLINT column, Fetch fetch)
         Value text = readChunks(h, column, false);
         return text.isNull() ? text : numberFromText(text.toText());
     }
-    case Fetch::Binary:
-        return readChunks(h, column, true);
-    case Fetch::Text:
-        break;
+    case Fetch::Binary: return readChunks(h, column, true);
+    case Fetch::Text: break;
     }
     return readChunks(h, column, false);
 }
-
-
 
 // One execution of a prepared statement and its rows: everything it uses
 // is its own, so it can run on a thread the caller may stop waiting for.
 struct Execution {
     SQLHSTMT handle = SQL_NULL_HSTMT;
-    std::vector<BoundValue> bound;   // the parameters' storage, bound before it runs
-    std::vector<Fetch> fetches;      // per column, how it is read
+    std::vector<BoundValue> bound; // the parameters' storage, bound before it runs
+    std::vector<Fetch> fetches;    // per column, how it is read
     ResultSet result;
 };
 
@@ -327,10 +337,9 @@ public:
             throw DatabaseError("ODBC: " + failure.text, failure.code);
         }
         if (timeouts.loginSeconds > 0)
-            SQLSetConnectAttr(m_dbc, SQL_ATTR_LOGIN_TIMEOUT,
-                              reinterpret_cast<SQLPOINTER>(
-                                  static_cast<SQLULEN>(timeouts.loginSeconds)),
-                              0);
+            SQLSetConnectAttr(
+                m_dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.loginSeconds)), 0);
         auto login = std::make_shared<Login>(Login{m_env, m_dbc, connectionString, SQL_ERROR, {}});
         const auto started = std::chrono::steady_clock::now();
         auto logIn = [login] {
@@ -347,7 +356,7 @@ public:
                        SQLFreeHandle(SQL_HANDLE_DBC, login->dbc);
                        SQLFreeHandle(SQL_HANDLE_ENV, login->env);
                    })) {
-            m_dbc = SQL_NULL_HDBC;   // the login's thread frees them when the driver returns
+            m_dbc = SQL_NULL_HDBC; // the login's thread frees them when the driver returns
             m_env = SQL_NULL_HENV;
             throw DatabaseError("Cannot connect to the data source: " +
                                     loginTimeoutMessage(timeouts.loginSeconds),
@@ -364,11 +373,11 @@ public:
                 timeouts.loginSeconds > 0 &&
                 std::chrono::steady_clock::now() - started >=
                     std::chrono::seconds(timeouts.loginSeconds) - std::chrono::milliseconds(200);
-            throw DatabaseError("Cannot connect to the data source: " +
-                                    (timedOut ? loginTimeoutMessage(timeouts.loginSeconds) + ": "
-                                              : std::string()) +
-                                    failure.text,
-                                failure.code);
+            throw DatabaseError(
+                "Cannot connect to the data source: " +
+                    (timedOut ? loginTimeoutMessage(timeouts.loginSeconds) + ": " : std::string()) +
+                    failure.text,
+                failure.code);
         }
         m_connected = true;
         SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
@@ -407,7 +416,7 @@ public:
     struct CursorStatement {
         std::string text;
         SQLHSTMT handle = SQL_NULL_HSTMT;
-        std::vector<size_t> values;   // per marker, the index of its value
+        std::vector<size_t> values; // per marker, the index of its value
         bool cached = false;
     };
 
@@ -428,7 +437,8 @@ public:
     {
         if (m_lost)
             throw DatabaseError("Not connected to the database: the connection was lost (" +
-                                m_lostReason + ")", kNotConnectedCode);
+                                    m_lostReason + ")",
+                                kNotConnectedCode);
         m_running = cursor.handle;
         struct NotRunning {
             std::atomic<SQLHSTMT> &running;
@@ -449,7 +459,7 @@ public:
         if (cursor.cached) {
             const auto found = m_statements.find(cursor.text);
             if (found == m_statements.end() || found->second.handle != cursor.handle)
-                return;   // dropped with a lost connection
+                return; // dropped with a lost connection
             found->second.busy = false;
             if (!m_lost)
                 SQLFreeStmt(cursor.handle, SQL_CLOSE);
@@ -492,7 +502,8 @@ private:
     {
         if (m_lost)
             throw DatabaseError("Not connected to the database: the connection was lost (" +
-                                m_lostReason + ")", kNotConnectedCode);
+                                    m_lostReason + ")",
+                                kNotConnectedCode);
         checkConnectionStands();
         return prepared(driverText);
     }
@@ -521,8 +532,9 @@ private:
         try {
             if (m_queryTimeout == 0)
                 work(execution);
-            else if (!finishesWithin(layerLimit(m_queryTimeout),
-                                     [&execution, work] { work(execution); }, leftOver()))
+            else if (!finishesWithin(
+                         layerLimit(m_queryTimeout), [&execution, work] { work(execution); },
+                         leftOver()))
                 giveUp();
         } catch (const CallFailed &failed) {
             if (m_queryTimeout > 0 && isTimeout(failed.failure) &&
@@ -632,9 +644,7 @@ private:
             b.indicator = SQL_NULL_DATA;
             data = b.text.data();
             break;
-        case ValueType::Integer:
-            bindDigits(value.toInteger());
-            break;
+        case ValueType::Integer: bindDigits(value.toInteger()); break;
         case ValueType::Number: {
             const double d = value.toNumber();
             if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0) {
@@ -650,7 +660,7 @@ private:
         }
         case ValueType::Text:
             b.text = value.toText();
-            if (b.text.empty()) {   // '' is null to Oracle
+            if (b.text.empty()) { // '' is null to Oracle
                 b.indicator = SQL_NULL_DATA;
                 data = b.text.data();
                 break;
@@ -683,7 +693,7 @@ private:
         }
         case ValueType::Blob:
             b.blob = value.toBlob();
-            if (b.blob.bytes.empty()) {   // an empty BLOB is null to Oracle
+            if (b.blob.bytes.empty()) { // an empty BLOB is null to Oracle
                 b.indicator = SQL_NULL_DATA;
                 data = b.text.data();
                 break;
@@ -759,14 +769,17 @@ private:
         m_env = SQL_NULL_HENV;
         m_statementsGone = true;
         lose({queryTimeoutMessage(m_queryTimeout) + ", and the server no longer answers",
-              kNotConnectedCode, true, {}, {}});
+              kNotConnectedCode,
+              true,
+              {},
+              {}});
     }
 
     static bool isTimeout(const Failure &failure)
     {
         // ODBC's timeout states; PostgreSQL's and Oracle's cancelled statement.
-        return failure.state == "HYT00" || failure.state == "HYT01" ||
-               failure.state == "57014" || failure.code == 1013;
+        return failure.state == "HYT00" || failure.state == "HYT01" || failure.state == "57014" ||
+               failure.code == 1013;
     }
 
     // A connection closed under the driver (a disconnect on its handle)
@@ -788,8 +801,8 @@ private:
         }
         const Failure failure = describeFailure(diagnostics(SQL_HANDLE_DBC, m_dbc));
         if (!failure.connectionLost)
-            return;   // a driver that cannot tell: the statement will say
-        m_statementsGone = failure.lostState == "08003";   // not open any more
+            return; // a driver that cannot tell: the statement will say
+        m_statementsGone = failure.lostState == "08003"; // not open any more
         lose(failure);
     }
 
@@ -852,20 +865,21 @@ private:
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     bool m_connected = false;
     bool m_lost = false;
-    bool m_statementsGone = false;   // freed with a connection closed under us
+    bool m_statementsGone = false; // freed with a connection closed under us
     std::string m_lostReason;
     std::string m_user;
-    int m_queryTimeout = 0;   // seconds; 0: none
-    std::atomic<SQLHSTMT> m_running{SQL_NULL_HSTMT};   // the statement interrupt() cancels
+    int m_queryTimeout = 0;                          // seconds; 0: none
+    std::atomic<SQLHSTMT> m_running{SQL_NULL_HSTMT}; // the statement interrupt() cancels
     std::unordered_map<std::string, Statement> m_statements;
-    std::list<std::string> m_recent;   // most recently used first
+    std::list<std::string> m_recent; // most recently used first
 };
 
 class OdbcCursor : public RowCursor {
 public:
     OdbcCursor(OdbcConnection &owner, OdbcConnection::CursorStatement statement,
                std::shared_ptr<Execution> execution)
-        : m_owner(owner), m_statement(std::move(statement)), m_execution(std::move(execution)) {}
+        : m_owner(owner), m_statement(std::move(statement)), m_execution(std::move(execution))
+    {}
     ~OdbcCursor() override { m_owner.release(m_statement); }
     const std::vector<ColumnInfo> &columns() const override { return m_execution->result.columns; }
     bool fetch(std::vector<Value> &row) override
@@ -879,7 +893,7 @@ public:
 private:
     OdbcConnection &m_owner;
     OdbcConnection::CursorStatement m_statement;
-    std::shared_ptr<Execution> m_execution;   // the bound values stay put while rows come
+    std::shared_ptr<Execution> m_execution; // the bound values stay put while rows come
     bool m_done = false;
 };
 

@@ -17,7 +17,7 @@
 
 namespace orven::db::odbc {
 
-std::unique_ptr<Driver> makeDriver();   // named "ODBC"
+std::unique_ptr<Driver> makeDriver(); // named "ODBC"
 
 // How many prepared statements a connection keeps. Each holds an open
 // cursor on an Oracle server, whose OPEN_CURSORS limit is per session.

@@ -19,8 +19,7 @@ int seconds(std::string_view key, int fallback)
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || v < 0 || v > 86400)
         throw DatabaseError("The setting " + std::string(key) +
-                            " takes a whole number of seconds from 0 to 86400, not '" + text +
-                            "'");
+                            " takes a whole number of seconds from 0 to 86400, not '" + text + "'");
     return v;
 }
 
@@ -37,21 +36,17 @@ Timeouts timeoutsFromSettings()
     return {seconds(kLoginTimeoutKey, kDefaultLoginTimeout), seconds(kQueryTimeoutKey, 0)};
 }
 
-std::chrono::milliseconds layerLimit(int seconds)
-{
-    return std::chrono::seconds(seconds) + kGrace;
-}
+std::chrono::milliseconds layerLimit(int seconds) { return std::chrono::seconds(seconds) + kGrace; }
 
 std::string loginTimeoutMessage(int seconds)
 {
-    return timeoutMessage("the server did not answer the login", "login timeout",
-                          kLoginTimeoutKey, seconds);
+    return timeoutMessage("the server did not answer the login", "login timeout", kLoginTimeoutKey,
+                          seconds);
 }
 
 std::string queryTimeoutMessage(int seconds)
 {
-    return timeoutMessage("the statement did not end", "query timeout", kQueryTimeoutKey,
-                          seconds);
+    return timeoutMessage("the statement did not end", "query timeout", kQueryTimeoutKey, seconds);
 }
 
 } // namespace orven::db::odbc

@@ -24,7 +24,8 @@ constexpr Builtin sqlites(std::string_view oracleName, std::string_view sqliteNa
 constexpr Builtin ourAggregate(std::string_view oracleName, std::string_view sqliteName,
                                Result result, Callbacks callbacks)
 {
-    return {oracleName, sqliteName, 1, 1, Kind::Aggregate, result, Purity::Deterministic, callbacks};
+    return {oracleName, sqliteName, 1, 1, Kind::Aggregate, result, Purity::Deterministic,
+            callbacks};
 }
 
 using enum Result;
@@ -92,7 +93,7 @@ constexpr Builtin registry[] = {
     sqlites("FIRST_VALUE", "first_value", 1, 1, Kind::Window, FirstKnown),
     sqlites("LAST_VALUE", "last_value", 1, 1, Kind::Window, FirstKnown),
     // helpers the adapter emits
-    ours("", "ora_concat", 1, -1, Text, concatFn),   // "||"
+    ours("", "ora_concat", 1, -1, Text, concatFn), // "||"
     ours("", "ora_divisor", 1, 1, Number, divisorFn),
     ours("", "ora_number", 1, 1, FirstKnown, decimalFn),
     ours("", "ora_date", 1, 1, Date, wholeSecondsFn),
@@ -110,8 +111,8 @@ constexpr bool rowsAgree()
         if (b.sqliteName.starts_with("ora_") != (b.callbacks.scalar != nullptr))
             return false;
         for (const Builtin &other : registry)
-            if (other.sqliteName == b.sqliteName
-                && (other.kind != b.kind || other.result != b.result))
+            if (other.sqliteName == b.sqliteName &&
+                (other.kind != b.kind || other.result != b.result))
                 return false;
     }
     return true;

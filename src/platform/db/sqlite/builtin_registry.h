@@ -23,15 +23,15 @@ enum class Result {
     Number,
     Text,
     Date,
-    FirstKnown,      // the type of its first argument whose type is known (COALESCE, MIN)
-    FirstArgument,   // the type of its first argument (NULLIF)
-    DateOrNumber,    // TRUNC and ROUND: a date for a date unit, or for a date alone
+    FirstKnown,    // the type of its first argument whose type is known (COALESCE, MIN)
+    FirstArgument, // the type of its first argument (NULLIF)
+    DateOrNumber,  // TRUNC and ROUND: a date for a date unit, or for a date alone
 };
 
 enum class Purity {
-    Deterministic,    // the same arguments give the same result
-    ReadsSession,     // SYSDATE, USER: read once per statement (hoisting.h)
-    ChangesSession,   // SET ROLE: only from a statement's own text, never from a view
+    Deterministic,  // the same arguments give the same result
+    ReadsSession,   // SYSDATE, USER: read once per statement (hoisting.h)
+    ChangesSession, // SET ROLE: only from a statement's own text, never from a view
 };
 
 using ScalarCallback = void (*)(sqlite3_context *, int, sqlite3_value **);
@@ -39,17 +39,17 @@ using FinalCallback = void (*)(sqlite3_context *);
 
 // All null for SQLite's own functions.
 struct Callbacks {
-    ScalarCallback scalar = nullptr;    // a scalar function, or an aggregate's step
-    FinalCallback final = nullptr;      // aggregates
-    FinalCallback value = nullptr;      // aggregates that also serve as window functions
-    ScalarCallback inverse = nullptr;   // likewise
+    ScalarCallback scalar = nullptr;  // a scalar function, or an aggregate's step
+    FinalCallback final = nullptr;    // aggregates
+    FinalCallback value = nullptr;    // aggregates that also serve as window functions
+    ScalarCallback inverse = nullptr; // likewise
 };
 
 struct Builtin {
-    std::string_view oracleName;   // upper case; empty for helpers only the adapter emits
-    std::string_view sqliteName;   // as printed: ora_* are ours, the others SQLite's own
+    std::string_view oracleName; // upper case; empty for helpers only the adapter emits
+    std::string_view sqliteName; // as printed: ora_* are ours, the others SQLite's own
     int minArgs;
-    int maxArgs;                   // -1: any number
+    int maxArgs; // -1: any number
     Kind kind;
     Result result;
     Purity purity;

@@ -13,11 +13,11 @@ namespace orven::db::sqlite {
 
 namespace {
 
-constexpr const char *monthAbbreviations[]
-    = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-constexpr const char *monthNames[]
-    = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
-       "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+constexpr const char *monthAbbreviations[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
+                                              "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+constexpr const char *monthNames[] = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
+                                      "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
+                                      "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
 constexpr const char *dayNames[] = {"DOMINGO",      "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
                                     "QUINTA-FEIRA", "SEXTA-FEIRA",   "SÁBADO"};
 constexpr const char *dayAbbreviations[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
@@ -125,8 +125,8 @@ std::string inCase(std::string_view name, std::string_view written)
     size_t second = 1;
     while (second < written.size() && written[second] == '.')
         ++second;
-    const bool secondUpper
-        = second < written.size() && written[second] >= 'A' && written[second] <= 'Z';
+    const bool secondUpper =
+        second < written.size() && written[second] >= 'A' && written[second] <= 'Z';
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
@@ -134,7 +134,7 @@ std::string inCase(std::string_view name, std::string_view written)
         if (lower && c >= 'A' && c <= 'Z')
             c = char(c + 32);
         else if (lower && static_cast<unsigned char>(c) == 0xC3 && i + 1 < name.size()) {
-            out += c;   // Ç, Á: upper-case Latin-1 letters in UTF-8 become lower by +0x20
+            out += c; // Ç, Á: upper-case Latin-1 letters in UTF-8 become lower by +0x20
             c = char(name[++i] + 0x20);
         }
         out += c;
@@ -165,7 +165,7 @@ std::string padName(std::string name, const char *const *names, size_t count, bo
 }
 
 long dayNumber(double serial) { return long(std::floor(serial)); }
-int weekday(double serial) { return int((dayNumber(serial) % 7 + 7 + 6) % 7); }   // 0 = Sunday
+int weekday(double serial) { return int((dayNumber(serial) % 7 + 7 + 6) % 7); } // 0 = Sunday
 
 int dayOfYear(const DateParts &p)
 {
@@ -178,7 +178,7 @@ int dayOfYear(const DateParts &p)
 int isoWeek(double serial)
 {
     const double day = std::floor(serial);
-    const double thursday = day - double((weekday(day) + 6) % 7) + 3;   // Thursday of its ISO week
+    const double thursday = day - double((weekday(day) + 6) % 7) + 3; // Thursday of its ISO week
     const DateParts t = splitDate(thursday);
     return (dayOfYear(t) - 1) / 7 + 1;
 }
@@ -196,8 +196,8 @@ int daysInMonth(int y, int m)
 DateParts splitDate(double serial)
 {
     const double day = std::floor(serial);
-    const db::CalendarDate c
-        = db::decodeDateTime(day + std::round((serial - day) * 86400.0) / 86400.0);
+    const db::CalendarDate c =
+        db::decodeDateTime(day + std::round((serial - day) * 86400.0) / 86400.0);
     return {c.year, c.month, c.day, c.hour, c.minute, c.second};
 }
 
@@ -221,8 +221,8 @@ bool isDateFormat(std::string_view format)
         size_t length = 0;
         const Element e = elementAt(format, i, length);
         // MI, D and FM also belong to number formats.
-        if (e != Element::None && e != Element::Minute && e != Element::FillMode
-            && e != Element::DayOfWeek)
+        if (e != Element::None && e != Element::Minute && e != Element::FillMode &&
+            e != Element::DayOfWeek)
             return true;
         i += length;
     }
@@ -242,8 +242,8 @@ std::string formatDate(double serial, std::string_view format)
     for (size_t i = 0; i < format.size();) {
         if (format[i] == '"') {
             const size_t end = format.find('"', i + 1);
-            out += format.substr(i + 1,
-                                 (end == std::string_view::npos ? format.size() : end) - i - 1);
+            out +=
+                format.substr(i + 1, (end == std::string_view::npos ? format.size() : end) - i - 1);
             i = end == std::string_view::npos ? format.size() : end + 1;
             continue;
         }
@@ -251,84 +251,37 @@ std::string formatDate(double serial, std::string_view format)
         const Element element = elementAt(format, i, length);
         const std::string_view written = format.substr(i, length);
         switch (element) {
-        case Element::FillMode:
-            fill = !fill;
-            break;
-        case Element::Exact:
-            break;
-        case Element::Year4:
-            number(p.year, 4);
-            break;
-        case Element::Year3:
-            number(p.year % 1000, 3);
-            break;
+        case Element::FillMode: fill = !fill; break;
+        case Element::Exact: break;
+        case Element::Year4: number(p.year, 4); break;
+        case Element::Year3: number(p.year % 1000, 3); break;
         case Element::Year2:
-        case Element::RoundYear2:
-            number(p.year % 100, 2);
-            break;
-        case Element::Year1:
-            number(p.year % 10, 1);
-            break;
-        case Element::Month:
-            number(p.month, 2);
-            break;
-        case Element::MonthAbbrev:
-            out += inCase(monthAbbreviations[p.month - 1], written);
-            break;
+        case Element::RoundYear2: number(p.year % 100, 2); break;
+        case Element::Year1: number(p.year % 10, 1); break;
+        case Element::Month: number(p.month, 2); break;
+        case Element::MonthAbbrev: out += inCase(monthAbbreviations[p.month - 1], written); break;
         case Element::MonthName:
             out += padName(inCase(monthNames[p.month - 1], written), monthNames, 12, fill);
             break;
-        case Element::Day:
-            number(p.day, 2);
-            break;
-        case Element::DayOfYear:
-            number(dayOfYear(p), 3);
-            break;
-        case Element::DayOfWeek:
-            number(weekday(serial) + 1, 1);
-            break;
+        case Element::Day: number(p.day, 2); break;
+        case Element::DayOfYear: number(dayOfYear(p), 3); break;
+        case Element::DayOfWeek: number(weekday(serial) + 1, 1); break;
         case Element::DayName:
             out += padName(inCase(dayNames[weekday(serial)], written), dayNames, 7, fill);
             break;
-        case Element::DayAbbrev:
-            out += inCase(dayAbbreviations[weekday(serial)], written);
-            break;
-        case Element::Hour24:
-            number(p.hour, 2);
-            break;
-        case Element::Hour12:
-            number(p.hour % 12 == 0 ? 12 : p.hour % 12, 2);
-            break;
-        case Element::Minute:
-            number(p.minute, 2);
-            break;
-        case Element::Second:
-            number(p.second, 2);
-            break;
-        case Element::SecondsOfDay:
-            number(p.hour * 3600 + p.minute * 60 + p.second, 5);
-            break;
-        case Element::Meridian:
-            out += inCase(p.hour < 12 ? "AM" : "PM", written);
-            break;
-        case Element::MeridianDots:
-            out += inCase(p.hour < 12 ? "A.M." : "P.M.", written);
-            break;
-        case Element::Quarter:
-            number((p.month - 1) / 3 + 1, 1);
-            break;
-        case Element::WeekOfYear:
-            number((dayOfYear(p) - 1) / 7 + 1, 2);
-            break;
-        case Element::IsoWeek:
-            number(isoWeek(serial), 2);
-            break;
-        case Element::WeekOfMonth:
-            number((p.day - 1) / 7 + 1, 1);
-            break;
-        case Element::Julian:
-            number(int(dayNumber(serial) + 2415019), 7);
-            break;
+        case Element::DayAbbrev: out += inCase(dayAbbreviations[weekday(serial)], written); break;
+        case Element::Hour24: number(p.hour, 2); break;
+        case Element::Hour12: number(p.hour % 12 == 0 ? 12 : p.hour % 12, 2); break;
+        case Element::Minute: number(p.minute, 2); break;
+        case Element::Second: number(p.second, 2); break;
+        case Element::SecondsOfDay: number(p.hour * 3600 + p.minute * 60 + p.second, 5); break;
+        case Element::Meridian: out += inCase(p.hour < 12 ? "AM" : "PM", written); break;
+        case Element::MeridianDots: out += inCase(p.hour < 12 ? "A.M." : "P.M.", written); break;
+        case Element::Quarter: number((p.month - 1) / 3 + 1, 1); break;
+        case Element::WeekOfYear: number((dayOfYear(p) - 1) / 7 + 1, 2); break;
+        case Element::IsoWeek: number(isoWeek(serial), 2); break;
+        case Element::WeekOfMonth: number((p.day - 1) / 7 + 1, 1); break;
+        case Element::Julian: number(int(dayNumber(serial) + 2415019), 7); break;
         case Element::None: {
             const char c = format[i];
             if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
@@ -397,7 +350,7 @@ double parseDate(std::string_view text, std::string_view format, double now)
         if (t >= text.size()) {
             if (exact)
                 throw FunctionError("ORA-01861: literal does not match format string");
-            break;   // the rest of the picture (e.g. the time) defaults to zero
+            break; // the rest of the picture (e.g. the time) defaults to zero
         }
         switch (element) {
         case Element::Year4:
@@ -429,29 +382,22 @@ double parseDate(std::string_view text, std::string_view format, double now)
             haveMonth = true;
             break;
         }
-        case Element::Day:
-            p.day = readNumber(2);
-            break;
-        case Element::Hour24:
-            p.hour = readNumber(2);
-            break;
+        case Element::Day: p.day = readNumber(2); break;
+        case Element::Hour24: p.hour = readNumber(2); break;
         case Element::Hour12:
             p.hour = readNumber(2);
             if (p.hour < 1 || p.hour > 12)
                 throw FunctionError("ORA-01849: hour must be between 1 and 12");
             break;
-        case Element::Minute:
-            p.minute = readNumber(2);
-            break;
-        case Element::Second:
-            p.second = readNumber(2);
-            break;
+        case Element::Minute: p.minute = readNumber(2); break;
+        case Element::Second: p.second = readNumber(2); break;
         case Element::Meridian:
         case Element::MeridianDots: {
             skipBlanks();
             // Either form stands for the other, but under FX.
-            const bool dots = exact ? element == Element::MeridianDots
-                                    : startsWithUpper(text, t, "A.M.") || startsWithUpper(text, t, "P.M.");
+            const bool dots =
+                exact ? element == Element::MeridianDots
+                      : startsWithUpper(text, t, "A.M.") || startsWithUpper(text, t, "P.M.");
             if (startsWithUpper(text, t, dots ? "A.M." : "AM"))
                 afternoon = false;
             else if (startsWithUpper(text, t, dots ? "P.M." : "PM"))
@@ -464,8 +410,8 @@ double parseDate(std::string_view text, std::string_view format, double now)
         }
         case Element::None: {
             const char c = format[f];
-            const bool alnum
-                = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            const bool alnum =
+                (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
             if (alnum)
                 throw FunctionError(formatNotRecognized);
             // Oracle lets any punctuation stand for any other, but FX, and
@@ -476,15 +422,14 @@ double parseDate(std::string_view text, std::string_view format, double now)
                 ++t;
             } else if (c != ' ' && (skipBlanks(), t >= text.size())) {
                 break;
-            } else if (text[t] == ' '
-                       || !((text[t] >= '0' && text[t] <= '9') || (text[t] >= 'A' && text[t] <= 'Z')
-                            || (text[t] >= 'a' && text[t] <= 'z'))) {
+            } else if (text[t] == ' ' ||
+                       !((text[t] >= '0' && text[t] <= '9') || (text[t] >= 'A' && text[t] <= 'Z') ||
+                         (text[t] >= 'a' && text[t] <= 'z'))) {
                 ++t;
             }
             break;
         }
-        default:
-            throw FunctionError("ORA-01820: format code cannot appear in date input format");
+        default: throw FunctionError("ORA-01820: format code cannot appear in date input format");
         }
         f += length;
     }
@@ -503,8 +448,7 @@ double parseDate(std::string_view text, std::string_view format, double now)
     if (meridian)
         p.hour = p.hour % 12 + (afternoon ? 12 : 0);
     if (p.year < 1 || p.year > 9999)
-        throw FunctionError(
-            "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+        throw FunctionError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     if (p.month < 1 || p.month > 12)
         throw FunctionError("ORA-01843: not a valid month");
     if (p.day < 1 || p.day > 31)
@@ -536,8 +480,8 @@ Unit unitOf(std::string_view unit)
         return Unit::Day;
     if (is("MM") || is("MON") || is("MONTH") || is("RM"))
         return Unit::Month;
-    if (is("YYYY") || is("YEAR") || is("YY") || is("Y") || is("RRRR") || is("RR") || is("SYYYY")
-        || is("YYY") || is("SYEAR"))
+    if (is("YYYY") || is("YEAR") || is("YY") || is("Y") || is("RRRR") || is("RR") || is("SYYYY") ||
+        is("YYY") || is("SYEAR"))
         return Unit::Year;
     if (is("Q"))
         return Unit::Quarter;
@@ -558,9 +502,7 @@ double truncateDate(double serial, std::string_view unitText)
 {
     DateParts p = splitDate(serial);
     switch (unitOf(unitText)) {
-    case Unit::Day:
-        p.hour = p.minute = p.second = 0;
-        break;
+    case Unit::Day: p.hour = p.minute = p.second = 0; break;
     case Unit::Month:
         p.day = 1;
         p.hour = p.minute = p.second = 0;
@@ -574,18 +516,13 @@ double truncateDate(double serial, std::string_view unitText)
         p.day = 1;
         p.hour = p.minute = p.second = 0;
         break;
-    case Unit::Hour:
-        p.minute = p.second = 0;
-        break;
-    case Unit::Minute:
-        p.second = 0;
-        break;
+    case Unit::Hour: p.minute = p.second = 0; break;
+    case Unit::Minute: p.second = 0; break;
     case Unit::Week:
     case Unit::IsoWeek: {
         // The week starts on Sunday, ISO weeks on Monday.
         const double day = std::floor(wholeSeconds(serial));
-        const long back
-            = unitOf(unitText) == Unit::IsoWeek ? (weekday(day) + 6) % 7 : weekday(day);
+        const long back = unitOf(unitText) == Unit::IsoWeek ? (weekday(day) + 6) % 7 : weekday(day);
         return day - double(back);
     }
     }
@@ -598,23 +535,17 @@ double roundDate(double serial, std::string_view unitText)
     const DateParts p = splitDate(serial);
     const double start = truncateDate(serial, unitText);
     switch (unit) {
-    case Unit::Day:
-        return p.hour >= 12 ? start + 1 : start;
-    case Unit::Hour:
-        return p.minute >= 30 ? wholeSeconds(start + 1.0 / 24) : start;
-    case Unit::Minute:
-        return p.second >= 30 ? wholeSeconds(start + 1.0 / 1440) : start;
+    case Unit::Day: return p.hour >= 12 ? start + 1 : start;
+    case Unit::Hour: return p.minute >= 30 ? wholeSeconds(start + 1.0 / 24) : start;
+    case Unit::Minute: return p.second >= 30 ? wholeSeconds(start + 1.0 / 1440) : start;
     case Unit::Week:
-    case Unit::IsoWeek:
-        return wholeSeconds(serial) - start >= 3.5 ? start + 7 : start;
-    case Unit::Month:
-        return p.day >= 16 ? addMonths(start, 1) : start;
+    case Unit::IsoWeek: return wholeSeconds(serial) - start >= 3.5 ? start + 7 : start;
+    case Unit::Month: return p.day >= 16 ? addMonths(start, 1) : start;
     case Unit::Quarter: {
-        const int inQuarter = (p.month - 1) % 3;   // 0, 1, 2
+        const int inQuarter = (p.month - 1) % 3; // 0, 1, 2
         return inQuarter == 2 || (inQuarter == 1 && p.day >= 16) ? addMonths(start, 3) : start;
     }
-    case Unit::Year:
-        return p.month >= 7 ? addMonths(start, 12) : start;
+    case Unit::Year: return p.month >= 7 ? addMonths(start, 12) : start;
     }
     return start;
 }
@@ -627,8 +558,7 @@ double addMonths(double serial, double months)
     p.year = int(index >= 0 ? index / 12 : (index - 11) / 12);
     p.month = int(index - long(p.year) * 12) + 1;
     if (p.year < 1 || p.year > 9999)
-        throw FunctionError(
-            "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+        throw FunctionError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     const int last = daysInMonth(p.year, p.month);
     p.day = lastDayOfMonth || p.day > last ? last : p.day;
     return joinDate(p);

@@ -16,7 +16,7 @@ struct DateParts {
 
 bool isLeapYear(int year);
 int daysInMonth(int year, int month);
-DateParts splitDate(double serial);      // rounds to the second
+DateParts splitDate(double serial); // rounds to the second
 double joinDate(const DateParts &parts);
 // The same instant on the whole second, so that equal dates compare equal.
 double wholeSeconds(double serial);

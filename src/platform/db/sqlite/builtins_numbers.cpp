@@ -104,7 +104,7 @@ std::string numberText(double value)
     std::string text = buffer;
     if (text.find('e') != std::string::npos) {
         if (std::fabs(value) >= 1e38 || std::fabs(value) < 1e-38)
-            return text;   // Oracle's scientific notation for extreme values
+            return text; // Oracle's scientific notation for extreme values
         const int exponent = int(std::floor(std::log10(std::fabs(value))));
         std::snprintf(buffer, sizeof buffer, "%.*f", exponent < 14 ? 14 - exponent : 0, value);
         text = buffer;
@@ -152,7 +152,7 @@ double decimalValue(double value)
     // Scaled so that 15 significant digits are the whole part, rounded, and
     // back: the double nearest to the 15-digit decimal.
     const int digits = 15 - int(std::floor(std::log10(magnitude))) - 1;
-    if (digits > 22)   // powers of ten beyond 1e22 are not exact doubles
+    if (digits > 22) // powers of ten beyond 1e22 are not exact doubles
         return value;
     const double scale = std::pow(10.0, digits);
     return std::round(value * scale) / scale;
@@ -162,15 +162,15 @@ namespace {
 
 struct NumberPicture {
     bool fillMode = false;
-    bool leadingSign = false;     // S first
-    bool trailingSign = false;    // S last
-    bool trailingMinus = false;   // MI last
+    bool leadingSign = false;   // S first
+    bool trailingSign = false;  // S last
+    bool trailingMinus = false; // MI last
     bool dollar = false;
-    bool blankZero = false;   // B
+    bool blankZero = false; // B
     bool hex = false;
     bool lowerHex = false;
-    std::string digits;   // 9 0 X . , only
-    size_t length = 0;    // characters of the format without FM
+    std::string digits; // 9 0 X . , only
+    size_t length = 0;  // characters of the format without FM
 };
 
 NumberPicture readPicture(std::string_view format)
@@ -217,12 +217,8 @@ NumberPicture readPicture(std::string_view format)
                 throw FunctionError(invalidFormat);
             p.digits += ',';
             break;
-        case '$':
-            p.dollar = true;
-            break;
-        case 'B':
-            p.blankZero = true;
-            break;
+        case '$': p.dollar = true; break;
+        case 'B': p.blankZero = true; break;
         case 'S':
             if (!last || p.leadingSign)
                 throw FunctionError(invalidFormat);
@@ -234,13 +230,11 @@ NumberPicture readPicture(std::string_view format)
             p.trailingMinus = true;
             ++i;
             break;
-        default:
-            throw FunctionError(invalidFormat);
+        default: throw FunctionError(invalidFormat);
         }
     }
-    if (p.hex
-        && (point || p.leadingSign || p.trailingSign || p.trailingMinus
-            || p.digits.find(',') != std::string::npos))
+    if (p.hex && (point || p.leadingSign || p.trailingSign || p.trailingMinus ||
+                  p.digits.find(',') != std::string::npos))
         throw FunctionError(invalidFormat);
     if (p.digits.find_first_of("90X") == std::string::npos)
         throw FunctionError(invalidFormat);
@@ -281,8 +275,8 @@ std::string formatNumber(double value, std::string_view format)
     const std::string &picture = p.digits;
     const size_t point = picture.find('.');
     const std::string integerPart = picture.substr(0, point);
-    const std::string fractionPart
-        = point == std::string::npos ? std::string() : picture.substr(point + 1);
+    const std::string fractionPart =
+        point == std::string::npos ? std::string() : picture.substr(point + 1);
     int integerPositions = 0, firstZero = -1, decimals = 0;
     for (char c : integerPart) {
         if (c == '0' && firstZero < 0)
@@ -314,7 +308,7 @@ std::string formatNumber(double value, std::string_view format)
     if (int(digits.size()) > integerPositions)
         return std::string(width, '#');
     if (digits.empty() && decimals == 0 && firstZero < 0)
-        digits.push_back('0');   // zero still shows one digit
+        digits.push_back('0'); // zero still shows one digit
 
     int printFrom = integerPositions - int(digits.size());
     if (firstZero >= 0 && firstZero < printFrom)
@@ -332,14 +326,14 @@ std::string formatNumber(double value, std::string_view format)
                 out += ' ';
             }
             ++position;
-        } else {   // ','
+        } else { // ','
             out += printed ? ',' : ' ';
         }
     }
     // The sign (and "$") go just before the first printed character.
     size_t firstPrinted = out.find_first_not_of(' ');
     if (firstPrinted == std::string::npos)
-        firstPrinted = out.size();   // only decimals follow
+        firstPrinted = out.size(); // only decimals follow
     std::string prefix;
     if (p.leadingSign)
         prefix = negative ? "-" : "+";
@@ -353,11 +347,11 @@ std::string formatNumber(double value, std::string_view format)
         size_t f = 0;
         for (char c : fractionPart)
             out += c == '0' || c == '9' ? fraction[f++] : c;
-        if (p.fillMode) {   // FM drops trailing zeros of "9" positions
+        if (p.fillMode) { // FM drops trailing zeros of "9" positions
             size_t keep = out.size();
             size_t fractionIndex = fractionPart.size();
-            while (fractionIndex > 0 && fractionPart[fractionIndex - 1] == '9'
-                   && out[keep - 1] == '0') {
+            while (fractionIndex > 0 && fractionPart[fractionIndex - 1] == '9' &&
+                   out[keep - 1] == '0') {
                 --keep;
                 --fractionIndex;
             }
@@ -385,14 +379,14 @@ double remainderOf(double n2, double n1)
     const double quotient = decimalValue(n2 / n1);
     double nearest = std::round(quotient);
     if (std::fabs(quotient - std::trunc(quotient)) == 0.5)
-        nearest = 2 * std::round(quotient / 2);   // x.5: the even neighbour
+        nearest = 2 * std::round(quotient / 2); // x.5: the even neighbour
     const double rest = decimalValue(n2 - n1 * nearest);
-    return rest == 0 ? 0 : rest;   // no signed zero for NUMBER
+    return rest == 0 ? 0 : rest; // no signed zero for NUMBER
 }
 
 double bitAnd(double a, double b)
 {
-    constexpr double limit = 9223372036854775808.0;   // 2^63
+    constexpr double limit = 9223372036854775808.0; // 2^63
     const double x = std::trunc(a);
     const double y = std::trunc(b);
     if (!(x >= -limit && x < limit && y >= -limit && y < limit))

@@ -95,7 +95,8 @@ char32_t toLowerChar(char32_t c)
 
 namespace {
 
-template <typename Map> std::string mapCase(std::string_view s, Map map)
+template <typename Map>
+std::string mapCase(std::string_view s, Map map)
 {
     std::string out;
     out.reserve(s.size());
@@ -162,7 +163,7 @@ std::string_view substrText(std::string_view text, double startValue, std::optio
     long start = long(std::trunc(startValue));
     if (start == 0)
         start = 1;
-    const long first = start > 0 ? start - 1 : total + start;   // 0-based
+    const long first = start > 0 ? start - 1 : total + start; // 0-based
     if (first < 0 || first >= total)
         return {};
     long count = total - first;
@@ -198,8 +199,8 @@ std::string_view trimText(std::string_view text, std::string_view set, bool lead
     if (trailing) {
         while (end > begin) {
             size_t charStart = end - 1;
-            while (charStart > begin
-                   && (static_cast<unsigned char>(text[charStart]) & 0xC0) == 0x80)
+            while (charStart > begin &&
+                   (static_cast<unsigned char>(text[charStart]) & 0xC0) == 0x80)
                 --charStart;
             size_t probe = charStart;
             if (!inSet(decodeChar(text, probe), set))
@@ -233,7 +234,7 @@ long instrText(std::string_view text, std::string_view needle, long pos, long oc
             if (m >= pos - 1 && ++seen == occ)
                 return m + 1;
     } else {
-        const long lastStart = total + pos;   // 0-based start of the search, going backwards
+        const long lastStart = total + pos; // 0-based start of the search, going backwards
         for (auto it = matches.rbegin(); it != matches.rend(); ++it)
             if (*it <= lastStart && ++seen == occ)
                 return *it + 1;

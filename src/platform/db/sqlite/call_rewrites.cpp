@@ -75,9 +75,9 @@ std::string plainForm(Expr &call)
             upper = "LTRIM";
         else if (keyword.starts_with("TRAILING"))
             upper = "RTRIM";
-        if (keyword.ends_with("FROM")) {   // args: [set,] x
-            ExprPtr set = call.args.size() == 2 ? std::move(call.args[0])
-                                                : Expr::make(ExprKind::String, " ");
+        if (keyword.ends_with("FROM")) { // args: [set,] x
+            ExprPtr set =
+                call.args.size() == 2 ? std::move(call.args[0]) : Expr::make(ExprKind::String, " ");
             ExprPtr value = std::move(call.args.back());
             call.args.clear();
             call.args.push_back(std::move(value));
@@ -85,7 +85,7 @@ std::string plainForm(Expr &call)
         }
     } else if (upper == "EXTRACT") {
         call.args.insert(call.args.begin(), Expr::make(ExprKind::String, call.keyword));
-    } else if (upper == "DATE") {   // the literal
+    } else if (upper == "DATE") { // the literal
         upper = "TO_DATE";
         call.args.push_back(Expr::make(ExprKind::String, "YYYY-MM-DD"));
     }
@@ -97,11 +97,11 @@ std::string plainForm(Expr &call)
 } // namespace
 
 CallRewriter::CallRewriter(Translator &translator, const RoutineCatalog &catalog,
-                           const std::map<int, Value> &knownParams, TextComparedParams &textCompared)
+                           const std::map<int, Value> &knownParams,
+                           TextComparedParams &textCompared)
     : m_translator(translator), m_catalog(catalog), m_knownParams(knownParams),
       m_textCompared(textCompared)
-{
-}
+{}
 
 bool CallRewriter::foldDecodes(bool fold)
 {
@@ -113,7 +113,7 @@ bool CallRewriter::foldDecodes(bool fold)
 void CallRewriter::call(ExprPtr &e, const Scope &scope)
 {
     NameChain &chain = e->chain;
-    if (chain.empty()) {   // already an emitted function
+    if (chain.empty()) { // already an emitted function
         for (ExprPtr &arg : e->args)
             m_translator.rewrite(arg, scope);
         return;
@@ -141,14 +141,16 @@ void CallRewriter::call(ExprPtr &e, const Scope &scope)
         e = decodeToCase(*e, scope);
         return;
     }
-    if (upper == "LNNVL") {   // true when its condition is false or unknown
+    if (upper == "LNNVL") { // true when its condition is false or unknown
         argCount(1, 1);
         const Expr &condition = *e->args[0];
-        const bool simple = condition.kind == ExprKind::Like || condition.kind == ExprKind::IsNull
-            || condition.kind == ExprKind::In || condition.kind == ExprKind::Quantified
-            || (condition.kind == ExprKind::Binary && isComparison(condition.text));
+        const bool simple = condition.kind == ExprKind::Like ||
+                            condition.kind == ExprKind::IsNull || condition.kind == ExprKind::In ||
+                            condition.kind == ExprKind::Quantified ||
+                            (condition.kind == ExprKind::Binary && isComparison(condition.text));
         if (!simple)
-            throw DatabaseError("ORA-03001: unimplemented feature: LNNVL of anything but one comparison");
+            throw DatabaseError(
+                "ORA-03001: unimplemented feature: LNNVL of anything but one comparison");
         auto node = Expr::make(ExprKind::Case);
         node->args.push_back(std::move(e->args[0]));
         node->args.push_back(Expr::make(ExprKind::Number, "0"));
@@ -176,13 +178,13 @@ void CallRewriter::call(ExprPtr &e, const Scope &scope)
     // An aggregate whose result is a number whatever its argument (SUM, AVG,
     // COUNT) reads a DECODE of its own as a number.
     const Builtin *builtin = findBuiltin(upper);
-    const bool typeFree = !e->over && builtin && builtin->kind == Kind::Aggregate
-        && builtin->result == Result::Number;
+    const bool typeFree = !e->over && builtin && builtin->kind == Kind::Aggregate &&
+                          builtin->result == Result::Number;
     for (ExprPtr &arg : e->args) {
         if (arg->kind == ExprKind::Star)
             continue;
-        if (typeFree && arg->kind == ExprKind::Call && arg->chain.size() == 1 && !arg->chain[0].quoted
-            && sameName(arg->chain[0].text, "DECODE")) {
+        if (typeFree && arg->kind == ExprKind::Call && arg->chain.size() == 1 &&
+            !arg->chain[0].quoted && sameName(arg->chain[0].text, "DECODE")) {
             arg = decodeToCase(*arg, scope, true);
             continue;
         }
@@ -208,7 +210,8 @@ void CallRewriter::call(ExprPtr &e, const Scope &scope)
         }
         e->text = std::string(builtin->sqliteName);
         chain.clear();
-        if (upper == "TO_CHAR" && e->args.size() == 1 && typeOf(*e->args[0], scope) == ValueType::Date)
+        if (upper == "TO_CHAR" && e->args.size() == 1 &&
+            typeOf(*e->args[0], scope) == ValueType::Date)
             e->args.push_back(Expr::make(ExprKind::String, sessionDateFormat));
         if (folds)
             nestArguments(*e);
@@ -235,7 +238,7 @@ void CallRewriter::call(ExprPtr &e, const Scope &scope)
         chain.clear();
         return;
     }
-    e->text = chain[0].text;   // another SQLite function, as written (NTILE, extensions)
+    e->text = chain[0].text; // another SQLite function, as written (NTILE, extensions)
     chain.clear();
 }
 
@@ -286,11 +289,12 @@ ExprPtr CallRewriter::decodeToCase(Expr &decode, const Scope &scope, bool typeIg
     // number results need no trip through text there.
     const Expr &first = *args[2];
     const bool textResult = first.kind == ExprKind::String && !first.text.empty();
-    const bool nullResult
-        = first.kind == ExprKind::Null || (first.kind == ExprKind::String && first.text.empty());
+    const bool nullResult =
+        first.kind == ExprKind::Null || (first.kind == ExprKind::String && first.text.empty());
     const bool numberResult = first.kind == ExprKind::Number;
     auto isNull = [](const Expr &result) {
-        return result.kind == ExprKind::Null || (result.kind == ExprKind::String && result.text.empty());
+        return result.kind == ExprKind::Null ||
+               (result.kind == ExprKind::String && result.text.empty());
     };
     auto coerce = [&](ExprPtr &result) {
         if (textResult && result->kind == ExprKind::Number)
@@ -306,11 +310,10 @@ ExprPtr CallRewriter::decodeToCase(Expr &decode, const Scope &scope, bool typeIg
                     value.push_back(Expr::make(ExprKind::String, sessionDateFormat));
                 result = makeCall("ora_to_char", std::move(value));
             }
-        }
-        else if (numberResult && result->kind == ExprKind::String && isNumberText(result->text))
+        } else if (numberResult && result->kind == ExprKind::String && isNumberText(result->text))
             result->kind = ExprKind::Number;
-        else if (numberResult && !(result->kind == ExprKind::String && result->text.empty())
-                 && result->kind != ExprKind::Null && typeOf(*result, scope) == ValueType::Text) {
+        else if (numberResult && !(result->kind == ExprKind::String && result->text.empty()) &&
+                 result->kind != ExprKind::Null && typeOf(*result, scope) == ValueType::Text) {
             // Every result takes the first one's type: a text that is no
             // number fails (ORA-01722) when its branch is taken.
             std::vector<ExprPtr> text;
@@ -319,7 +322,8 @@ ExprPtr CallRewriter::decodeToCase(Expr &decode, const Scope &scope, bool typeIg
         }
     };
     auto isLiteral = [](const Expr &search) {
-        return search.kind == ExprKind::Number || (search.kind == ExprKind::String && !search.text.empty());
+        return search.kind == ExprKind::Number ||
+               (search.kind == ExprKind::String && !search.text.empty());
     };
     bool literalSearches = true;
     for (size_t i = 0; i < pairs; ++i)
@@ -340,8 +344,8 @@ ExprPtr CallRewriter::decodeToCase(Expr &decode, const Scope &scope, bool typeIg
         m_translator.rewrite(arg, scope);
     // Oracle compares in the type of the first search value.
     const ValueType subjectType = typeOf(*args[0], scope);
-    if (args[1]->kind == ExprKind::Number && args[0]->kind != ExprKind::Param
-        && subjectType != ValueType::Number && subjectType != ValueType::Date) {
+    if (args[1]->kind == ExprKind::Number && args[0]->kind != ExprKind::Param &&
+        subjectType != ValueType::Number && subjectType != ValueType::Date) {
         for (size_t i = 0; i < pairs; ++i) {
             ExprPtr &search = args[1 + 2 * i];
             if (search->kind == ExprKind::String)
@@ -398,14 +402,14 @@ ExprPtr CallRewriter::decodeToCase(Expr &decode, const Scope &scope, bool typeIg
         // a text), which compares exactly as the CASE's result would; or null.
         const int match = decodeMatch(own, knownValue);
         ExprPtr none = Expr::make(ExprKind::Null);
-        ExprPtr &picked = match >= 0 ? node->args[2 + 2 * size_t(match)]
-                          : node->hasElse ? node->args.back() : none;
+        ExprPtr &picked = match >= 0      ? node->args[2 + 2 * size_t(match)]
+                          : node->hasElse ? node->args.back()
+                                          : none;
         const ValueType resultType = typeOf(*node->args[2], scope);
-        if (match != -2
-            && (picked->kind == ExprKind::Null
-                || (picked->kind == ExprKind::Number && resultType == ValueType::Number)
-                || (picked->kind == ExprKind::String && !picked->text.empty()
-                    && resultType == ValueType::Text)))
+        if (match != -2 && (picked->kind == ExprKind::Null ||
+                            (picked->kind == ExprKind::Number && resultType == ValueType::Number) ||
+                            (picked->kind == ExprKind::String && !picked->text.empty() &&
+                             resultType == ValueType::Text)))
             return std::move(picked);
     }
     return node;
@@ -434,7 +438,8 @@ void CallRewriter::noteDecodedParam(const Expr &decode, bool &known, Value &valu
         m_mixedDecodedParams.insert(number);
     for (size_t i = 0; i < pairs; ++i) {
         const std::string &literal = decode.args[1 + 2 * i]->text;
-        if (std::find(noted.literals.begin(), noted.literals.end(), literal) == noted.literals.end())
+        if (std::find(noted.literals.begin(), noted.literals.end(), literal) ==
+            noted.literals.end())
             noted.literals.push_back(literal);
     }
     const auto value_ = m_knownParams.find(number);

@@ -28,8 +28,8 @@ public:
     CallRewriter(Translator &translator, const RoutineCatalog &catalog,
                  const std::map<int, Value> &knownParams, TextComparedParams &textCompared);
 
-    void call(ExprPtr &e, const Scope &scope);     // a call as parsed
-    void concat(ExprPtr &e, const Scope &scope);   // a || b || c
+    void call(ExprPtr &e, const Scope &scope);   // a call as parsed
+    void concat(ExprPtr &e, const Scope &scope); // a || b || c
 
     // Whether a DECODE of a parameter whose value is known becomes the
     // result that value picks: in WHERE and ON conditions only, where a
@@ -48,7 +48,7 @@ private:
     const std::map<int, Value> &m_knownParams;
     TextComparedParams &m_textCompared;
     std::map<int, DecodedParam> m_decodedParams;
-    std::set<int> m_mixedDecodedParams;   // compared with numbers and with texts
+    std::set<int> m_mixedDecodedParams; // compared with numbers and with texts
     bool m_foldDecodes = false;
     // Nodes copied so far (DECODE repeats its first argument): a bound on
     // the size of what a short text can expand to.

@@ -22,7 +22,7 @@ namespace {
 
 struct Constness {
     bool constant = false;
-    bool sessionValue = false;   // reads SYSDATE or USER
+    bool sessionValue = false; // reads SYSDATE or USER
 };
 
 Constness analyze(ExprPtr &e);
@@ -41,16 +41,13 @@ Constness analyze(ExprPtr &e)
     case ExprKind::String:
     case ExprKind::Number:
     case ExprKind::Null:
-    case ExprKind::Param:
-        return {true, false};
+    case ExprKind::Param: return {true, false};
     case ExprKind::Column:
     case ExprKind::Star:
     case ExprKind::Raw:
     case ExprKind::Subquery:
-    case ExprKind::Exists:
-        return {false, false};
-    default:
-        break;
+    case ExprKind::Exists: return {false, false};
+    default: break;
     }
     std::vector<Constness> children;
     bool allConstant = !e->query;

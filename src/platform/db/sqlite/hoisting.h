@@ -10,6 +10,6 @@ namespace orven::db::sqlite {
 
 void hoistSessionValues(ExprPtr &e);
 
-ExprPtr scalarSubquery(ExprPtr inner);   // (SELECT inner)
+ExprPtr scalarSubquery(ExprPtr inner); // (SELECT inner)
 
 } // namespace orven::db::sqlite

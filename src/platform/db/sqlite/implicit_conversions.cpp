@@ -35,8 +35,8 @@ void toNumberLiteral(Expr &literal)
 
 bool isNumberLiteral(const Expr &e)
 {
-    return e.kind == ExprKind::Number
-        || (e.kind == ExprKind::Unary && e.text == "-" && e.args[0]->kind == ExprKind::Number);
+    return e.kind == ExprKind::Number ||
+           (e.kind == ExprKind::Unary && e.text == "-" && e.args[0]->kind == ExprKind::Number);
 }
 
 // Two literals compare blank-padded on Oracle: 'a' = 'a '. The empty text
@@ -73,8 +73,7 @@ void divideAsOracle(Expr &division, const Scope &scope)
 
 TextComparedParams::TextComparedParams(const std::vector<int> &boundToNumbers)
     : m_boundToNumbers(boundToNumbers)
-{
-}
+{}
 
 bool TextComparedParams::note(const Expr &param)
 {
@@ -83,19 +82,19 @@ bool TextComparedParams::note(const Expr &param)
     const int number = std::atoi(param.text.c_str() + 1);
     if (std::find(m_noted.begin(), m_noted.end(), number) == m_noted.end())
         m_noted.push_back(number);
-    return std::find(m_boundToNumbers.begin(), m_boundToNumbers.end(), number)
-           != m_boundToNumbers.end();
+    return std::find(m_boundToNumbers.begin(), m_boundToNumbers.end(), number) !=
+           m_boundToNumbers.end();
 }
 
 void compareAsOracle(Expr &comparison, const Scope &scope, TextComparedParams &params)
 {
     ExprPtr &left = comparison.args[0];
     ExprPtr &right = comparison.args[1];
-    for (int side = 0; side < 2; ++side) {   // a text beside a parameter: see textComparedParams
+    for (int side = 0; side < 2; ++side) { // a text beside a parameter: see textComparedParams
         ExprPtr &param = side == 0 ? left : right;
         ExprPtr &text = side == 0 ? right : left;
-        if (param->kind != ExprKind::Param || param->text.size() < 2 || param->text[0] != '?'
-            || typeOf(*text, scope) != ValueType::Text)
+        if (param->kind != ExprKind::Param || param->text.size() < 2 || param->text[0] != '?' ||
+            typeOf(*text, scope) != ValueType::Text)
             continue;
         if (params.note(*param)) {
             std::vector<ExprPtr> args;
@@ -113,12 +112,12 @@ void compareAsOracle(Expr &comparison, const Scope &scope, TextComparedParams &p
             toNumberLiteral(*other);
             return;
         }
-        if (other->kind != ExprKind::Param && !isNumberLiteral(*other)
-            && typeOf(*other, scope) != ValueType::Number && typeOf(*other, scope) != ValueType::Date)
+        if (other->kind != ExprKind::Param && !isNumberLiteral(*other) &&
+            typeOf(*other, scope) != ValueType::Number && typeOf(*other, scope) != ValueType::Date)
             number = numericLiteral(std::move(number));
         return;
     }
-    for (int side = 0; side < 2; ++side) {   // a text literal beside a number expression
+    for (int side = 0; side < 2; ++side) { // a text literal beside a number expression
         ExprPtr &text = side == 0 ? left : right;
         ExprPtr &other = side == 0 ? right : left;
         if (text->kind == ExprKind::String && typeOf(*other, scope) == ValueType::Number)
@@ -149,7 +148,7 @@ void textBesideParams(Expr &rangeOrList, const Scope &scope, TextComparedParams 
 void checkCaseResults(const Expr &c, const Scope &scope)
 {
     const size_t pairsEnd = c.args.size() - (c.hasElse ? 1 : 0);
-    if (c.hasOperand) {   // CASE x WHEN v: x and each v of one type too
+    if (c.hasOperand) { // CASE x WHEN v: x and each v of one type too
         const ValueType subject = typeOf(*c.args[0], scope);
         for (size_t i = 1; i < pairsEnd; i += 2) {
             const ValueType value = typeOf(*c.args[i], scope);
@@ -172,9 +171,10 @@ void checkCaseResults(const Expr &c, const Scope &scope)
         if (first == ValueType::Unknown)
             first = t;
         else if (t != first)
-            throw DatabaseError(first == ValueType::Number
-                                    ? "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"
-                                    : "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER");
+            throw DatabaseError(
+                first == ValueType::Number
+                    ? "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"
+                    : "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER");
     }
 }
 
@@ -189,8 +189,8 @@ void numberOperand(ExprPtr &operand, const Scope &scope)
         return;
     }
     const ValueType type = typeOf(*operand, scope);
-    if (type == ValueType::Text
-        || (type == ValueType::Unknown && operand->kind == ExprKind::Column)) {
+    if (type == ValueType::Text ||
+        (type == ValueType::Unknown && operand->kind == ExprKind::Column)) {
         std::vector<ExprPtr> args;
         args.push_back(std::move(operand));
         operand = makeCall("ora_to_number", std::move(args));
@@ -208,10 +208,10 @@ void numberOperand(ExprPtr &operand, const Scope &scope)
 void decimalArithmetic(ExprPtr &e, const Scope &scope, bool insideArithmetic)
 {
     checkStackDepth();
-    const bool arithmetic = e->kind == ExprKind::Binary
-        && (e->text == "+" || e->text == "-" || e->text == "*" || e->text == "/");
-    const bool dates = arithmetic
-        && (typeOf(*e->args[0], scope) == ValueType::Date || typeOf(*e->args[1], scope) == ValueType::Date);
+    const bool arithmetic = e->kind == ExprKind::Binary &&
+                            (e->text == "+" || e->text == "-" || e->text == "*" || e->text == "/");
+    const bool dates = arithmetic && (typeOf(*e->args[0], scope) == ValueType::Date ||
+                                      typeOf(*e->args[1], scope) == ValueType::Date);
     for (ExprPtr &arg : e->args)
         if (arg)
             decimalArithmetic(arg, scope, arithmetic && !dates);

@@ -34,10 +34,10 @@ private:
     std::vector<int> m_noted;
 };
 
-ExprPtr numericLiteral(ExprPtr number);   // CAST(n AS NUMERIC)
+ExprPtr numericLiteral(ExprPtr number); // CAST(n AS NUMERIC)
 // A text literal as a number literal; ORA-01722 when it is none.
 void toNumberLiteral(Expr &literal);
-bool isNumberLiteral(const Expr &e);      // 5, -5
+bool isNumberLiteral(const Expr &e); // 5, -5
 
 // = <> < > <= >= between two text literals
 void blankPaddedLiterals(Expr &comparison);

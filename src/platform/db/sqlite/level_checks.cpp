@@ -19,18 +19,18 @@ bool isAggregate(const Expr &e)
     if (e.kind != ExprKind::Call || e.over)
         return false;
     // Before the call rewriting a call has only its written name.
-    const Builtin *builtin = !e.text.empty() ? emittedBuiltin(e.text)
-        : e.chain.size() == 1             ? findBuiltin(upperAscii(e.chain[0].text))
-                                          : nullptr;
+    const Builtin *builtin = !e.text.empty()       ? emittedBuiltin(e.text)
+                             : e.chain.size() == 1 ? findBuiltin(upperAscii(e.chain[0].text))
+                                                   : nullptr;
     return builtin && builtin->kind == Kind::Aggregate;
 }
 
 namespace {
 
 struct Grouping {
-    std::set<std::string> expressions;   // printed GROUP BY expressions
-    std::set<std::string> columns;       // upper-case names of grouped columns
-    bool grouped = false;                // GROUP BY present (else one group)
+    std::set<std::string> expressions; // printed GROUP BY expressions
+    std::set<std::string> columns;     // upper-case names of grouped columns
+    bool grouped = false;              // GROUP BY present (else one group)
 };
 
 std::string columnName(const Expr &column) { return upperAscii(column.chain.back().text); }
@@ -61,16 +61,13 @@ bool isGroupValue(const Expr &e, const Grouping &g)
     if (isAggregate(e))
         return true;
     switch (e.kind) {
-    case ExprKind::Column:   // grouped under its qualified or its bare name
+    case ExprKind::Column: // grouped under its qualified or its bare name
         return g.expressions.count(groupKey(e)) > 0 || g.columns.count(columnName(e)) > 0;
-    case ExprKind::Star:
-        return false;
+    case ExprKind::Star: return false;
     case ExprKind::Subquery:
     case ExprKind::Exists:
-    case ExprKind::Raw:
-        return true;
-    default:
-        break;
+    case ExprKind::Raw: return true;
+    default: break;
     }
     if (!g.expressions.empty() && g.expressions.count(groupKey(e)))
         return true;
@@ -170,8 +167,8 @@ void checkCompound(const std::vector<QueryShape> &branches)
         for (size_t c = 0; c < first.columns.size() && c < other.columns.size(); ++c) {
             const ValueType a = first.columns[c].type;
             const ValueType z = other.columns[c].type;
-            if ((a == ValueType::Number && z == ValueType::Text)
-                || (a == ValueType::Text && z == ValueType::Number))
+            if ((a == ValueType::Number && z == ValueType::Text) ||
+                (a == ValueType::Text && z == ValueType::Number))
                 throw DatabaseError(
                     "ORA-01790: expression must have same datatype as corresponding expression");
         }
@@ -181,8 +178,8 @@ void checkCompound(const std::vector<QueryShape> &branches)
 void checkOrderPositions(const std::vector<OrderItem> &orderBy, const QueryShape &shape)
 {
     for (const OrderItem &item : orderBy) {
-        if (item.expr->kind != ExprKind::Number
-            || item.expr->text.find_first_of(".eE") != std::string::npos)
+        if (item.expr->kind != ExprKind::Number ||
+            item.expr->text.find_first_of(".eE") != std::string::npos)
             continue;
         const long position = std::atol(item.expr->text.c_str());
         if (position < 1 || (shape.complete && size_t(position) > shape.columns.size()))

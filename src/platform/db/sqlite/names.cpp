@@ -6,7 +6,10 @@
 
 namespace orven::db::sqlite {
 
-std::string nameKey(const Name &name) { return name.quoted ? name.text : text::upperAscii(name.text); }
+std::string nameKey(const Name &name)
+{
+    return name.quoted ? name.text : text::upperAscii(name.text);
+}
 
 std::string joinChain(const NameChain &chain)
 {

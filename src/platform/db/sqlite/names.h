@@ -9,8 +9,8 @@
 
 namespace orven::db::sqlite {
 
-std::string nameKey(const Name &name);          // upper case unless quoted
-std::string joinChain(const NameChain &chain);  // A.B.C as written
+std::string nameKey(const Name &name);         // upper case unless quoted
+std::string joinChain(const NameChain &chain); // A.B.C as written
 
 // ORA-00904: "A"."B": invalid identifier
 [[noreturn]] void invalidIdentifier(const NameChain &chain);

@@ -56,7 +56,10 @@ void resultNumber(sqlite3_context *ctx, double value)
         sqlite3_result_double(ctx, value);
 }
 
-void resultError(sqlite3_context *ctx, const char *message) { sqlite3_result_error(ctx, message, -1); }
+void resultError(sqlite3_context *ctx, const char *message)
+{
+    sqlite3_result_error(ctx, message, -1);
+}
 
 // Runs a rule of a family; its FunctionError becomes the statement's error.
 template <typename Rule>
@@ -78,26 +81,16 @@ bool numberArg(sqlite3_context *ctx, sqlite3_value *v, double &out, bool &isNull
 {
     isNull = false;
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        isNull = true;
-        return true;
-    case SQLITE_INTEGER:
-        out = double(sqlite3_value_int64(v));
-        return true;
-    case SQLITE_FLOAT:
-        out = sqlite3_value_double(v);
-        return true;
+    case SQLITE_NULL: isNull = true; return true;
+    case SQLITE_INTEGER: out = double(sqlite3_value_int64(v)); return true;
+    case SQLITE_FLOAT: out = sqlite3_value_double(v); return true;
     default: {
         const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
         int64_t i = 0;
         bool isInteger = false;
         switch (parseNumber(text ? text : "", i, out, isInteger)) {
-        case Parsed::Empty:
-            isNull = true;
-            return true;
-        case Parsed::Invalid:
-            resultError(ctx, invalidNumberText);
-            return false;
+        case Parsed::Empty: isNull = true; return true;
+        case Parsed::Invalid: resultError(ctx, invalidNumberText); return false;
         case Parsed::Ok:
             if (isInteger)
                 out = double(i);
@@ -129,8 +122,7 @@ bool numberArgs(sqlite3_context *ctx, sqlite3_value **argv, double (&out)[N])
 bool textArg(sqlite3_value *v, std::string &buffer, std::string_view &out)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return false;
+    case SQLITE_NULL: return false;
     case SQLITE_INTEGER:
         buffer = std::to_string(sqlite3_value_int64(v));
         out = buffer;
@@ -240,7 +232,7 @@ void trimSidesFn(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool lead
 struct DecimalSum {
     sqlite3_int64 count = 0;
     sqlite3_int64 integer = 0;
-    bool exact = true;     // every value so far whole, and no overflow
+    bool exact = true; // every value so far whole, and no overflow
     double sum = 0;
     double compensation = 0;
 };
@@ -272,7 +264,8 @@ void decimalSumStep(sqlite3_context *ctx, sqlite3_value *v, int sign)
             return;
         if (value != std::trunc(value) || std::fabs(value) >= 9.2e18)
             s->exact = false;
-        else if (s->exact && __builtin_add_overflow(s->integer, sign * sqlite3_int64(value), &s->integer))
+        else if (s->exact &&
+                 __builtin_add_overflow(s->integer, sign * sqlite3_int64(value), &s->integer))
             s->exact = false;
         addTo(*s, sign * value);
     }
@@ -292,28 +285,17 @@ void toNumberFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     sqlite3_value *v = argv[0];
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        sqlite3_result_null(ctx);
-        return;
-    case SQLITE_INTEGER:
-        sqlite3_result_int64(ctx, sqlite3_value_int64(v));
-        return;
-    case SQLITE_FLOAT:
-        resultNumber(ctx, sqlite3_value_double(v));
-        return;
-    default:
-        break;
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(v)); return;
+    case SQLITE_FLOAT: resultNumber(ctx, sqlite3_value_double(v)); return;
+    default: break;
     }
     int64_t integer = 0;
     double real = 0;
     bool isInteger = false;
     switch (parseNumber(textOf(v), integer, real, isInteger)) {
-    case Parsed::Empty:
-        sqlite3_result_null(ctx);
-        return;
-    case Parsed::Invalid:
-        resultError(ctx, invalidNumberText);
-        return;
+    case Parsed::Empty: sqlite3_result_null(ctx); return;
+    case Parsed::Invalid: resultError(ctx, invalidNumberText); return;
     case Parsed::Ok:
         if (isInteger)
             sqlite3_result_int64(ctx, integer);
@@ -354,7 +336,8 @@ void toCharFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     guarded(ctx, [&] {
-        resultText(ctx, isDateFormat(format) ? formatDate(number, format) : formatNumber(number, format));
+        resultText(ctx, isDateFormat(format) ? formatDate(number, format)
+                                             : formatNumber(number, format));
     });
 }
 
@@ -413,7 +396,8 @@ void roundFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void modFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+        sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
         const sqlite3_int64 m = sqlite3_value_int64(argv[0]);
         const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
         sqlite3_result_int64(ctx, n == 0 ? m : n == -1 ? 0 : m % n);
@@ -510,7 +494,10 @@ void wholeSecondsFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void upperFn(sqlite3_context *ctx, int, sqlite3_value **argv) { textMapFn<upperText>(ctx, argv); }
 void lowerFn(sqlite3_context *ctx, int, sqlite3_value **argv) { textMapFn<lowerText>(ctx, argv); }
-void initcapFn(sqlite3_context *ctx, int, sqlite3_value **argv) { textMapFn<initcapText>(ctx, argv); }
+void initcapFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    textMapFn<initcapText>(ctx, argv);
+}
 void lpadFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) { padFn(ctx, argc, argv, true); }
 void rpadFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) { padFn(ctx, argc, argv, false); }
 
@@ -543,9 +530,18 @@ void substrFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, substrText(text, start, limit));
 }
 
-void trimFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) { trimSidesFn(ctx, argc, argv, true, true); }
-void ltrimFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) { trimSidesFn(ctx, argc, argv, true, false); }
-void rtrimFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) { trimSidesFn(ctx, argc, argv, false, true); }
+void trimFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    trimSidesFn(ctx, argc, argv, true, true);
+}
+void ltrimFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    trimSidesFn(ctx, argc, argv, true, false);
+}
+void rtrimFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    trimSidesFn(ctx, argc, argv, false, true);
+}
 
 void instrFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -568,8 +564,8 @@ void instrFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     guarded(ctx, [&] {
-        sqlite3_result_int64(ctx, instrText(text, needle, long(std::trunc(position)),
-                                            long(std::trunc(occurrence))));
+        sqlite3_result_int64(
+            ctx, instrText(text, needle, long(std::trunc(position)), long(std::trunc(occurrence))));
     });
 }
 
@@ -604,8 +600,8 @@ void translateFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     std::string textBuffer, fromBuffer, toBuffer;
     std::string_view text, from, to;
-    if (!textArg(argv[0], textBuffer, text) || !textArg(argv[1], fromBuffer, from)
-        || !textArg(argv[2], toBuffer, to)) {
+    if (!textArg(argv[0], textBuffer, text) || !textArg(argv[1], fromBuffer, from) ||
+        !textArg(argv[2], toBuffer, to)) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -615,7 +611,8 @@ void translateFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 // Oracle's "||": a null part counts as empty; null only when all are.
 void concatFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    if (argc == 2 && sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    if (argc == 2 && sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
+        sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
@@ -639,7 +636,7 @@ void toDateFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {   // already a day number
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) { // already a day number
         resultNumber(ctx, wholeSeconds(sqlite3_value_double(v)));
         return;
     }
@@ -678,7 +675,7 @@ void nextDayFn(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    if (sqlite3_value_type(argv[1]) != SQLITE_TEXT) {   // a day number: no documented meaning
+    if (sqlite3_value_type(argv[1]) != SQLITE_TEXT) { // a day number: no documented meaning
         resultError(ctx, "ORA-03001: unimplemented feature: NEXT_DAY with a day number");
         return;
     }
@@ -726,8 +723,8 @@ void userFn(sqlite3_context *ctx, int, sqlite3_value **)
 void setRoleFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const char *role = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const std::string message
-        = "ORA-01924: role '" + text::upperAscii(role ? role : "") + "' not granted or does not exist";
+    const std::string message = "ORA-01924: role '" + text::upperAscii(role ? role : "") +
+                                "' not granted or does not exist";
     sqlite3_result_error(ctx, message.c_str(), -1);
 }
 
@@ -736,8 +733,14 @@ void setRoleFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 // end to the 15 digits it stands for, so a million weights of 3 decimals add
 // up to the exact decimal. Text that is not a number raises ORA-01722 as on
 // Oracle. Also a window function (SUM ... OVER).
-void decimalSumAdd(sqlite3_context *ctx, int, sqlite3_value **argv) { decimalSumStep(ctx, argv[0], 1); }
-void decimalSumRemove(sqlite3_context *ctx, int, sqlite3_value **argv) { decimalSumStep(ctx, argv[0], -1); }
+void decimalSumAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    decimalSumStep(ctx, argv[0], 1);
+}
+void decimalSumRemove(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    decimalSumStep(ctx, argv[0], -1);
+}
 
 void decimalSumValue(sqlite3_context *ctx)
 {
@@ -781,25 +784,26 @@ int addOracleBuiltins(sqlite3 *db, SessionHooks hooks)
     for (const Builtin &b : builtinFunctions()) {
         const Callbacks &c = b.callbacks;
         if (!c.scalar)
-            continue;   // one of SQLite's own
+            continue; // one of SQLite's own
         // Session values are never deterministic (see the translator's hoisting).
-        const int flags = SQLITE_UTF8
-            | (b.purity == Purity::Deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0)
-            | (b.purity == Purity::ChangesSession ? SQLITE_DIRECTONLY : 0);
+        const int flags =
+            SQLITE_UTF8 |
+            (b.purity == Purity::Deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0) |
+            (b.purity == Purity::ChangesSession ? SQLITE_DIRECTONLY : 0);
         const std::string name(b.sqliteName);
         const int low = b.maxArgs < 0 ? -1 : b.minArgs;
         const int high = b.maxArgs < 0 ? -1 : b.maxArgs;
         for (int n = low; n <= high; ++n) {
             int rc = SQLITE_OK;
             if (b.kind == Kind::Scalar)
-                rc = sqlite3_create_function_v2(db, name.c_str(), n, flags, new Hooks{hooks}, c.scalar,
-                                                nullptr, nullptr, destroyHooks);
+                rc = sqlite3_create_function_v2(db, name.c_str(), n, flags, new Hooks{hooks},
+                                                c.scalar, nullptr, nullptr, destroyHooks);
             else if (c.value)
                 rc = sqlite3_create_window_function(db, name.c_str(), n, flags, nullptr, c.scalar,
                                                     c.final, c.value, c.inverse, nullptr);
             else
-                rc = sqlite3_create_function_v2(db, name.c_str(), n, flags, nullptr, nullptr, c.scalar,
-                                                c.final, nullptr);
+                rc = sqlite3_create_function_v2(db, name.c_str(), n, flags, nullptr, nullptr,
+                                                c.scalar, c.final, nullptr);
             if (rc != SQLITE_OK)
                 return rc;
         }

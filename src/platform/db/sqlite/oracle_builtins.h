@@ -14,8 +14,8 @@ struct sqlite3_value;
 namespace orven::db::sqlite {
 
 struct SessionHooks {
-    double (*now)() = nullptr;            // SYSDATE: days since 1899-12-30, local time
-    const std::string *user = nullptr;    // USER; must outlive the connection
+    double (*now)() = nullptr;         // SYSDATE: days since 1899-12-30, local time
+    const std::string *user = nullptr; // USER; must outlive the connection
 };
 
 // Creates every function of the registry (builtin_registry.h) that is ours.

@@ -18,14 +18,16 @@ const std::string &shellUser()
 {
     static const std::string user = [] {
         const char *fromEnvironment = std::getenv("ORVEN_USER");
-        return orven::text::upperAscii(fromEnvironment && *fromEnvironment ? fromEnvironment : "ORVEN");
+        return orven::text::upperAscii(fromEnvironment && *fromEnvironment ? fromEnvironment
+                                                                           : "ORVEN");
     }();
     return user;
 }
 
 } // namespace
 
-extern "C" int sqlite3_extension_init(sqlite3 *db, char **errorMessage, const sqlite3_api_routines *api)
+extern "C" int sqlite3_extension_init(sqlite3 *db, char **errorMessage,
+                                      const sqlite3_api_routines *api)
 {
     SQLITE_EXTENSION_INIT2(api);
     orven::db::sqlite::SessionHooks hooks;

@@ -16,8 +16,8 @@ void registerOracleFunctions(Session &session)
     hooks.now = &clockNow;
     hooks.user = &session.user;
     if (addOracleBuiltins(session.db, hooks) != SQLITE_OK)
-        throw DatabaseError(std::string("ORA-00600: internal error code, arguments: [")
-                            + sqlite3_errmsg(session.db) + "]");
+        throw DatabaseError(std::string("ORA-00600: internal error code, arguments: [") +
+                            sqlite3_errmsg(session.db) + "]");
 }
 
 } // namespace orven::db::sqlite

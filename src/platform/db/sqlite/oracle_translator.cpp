@@ -25,7 +25,7 @@ Translation translateOracle(std::string_view oracleText, const RoutineCatalog &c
 
 int decodeMatch(const DecodedParam &p, const Value &v)
 {
-    if (v.isNull() || (v.type() == db::ValueType::Text && v.toText().empty()))   // '' is null
+    if (v.isNull() || (v.type() == db::ValueType::Text && v.toText().empty())) // '' is null
         return -1;
     const bool number = v.type() == db::ValueType::Integer || v.type() == db::ValueType::Number;
     if (p.numbers != number || (!number && v.type() != db::ValueType::Text))
@@ -42,9 +42,9 @@ TranslationChoice translationChoice(const Translation &asTexts, const std::vecto
 {
     TranslationChoice choice;
     for (int n : asTexts.textComparedParams)
-        if (n >= 1 && size_t(n) <= params.size()
-            && (params[n - 1].type() == db::ValueType::Integer
-                || params[n - 1].type() == db::ValueType::Number)) {
+        if (n >= 1 && size_t(n) <= params.size() &&
+            (params[n - 1].type() == db::ValueType::Integer ||
+             params[n - 1].type() == db::ValueType::Number)) {
             choice.numericParams.push_back(n);
             choice.key += '\0' + std::to_string(n);
         }

@@ -19,9 +19,9 @@ namespace orven::db::sqlite {
 // "V.CANCELADO = DECODE(:FILTRA_DATA_BASE, 1, V.CANCELADO, 0)": every search
 // value of those DECODEs, all numbers or all texts.
 struct DecodedParam {
-    int number = 0;                      // "?N": N
-    bool numbers = true;                 // the search values are number literals
-    std::vector<std::string> literals;   // as written
+    int number = 0;                    // "?N": N
+    bool numbers = true;               // the search values are number literals
+    std::vector<std::string> literals; // as written
 };
 
 // Which search value of p the bound value v equals: its index in
@@ -68,8 +68,8 @@ TranslationChoice translationChoice(const Translation &asTexts, const std::vecto
 // tell select-list aliases from columns, and to know which columns hold
 // numbers, texts or dates (Oracle's conversions depend on it).
 struct SchemaColumn {
-    std::string name;           // upper case
-    std::string declaredType;   // as declared: "VARCHAR2(20)", "NUMBER", "DATE", ...
+    std::string name;         // upper case
+    std::string declaredType; // as declared: "VARCHAR2(20)", "NUMBER", "DATE", ...
 };
 using ColumnsOf = std::function<std::vector<SchemaColumn>(const std::string &table)>;
 

@@ -21,8 +21,8 @@ void splitInto(ExprPtr condition, std::vector<ExprPtr> &out)
     if (condition->kind == ExprKind::Binary && condition->text == "AND") {
         splitInto(std::move(condition->args[0]), out);
         splitInto(std::move(condition->args[1]), out);
-    } else if (condition->kind == ExprKind::Paren && condition->args.size() == 1
-               && condition->args[0]->kind == ExprKind::Binary && condition->args[0]->text == "AND") {
+    } else if (condition->kind == ExprKind::Paren && condition->args.size() == 1 &&
+               condition->args[0]->kind == ExprKind::Binary && condition->args[0]->text == "AND") {
         splitInto(std::move(condition->args[0]), out);
     } else {
         out.push_back(std::move(condition));
@@ -54,8 +54,8 @@ void forEachMarked(Expr &expr, bool underOrOrIn, Visit &&visit)
     checkStackDepth();
     if (expr.kind == ExprKind::Column && expr.outerJoin)
         visit(expr, underOrOrIn);
-    const bool below = underOrOrIn || (expr.kind == ExprKind::Binary && expr.text == "OR")
-        || expr.kind == ExprKind::In;
+    const bool below = underOrOrIn || (expr.kind == ExprKind::Binary && expr.text == "OR") ||
+                       expr.kind == ExprKind::In;
     for (ExprPtr &arg : expr.args)
         if (arg)
             forEachMarked(*arg, below, visit);
@@ -86,7 +86,8 @@ ExprPtr joinConjuncts(std::vector<ExprPtr> conjuncts)
     return result;
 }
 
-void rewriteOuterJoins(Select &select, const std::function<int(std::string_view upperColumn)> &ownerOf)
+void rewriteOuterJoins(Select &select,
+                       const std::function<int(std::string_view upperColumn)> &ownerOf)
 {
     if (!select.where)
         return;
@@ -95,7 +96,7 @@ void rewriteOuterJoins(Select &select, const std::function<int(std::string_view 
         ansiJoins = ansiJoins || !item.join.empty();
 
     const size_t count = select.from.size();
-    std::vector<std::string> keys(count);   // alias, else the table's bare name
+    std::vector<std::string> keys(count); // alias, else the table's bare name
     for (size_t i = 0; i < count; ++i) {
         const FromItem &item = select.from[i];
         if (!item.alias.text.empty())
@@ -127,18 +128,21 @@ void rewriteOuterJoins(Select &select, const std::function<int(std::string_view 
         int target = -1;
         forEachMarked(*term, false, [&](Expr &column, bool underOrOrIn) {
             if (ansiJoins)
-                throw DatabaseError("ORA-25156: old style outer join (+) cannot be used with ANSI joins");
+                throw DatabaseError(
+                    "ORA-25156: old style outer join (+) cannot be used with ANSI joins");
             if (underOrOrIn)
-                throw DatabaseError("ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
+                throw DatabaseError(
+                    "ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
             column.outerJoin = false;
             const int index = indexOf(column);
             if (index < 0)
                 invalidIdentifier(column.chain);
             if (target >= 0 && index != target)
-                throw DatabaseError("ORA-01468: a predicate may reference only one outer-joined table");
+                throw DatabaseError(
+                    "ORA-01468: a predicate may reference only one outer-joined table");
             target = index;
         });
-        if (target < 0) {   // no "(+)": an inner condition
+        if (target < 0) { // no "(+)": an inner condition
             remaining.push_back(std::move(term));
             continue;
         }
@@ -216,8 +220,8 @@ void rewriteOuterJoins(Select &select, const std::function<int(std::string_view 
                 pick = int(i);
         for (size_t i = 0; i < count && pick < 0; ++i)
             if (!placed[i] && isReady(int(i)))
-                pick = int(i);   // an outer table joined to constants only
-        if (pick < 0)   // only outer tables left, each waiting for another
+                pick = int(i); // an outer table joined to constants only
+        if (pick < 0)          // only outer tables left, each waiting for another
             throw DatabaseError("ORA-01416: two tables cannot be outer-joined to each other");
         place(pick);
     }
@@ -232,7 +236,7 @@ void rewriteOuterJoins(Select &select, const std::function<int(std::string_view 
             item.on = joinConjuncts(std::move(onTerms[i]));
         } else {
             item.join.clear();
-            for (ExprPtr &term : onTerms[i])   // nothing to its left: the condition filters
+            for (ExprPtr &term : onTerms[i]) // nothing to its left: the condition filters
                 remaining.push_back(std::move(term));
         }
         rebuilt.push_back(std::move(item));

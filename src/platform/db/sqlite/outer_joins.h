@@ -27,10 +27,11 @@ namespace orven::db::sqlite {
 // refused with its error: "(+)" under OR or IN (ORA-01719), tables
 // outer-joined to each other (ORA-01416), "(+)" beside ANSI joins
 // (ORA-25156), two outer tables in one condition (ORA-01468).
-void rewriteOuterJoins(Select &select, const std::function<int(std::string_view upperColumn)> &ownerOf);
+void rewriteOuterJoins(Select &select,
+                       const std::function<int(std::string_view upperColumn)> &ownerOf);
 
 // Splits a condition into its top-level AND terms (ownership moves out).
 std::vector<ExprPtr> splitConjuncts(ExprPtr condition);
-ExprPtr joinConjuncts(std::vector<ExprPtr> conjuncts);   // null for none
+ExprPtr joinConjuncts(std::vector<ExprPtr> conjuncts); // null for none
 
 } // namespace orven::db::sqlite

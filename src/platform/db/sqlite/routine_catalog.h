@@ -28,7 +28,7 @@ public:
     static std::string mangle(std::string_view qualifiedName);
 
 private:
-    std::map<std::string, std::string> m_byName;   // upper-case chain -> sqlite name
+    std::map<std::string, std::string> m_byName; // upper-case chain -> sqlite name
 };
 
 } // namespace orven::db::sqlite

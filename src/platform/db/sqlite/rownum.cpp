@@ -22,8 +22,8 @@ namespace {
 
 bool isRownum(const Expr &e)
 {
-    return e.kind == ExprKind::Column && e.chain.size() == 1 && !e.chain[0].quoted
-        && sameName(e.chain[0].text, "ROWNUM");
+    return e.kind == ExprKind::Column && e.chain.size() == 1 && !e.chain[0].quoted &&
+           sameName(e.chain[0].text, "ROWNUM");
 }
 
 // ROWNUM anywhere in an expression of this level (subqueries have their own).
@@ -51,16 +51,16 @@ std::string rownumLimit(Expr &term)
     std::string op = term.text;
     Expr *rownum = term.args[0].get();
     Expr *bound = term.args[1].get();
-    if (isRownum(*bound)) {   // n >= ROWNUM
+    if (isRownum(*bound)) { // n >= ROWNUM
         std::swap(rownum, bound);
         op = op == ">=" ? "<=" : op == ">" ? "<" : op == "<=" ? ">=" : op == "<" ? ">" : op;
     }
-    const bool negative
-        = bound->kind == ExprKind::Unary && bound->text == "-" && bound->args[0]->kind == ExprKind::Number;
+    const bool negative = bound->kind == ExprKind::Unary && bound->text == "-" &&
+                          bound->args[0]->kind == ExprKind::Number;
     const bool literal = bound->kind == ExprKind::Number || negative;
     if (!isRownum(*rownum) || !(literal || bound->kind == ExprKind::Param))
         rownumNotOffered("compared with anything but a number or a parameter");
-    if (literal) {   // the LIMIT worked out here
+    if (literal) { // the LIMIT worked out here
         const Expr &number = negative ? *bound->args[0] : *bound;
         const double n = (negative ? -1 : 1) * std::strtod(number.text.c_str(), nullptr);
         long long rows = -1;
@@ -74,7 +74,7 @@ std::string rownumLimit(Expr &term)
             rows = n < 1 ? -1 : 0;
         else if (op == ">=")
             rows = n <= 1 ? -1 : 0;
-        else   // <>: the rows before the n-th, or every row when no row can be the n-th
+        else // <>: the rows before the n-th, or every row when no row can be the n-th
             rows = n >= 1 && n == std::floor(n) ? (long long)n - 1 : -1;
         return std::to_string(rows < -1 ? 0 : (op == "<=" || op == "<") && rows < 0 ? 0 : rows);
     }
@@ -89,8 +89,8 @@ std::string rownumLimit(Expr &term)
         return "CASE WHEN " + n + " < 1 THEN -1 ELSE 0 END";
     if (op == ">=")
         return "CASE WHEN " + n + " <= 1 THEN -1 ELSE 0 END";
-    return "CASE WHEN " + n + " >= 1 AND " + n + " = ora_floor(" + n + ") THEN " + n
-        + " - 1 WHEN " + n + " IS NULL THEN 0 ELSE -1 END";
+    return "CASE WHEN " + n + " >= 1 AND " + n + " = ora_floor(" + n + ") THEN " + n +
+           " - 1 WHEN " + n + " IS NULL THEN 0 ELSE -1 END";
 }
 
 // The LIMIT of a subquery that numbers rows. "OFFSET 0" keeps SQLite from
@@ -111,9 +111,10 @@ std::string takeRownumLimit(Select &s)
             continue;
         }
         const std::string one = rownumLimit(*term);
-        limit = limit.empty() ? one
-                              : "CASE WHEN (" + limit + ") < 0 THEN (" + one + ") WHEN (" + one + ") < 0 THEN ("
-                + limit + ") ELSE min((" + limit + "), (" + one + ")) END";
+        limit = limit.empty()
+                    ? one
+                    : "CASE WHEN (" + limit + ") < 0 THEN (" + one + ") WHEN (" + one +
+                          ") < 0 THEN (" + limit + ") ELSE min((" + limit + "), (" + one + ")) END";
     }
     s.where = joinConjuncts(std::move(kept));
     return limit;
@@ -142,7 +143,8 @@ std::string columnKey(const Expr &column)
 {
     std::string key;
     for (const Name &name : column.chain)
-        key += (key.empty() ? "" : ".") + (name.quoted ? '"' + name.text + '"' : text::upperAscii(name.text));
+        key += (key.empty() ? "" : ".") +
+               (name.quoted ? '"' + name.text + '"' : text::upperAscii(name.text));
     return key;
 }
 
@@ -152,8 +154,8 @@ void takeColumns(ExprPtr &e, Select &rows, std::map<std::string, std::string> &n
 {
     checkStackDepth();
     if (e->kind == ExprKind::Column) {
-        const auto [it, added]
-            = names.emplace(columnKey(*e), "ORA_C" + std::to_string(names.size() + 1));
+        const auto [it, added] =
+            names.emplace(columnKey(*e), "ORA_C" + std::to_string(names.size() + 1));
         auto column = Expr::make(ExprKind::Column);
         column->chain = NameChain{Name{it->second, true}};
         if (added)
@@ -182,11 +184,12 @@ void groupOverLimitedRows(Select &s, std::vector<OrderItem> *orderBy, const std:
     bool subqueries = false;
     forEachClause(s, orderBy, [&](ExprPtr &e, Clause clause) {
         if (clause != Clause::On && clause != Clause::Where)
-            subqueries = subqueries || hasSubquery(*e)
-                || (clause == Clause::SelectList && e->kind == ExprKind::Star);
+            subqueries = subqueries || hasSubquery(*e) ||
+                         (clause == Clause::SelectList && e->kind == ExprKind::Star);
     });
     if (subqueries)
-        rownumNotOffered("beside GROUP BY or aggregate functions over several tables with subqueries");
+        rownumNotOffered(
+            "beside GROUP BY or aggregate functions over several tables with subqueries");
 
     auto inner = std::make_unique<Query>();
     inner->limit = limitedRows(limit);
@@ -195,11 +198,11 @@ void groupOverLimitedRows(Select &s, std::vector<OrderItem> *orderBy, const std:
     rows.where = std::move(s.where);
     for (SelectItem &item : s.items)
         if (item.alias.text.empty() && item.expr->kind == ExprKind::Column)
-            item.alias = item.expr->chain.back();   // named after its column, as before
+            item.alias = item.expr->chain.back(); // named after its column, as before
     auto isAlias = [&](const Expr &key) {
         for (const SelectItem &selected : s.items)
-            if (key.kind == ExprKind::Column && key.chain.size() == 1
-                && nameKey(key.chain[0]) == nameKey(selected.alias))
+            if (key.kind == ExprKind::Column && key.chain.size() == 1 &&
+                nameKey(key.chain[0]) == nameKey(selected.alias))
                 return true;
         return false;
     };
@@ -208,7 +211,7 @@ void groupOverLimitedRows(Select &s, std::vector<OrderItem> *orderBy, const std:
         if (clause != Clause::OrderBy || !isAlias(*e))
             takeColumns(e, rows, names);
     });
-    if (rows.items.empty())   // COUNT(*) alone
+    if (rows.items.empty()) // COUNT(*) alone
         rows.items.push_back(SelectItem{Expr::make(ExprKind::Number, "1"), Name{"ORA_C0", true}});
     inner->selects.push_back(std::move(rows));
     FromItem from;

@@ -15,14 +15,14 @@ struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
 struct Name {
-    std::string text;      // as written (without quotes when quoted)
+    std::string text; // as written (without quotes when quoted)
     bool quoted = false;
 };
-using NameChain = std::vector<Name>;   // A.B.C
+using NameChain = std::vector<Name>; // A.B.C
 
 enum class ExprKind {
-    String,     // text = value
-    Number,     // text = literal as written
+    String, // text = value
+    Number, // text = literal as written
     Null,
     Param,      // text = "?N"
     Column,     // chain; outerJoin when followed by (+)
@@ -45,14 +45,14 @@ enum class ExprKind {
 
 struct OrderItem {
     ExprPtr expr;
-    std::string direction;   // "", "ASC", "DESC"
-    std::string nulls;       // "", "NULLS FIRST", "NULLS LAST"
+    std::string direction; // "", "ASC", "DESC"
+    std::string nulls;     // "", "NULLS FIRST", "NULLS LAST"
 };
 
 struct WindowSpec {
     std::vector<ExprPtr> partitionBy;
     std::vector<OrderItem> orderBy;
-    std::string frame;       // ROWS/RANGE ... as written
+    std::string frame; // ROWS/RANGE ... as written
 };
 
 struct Expr {
@@ -62,12 +62,12 @@ struct Expr {
     std::vector<ExprPtr> args;
     std::unique_ptr<Query> query;
     std::unique_ptr<WindowSpec> over;
-    bool outerJoin = false;    // Column(+)
-    bool negated = false;      // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
-    bool distinct = false;     // COUNT(DISTINCT x)
-    bool hasOperand = false;   // CASE x WHEN ...
+    bool outerJoin = false;  // Column(+)
+    bool negated = false;    // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
+    bool distinct = false;   // COUNT(DISTINCT x)
+    bool hasOperand = false; // CASE x WHEN ...
     bool hasElse = false;
-    int valueType = 0;         // the translator's type of a rewritten scalar subquery
+    int valueType = 0; // the translator's type of a rewritten scalar subquery
     // A call written with keywords instead of commas, upper case as read:
     // CAST's type ("NUMBER"), EXTRACT's field ("YEAR"), TRIM's side and
     // FROM ("LEADING FROM", "FROM", "BOTH"), "LITERAL" for DATE '2024-01-31'.
@@ -97,7 +97,7 @@ inline bool isComparison(const std::string &op)
 
 struct SelectItem {
     ExprPtr expr;
-    Name alias;              // empty text when none
+    Name alias; // empty text when none
     // Where the item stands in the statement's text: an unaliased expression
     // is named after its text, as Oracle names it.
     size_t textBegin = 0;
@@ -105,10 +105,10 @@ struct SelectItem {
 };
 
 struct FromItem {
-    NameChain table;                 // a table or view; empty for a subquery
+    NameChain table; // a table or view; empty for a subquery
     std::unique_ptr<Query> subquery;
     Name alias;
-    std::string join;                // "" (first or comma), else "JOIN", "LEFT JOIN", ...
+    std::string join; // "" (first or comma), else "JOIN", "LEFT JOIN", ...
     ExprPtr on;
     std::vector<Name> usingColumns;
 };
@@ -120,7 +120,7 @@ struct Select {
     ExprPtr where;
     std::vector<ExprPtr> groupBy;
     ExprPtr having;
-    std::unique_ptr<Query> nested;   // a parenthesised branch of a compound query
+    std::unique_ptr<Query> nested; // a parenthesised branch of a compound query
 };
 
 struct CommonTable {
@@ -131,21 +131,22 @@ struct CommonTable {
 
 struct Query {
     std::vector<CommonTable> with;
-    std::vector<Select> selects;         // compound branches
-    std::vector<std::string> operators;  // between branches: "UNION", "UNION ALL", "EXCEPT", "INTERSECT"
+    std::vector<Select> selects; // compound branches
+    std::vector<std::string>
+        operators; // between branches: "UNION", "UNION ALL", "EXCEPT", "INTERSECT"
     std::vector<OrderItem> orderBy;
-    std::string limit;                   // from ROWNUM conditions
+    std::string limit; // from ROWNUM conditions
 };
 
 // DELETE / INSERT / UPDATE
 struct DmlStatement {
-    std::string verb;                 // "DELETE", "INSERT", "UPDATE"
+    std::string verb; // "DELETE", "INSERT", "UPDATE"
     NameChain table;
     Name alias;
-    std::vector<Name> columns;        // INSERT column list
-    std::vector<ExprPtr> values;      // INSERT VALUES
-    std::unique_ptr<Query> query;     // INSERT ... SELECT
-    std::vector<std::pair<Name, ExprPtr>> assignments;   // UPDATE SET
+    std::vector<Name> columns;                         // INSERT column list
+    std::vector<ExprPtr> values;                       // INSERT VALUES
+    std::unique_ptr<Query> query;                      // INSERT ... SELECT
+    std::vector<std::pair<Name, ExprPtr>> assignments; // UPDATE SET
     ExprPtr where;
 };
 

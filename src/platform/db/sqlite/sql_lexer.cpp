@@ -45,12 +45,18 @@ std::vector<Token> tokenize(std::string_view text)
                 ++i;
         } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
             size_t end = text.find("*/", i + 2);
-            i = end == std::string_view::npos ? n : end + 2;   // Oracle ends an open comment at the text's end
+            i = end == std::string_view::npos
+                    ? n
+                    : end + 2; // Oracle ends an open comment at the text's end
         } else if ((c == 'q' || c == 'Q') && i + 2 < n && text[i + 1] == '\'') {
             // q'[text]': the text runs to the closing delimiter and a quote.
             const size_t start = i;
             const char open = text[i + 2];
-            const char close = open == '[' ? ']' : open == '{' ? '}' : open == '(' ? ')' : open == '<' ? '>' : open;
+            const char close = open == '['   ? ']'
+                               : open == '{' ? '}'
+                               : open == '(' ? ')'
+                               : open == '<' ? '>'
+                                             : open;
             if (open == ' ' || open == '\t' || open == '\n' || open == '\r')
                 throw DatabaseError("ORA-00911: invalid character");
             const size_t from = i + 3;
@@ -117,7 +123,8 @@ std::vector<Token> tokenize(std::string_view text)
                 ++i;
             push(TokenKind::Parameter, std::string(text.substr(start, i - start)), start);
         } else {
-            static constexpr std::string_view twoChar[] = {"||", "<>", "!=", "^=", "<=", ">=", "=>"};
+            static constexpr std::string_view twoChar[] = {
+                "||", "<>", "!=", "^=", "<=", ">=", "=>"};
             const size_t start = i;
             std::string symbol;
             for (std::string_view candidate : twoChar)

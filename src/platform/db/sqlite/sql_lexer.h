@@ -13,22 +13,23 @@
 namespace orven::db::sqlite {
 
 enum class TokenKind {
-    Identifier,        // unquoted name or keyword, text as written
-    QuotedIdentifier,  // "Name": text without the quotes
-    String,            // 'text': the value, quotes removed and '' undoubled
+    Identifier,       // unquoted name or keyword, text as written
+    QuotedIdentifier, // "Name": text without the quotes
+    String,           // 'text': the value, quotes removed and '' undoubled
     Number,
-    Parameter,         // ?N as written
-    Symbol,            // operators and punctuation: ( ) , . ; + - * / || = <> != ^= < > <= >=
+    Parameter, // ?N as written
+    Symbol,    // operators and punctuation: ( ) , . ; + - * / || = <> != ^= < > <= >=
     End
 };
 
 struct Token {
     TokenKind kind = TokenKind::End;
     std::string text;
-    size_t offset = 0;     // where the token starts in the statement text
+    size_t offset = 0; // where the token starts in the statement text
 
-    bool isWord(std::string_view upperWord) const;   // unquoted identifier, any case
-    bool isSymbol(std::string_view symbol) const {
+    bool isWord(std::string_view upperWord) const; // unquoted identifier, any case
+    bool isSymbol(std::string_view symbol) const
+    {
         return kind == TokenKind::Symbol && text == symbol;
     }
 };

@@ -17,11 +17,12 @@ constexpr const char *notEnded = "ORA-00933: SQL command not properly ended";
 constexpr const char *fromNotFound = "ORA-00923: FROM keyword not found where expected";
 
 constexpr std::array reservedWords = {
-    "SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "MINUS", "INTERSECT",
-    "EXCEPT", "CONNECT", "START", "FOR", "INTO", "ON", "JOIN", "LEFT", "RIGHT", "INNER",
-    "FULL", "CROSS", "NATURAL", "USING", "WHEN", "THEN", "ELSE", "END", "AND", "OR", "NOT",
-    "IN", "IS", "LIKE", "BETWEEN", "AS", "ASC", "DESC", "NULLS", "OVER", "PARTITION", "BY",
-    "SET", "VALUES", "WITH", "ESCAPE", "DISTINCT", "UNIQUE", "ALL", "CASE", "NULL", "PRIOR"};
+    "SELECT",   "FROM",    "WHERE", "GROUP",     "HAVING", "ORDER", "UNION",   "MINUS", "INTERSECT",
+    "EXCEPT",   "CONNECT", "START", "FOR",       "INTO",   "ON",    "JOIN",    "LEFT",  "RIGHT",
+    "INNER",    "FULL",    "CROSS", "NATURAL",   "USING",  "WHEN",  "THEN",    "ELSE",  "END",
+    "AND",      "OR",      "NOT",   "IN",        "IS",     "LIKE",  "BETWEEN", "AS",    "ASC",
+    "DESC",     "NULLS",   "OVER",  "PARTITION", "BY",     "SET",   "VALUES",  "WITH",  "ESCAPE",
+    "DISTINCT", "UNIQUE",  "ALL",   "CASE",      "NULL",   "PRIOR"};
 
 } // namespace
 
@@ -37,8 +38,8 @@ bool isReservedWord(const Token &token)
 
 void tooDeeplyNested()
 {
-    throw DatabaseError("ORA-03001: unimplemented feature: expressions nested more than "
-                        + std::to_string(maxNestingDepth) + " levels deep");
+    throw DatabaseError("ORA-03001: unimplemented feature: expressions nested more than " +
+                        std::to_string(maxNestingDepth) + " levels deep");
 }
 
 SqlParser::Nesting::Nesting(SqlParser &parser, size_t levels) : m_parser(parser), m_levels(0)
@@ -61,7 +62,8 @@ SqlParser::SqlParser(std::vector<Token> tokens) : m_tokens(std::move(tokens))
         m_tokens.push_back(Token{});
     m_afterParens.resize(m_tokens.size());
     for (size_t i = m_tokens.size(); i-- > 0;)
-        m_afterParens[i] = m_tokens[i].isSymbol("(") && i + 1 < m_tokens.size() ? m_afterParens[i + 1] : i;
+        m_afterParens[i] =
+            m_tokens[i].isSymbol("(") && i + 1 < m_tokens.size() ? m_afterParens[i + 1] : i;
 }
 
 const Token &SqlParser::peek(size_t ahead) const
@@ -136,8 +138,8 @@ Name SqlParser::parseName()
 NameChain SqlParser::parseNameChain()
 {
     NameChain chain{parseName()};
-    while (peek().isSymbol(".") && (peek(1).kind == TokenKind::Identifier
-                                    || peek(1).kind == TokenKind::QuotedIdentifier)) {
+    while (peek().isSymbol(".") &&
+           (peek(1).kind == TokenKind::Identifier || peek(1).kind == TokenKind::QuotedIdentifier)) {
         next();
         chain.push_back(parseName());
     }
@@ -151,8 +153,8 @@ bool SqlParser::parseOptionalAlias(Name &alias, bool allowAs)
         return true;
     }
     const Token &token = peek();
-    if (token.kind == TokenKind::QuotedIdentifier
-        || (token.kind == TokenKind::Identifier && !isReservedWord(token))) {
+    if (token.kind == TokenKind::QuotedIdentifier ||
+        (token.kind == TokenKind::Identifier && !isReservedWord(token))) {
         alias = parseName();
         return true;
     }
@@ -197,7 +199,8 @@ std::unique_ptr<Query> SqlParser::parseQuery()
         expectWord("BY", missingExpression);
         parseOrderBy(query->orderBy);
     }
-    if (acceptWord("FOR")) {   // FOR UPDATE [OF ...] [NOWAIT | WAIT n]: SQLite locks the whole file anyway
+    if (acceptWord(
+            "FOR")) { // FOR UPDATE [OF ...] [NOWAIT | WAIT n]: SQLite locks the whole file anyway
         expectWord("UPDATE", notEnded);
         if (acceptWord("OF")) {
             do
@@ -220,7 +223,8 @@ Select SqlParser::parseSelect()
         return select;
     }
     if (!acceptWord("SELECT"))
-        throw DatabaseError(peek().kind == TokenKind::End ? missingExpression : "ORA-00928: missing SELECT keyword");
+        throw DatabaseError(peek().kind == TokenKind::End ? missingExpression
+                                                          : "ORA-00928: missing SELECT keyword");
     if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
         select.distinct = true;
     else
@@ -236,8 +240,8 @@ Select SqlParser::parseSelect()
         }
         const size_t end = m_pos;
         const ExprKind kind = item.expr->kind;
-        if (kind != ExprKind::Star && !parseOptionalAlias(item.alias, true) && kind != ExprKind::Column
-            && kind != ExprKind::Param) {
+        if (kind != ExprKind::Star && !parseOptionalAlias(item.alias, true) &&
+            kind != ExprKind::Column && kind != ExprKind::Param) {
             item.textBegin = m_tokens[first].offset;
             item.textEnd = m_tokens[end].offset;
         }
@@ -451,14 +455,15 @@ ExprPtr SqlParser::parseComparison()
     ExprPtr left = parseAdditive();
     for (;;) {
         const Token &token = peek();
-        if (token.kind == TokenKind::Symbol
-            && (token.text == "=" || token.text == "<>" || token.text == "!=" || token.text == "^="
-                || token.text == "<" || token.text == ">" || token.text == "<=" || token.text == ">=")) {
+        if (token.kind == TokenKind::Symbol &&
+            (token.text == "=" || token.text == "<>" || token.text == "!=" || token.text == "^=" ||
+             token.text == "<" || token.text == ">" || token.text == "<=" || token.text == ">=")) {
             chain.add();
             std::string op = next().text;
             if (op == "!=" || op == "^=")
                 op = "<>";
-            if ((peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL")) && peek(1).isSymbol("(")) {
+            if ((peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL")) &&
+                peek(1).isSymbol("(")) {
                 auto node = Expr::make(ExprKind::Quantified, op);
                 node->negated = next().isWord("ALL");
                 node->args.push_back(std::move(left));
@@ -491,7 +496,8 @@ ExprPtr SqlParser::parseComparison()
             continue;
         }
         bool negated = false;
-        if (token.isWord("NOT") && (peek(1).isWord("IN") || peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN"))) {
+        if (token.isWord("NOT") &&
+            (peek(1).isWord("IN") || peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN"))) {
             next();
             negated = true;
         }
@@ -578,12 +584,9 @@ ExprPtr SqlParser::parsePrimary()
 {
     const Token &token = peek();
     switch (token.kind) {
-    case TokenKind::Number:
-        return Expr::make(ExprKind::Number, next().text);
-    case TokenKind::String:
-        return Expr::make(ExprKind::String, next().text);
-    case TokenKind::Parameter:
-        return Expr::make(ExprKind::Param, next().text);
+    case TokenKind::Number: return Expr::make(ExprKind::Number, next().text);
+    case TokenKind::String: return Expr::make(ExprKind::String, next().text);
+    case TokenKind::Parameter: return Expr::make(ExprKind::Param, next().text);
     case TokenKind::Symbol:
         if (token.text == "(") {
             next();
@@ -618,7 +621,8 @@ ExprPtr SqlParser::parsePrimary()
             expectSymbol(")", missingParen);
             return node;
         }
-        if (token.isWord("DATE") && peek(1).kind == TokenKind::String) {   // ANSI literal DATE 'YYYY-MM-DD'
+        if (token.isWord("DATE") &&
+            peek(1).kind == TokenKind::String) { // ANSI literal DATE 'YYYY-MM-DD'
             auto node = Expr::make(ExprKind::Call);
             node->chain = NameChain{parseName()};
             node->keyword = "LITERAL";
@@ -640,7 +644,8 @@ ExprPtr SqlParser::parsePrimary()
             }
             chain.push_back(parseName());
         }
-        const bool outerMark = peek().isSymbol("(") && peek(1).isSymbol("+") && peek(2).isSymbol(")");
+        const bool outerMark =
+            peek().isSymbol("(") && peek(1).isSymbol("+") && peek(2).isSymbol(")");
         if (peek().isSymbol("(") && !outerMark)
             return parseCall(std::move(chain));
         auto column = Expr::make(ExprKind::Column);
@@ -653,8 +658,7 @@ ExprPtr SqlParser::parsePrimary()
         }
         return column;
     }
-    case TokenKind::End:
-        break;
+    case TokenKind::End: break;
     }
     throw DatabaseError(missingExpression);
 }
@@ -683,12 +687,13 @@ ExprPtr SqlParser::parseCall(NameChain name)
 {
     auto node = Expr::make(ExprKind::Call);
     node->chain = std::move(name);
-    const std::string upper = node->chain.size() == 1 ? text::upperAscii(node->chain[0].text) : std::string();
+    const std::string upper =
+        node->chain.size() == 1 ? text::upperAscii(node->chain[0].text) : std::string();
     expectSymbol("(", missingExpression);
 
     // Calls written with keywords keep them in node->keyword; the
     // translator's call rewriting gives them their plain form.
-    if (upper == "TRIM") {   // TRIM([LEADING | TRAILING | BOTH] [set] FROM x): args set, x
+    if (upper == "TRIM") { // TRIM([LEADING | TRAILING | BOTH] [set] FROM x): args set, x
         for (const char *side : {"LEADING", "TRAILING", "BOTH"}) {
             if (acceptWord(side)) {
                 node->keyword = side;
@@ -704,20 +709,20 @@ ExprPtr SqlParser::parseCall(NameChain name)
         expectSymbol(")", missingParen);
         return node;
     }
-    if (upper == "EXTRACT") {   // EXTRACT(YEAR FROM d)
+    if (upper == "EXTRACT") { // EXTRACT(YEAR FROM d)
         const Token &field = next();
         node->keyword = text::upperAscii(field.text);
         const std::string &name = node->keyword;
-        if (field.kind != TokenKind::Identifier
-            || (name != "YEAR" && name != "MONTH" && name != "DAY" && name != "HOUR" && name != "MINUTE"
-                && name != "SECOND"))
+        if (field.kind != TokenKind::Identifier ||
+            (name != "YEAR" && name != "MONTH" && name != "DAY" && name != "HOUR" &&
+             name != "MINUTE" && name != "SECOND"))
             throw DatabaseError("ORA-00907: missing right parenthesis");
         expectWord("FROM", missingParen);
         node->args.push_back(parseExpression());
         expectSymbol(")", missingParen);
         return node;
     }
-    if (upper == "CAST") {   // CAST(x AS type[(precision)])
+    if (upper == "CAST") { // CAST(x AS type[(precision)])
         node->args.push_back(parseExpression());
         expectWord("AS", missingExpression);
         node->keyword = text::upperAscii(parseName().text);

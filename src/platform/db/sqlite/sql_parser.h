@@ -15,13 +15,13 @@ class SqlParser {
 public:
     explicit SqlParser(std::vector<Token> tokens);
 
-    std::unique_ptr<Query> parseQuery();       // SELECT ... / WITH ... (compound, ORDER BY)
-    DmlStatement parseDml();                   // DELETE / INSERT / UPDATE
+    std::unique_ptr<Query> parseQuery(); // SELECT ... / WITH ... (compound, ORDER BY)
+    DmlStatement parseDml();             // DELETE / INSERT / UPDATE
     ExprPtr parseExpression();
 
     const Token &peek(size_t ahead = 0) const;
     bool atEnd() const { return peek().kind == TokenKind::End; }
-    void expectEnd();                          // ignores trailing ";"
+    void expectEnd(); // ignores trailing ";"
 
 private:
     const Token &next();
@@ -58,13 +58,14 @@ private:
         Nesting(SqlParser &parser, size_t levels = 1);
         ~Nesting() { m_parser.m_depth -= m_levels; }
         void add(size_t levels = 1);
+
     private:
         SqlParser &m_parser;
         size_t m_levels;
     };
 
     std::vector<Token> m_tokens;
-    std::vector<size_t> m_afterParens;   // per token: the first token after its run of "("
+    std::vector<size_t> m_afterParens; // per token: the first token after its run of "("
     size_t m_pos = 0;
     size_t m_depth = 0;
 };

@@ -24,16 +24,13 @@ int precedence(const Expr &expr)
             return 7;
         if (expr.text == "||")
             return 8;
-        return 4;   // comparisons
-    case ExprKind::Unary:
-        return expr.text == "NOT" ? 3 : 9;
+        return 4; // comparisons
+    case ExprKind::Unary: return expr.text == "NOT" ? 3 : 9;
     case ExprKind::Between:
     case ExprKind::In:
     case ExprKind::Like:
-    case ExprKind::IsNull:
-        return 4;
-    default:
-        return 10;
+    case ExprKind::IsNull: return 4;
+    default: return 10;
     }
 }
 
@@ -43,7 +40,7 @@ public:
 
     void name(const Name &n) { out += printName(n); }
 
-    void names(const std::vector<Name> &list)   // (a, b, c)
+    void names(const std::vector<Name> &list) // (a, b, c)
     {
         out += '(';
         for (size_t i = 0; i < list.size(); ++i) {
@@ -101,20 +98,12 @@ public:
         checkStackDepth();
         const int p = precedence(e);
         switch (e.kind) {
-        case ExprKind::String:
-            out += quoteString(e.text);
-            break;
+        case ExprKind::String: out += quoteString(e.text); break;
         case ExprKind::Number:
         case ExprKind::Param:
-        case ExprKind::Raw:
-            out += e.text;
-            break;
-        case ExprKind::Null:
-            out += "NULL";
-            break;
-        case ExprKind::Column:
-            chain(e.chain);
-            break;
+        case ExprKind::Raw: out += e.text; break;
+        case ExprKind::Null: out += "NULL"; break;
+        case ExprKind::Column: chain(e.chain); break;
         case ExprKind::Star:
             if (!e.chain.empty()) {
                 chain(e.chain);
@@ -123,7 +112,7 @@ public:
             out += '*';
             break;
         case ExprKind::Call:
-            if (e.text.empty())   // as parsed, before the call rewriting
+            if (e.text.empty()) // as parsed, before the call rewriting
                 chain(e.chain);
             else
                 out += e.text;
@@ -232,7 +221,7 @@ public:
             list(e.args);
             out += ')';
             break;
-        case ExprKind::Quantified:   // the translator turns it into EXISTS; printed for messages
+        case ExprKind::Quantified: // the translator turns it into EXISTS; printed for messages
             child(*e.args[0], 5, false);
             out += ' ' + e.text + (e.negated ? " ALL (" : " ANY (");
             if (e.query)
@@ -305,8 +294,7 @@ public:
                 out += '(';
                 query(*item.subquery);
                 out += ')';
-            }
-            else
+            } else
                 chain(item.table);
             if (!item.alias.text.empty()) {
                 out += ' ';
@@ -342,12 +330,12 @@ std::string quoteString(std::string_view value) { return text::quoted(value, '\'
 
 std::string printName(const Name &n)
 {
-    bool plain = !n.quoted && !n.text.empty()
-        && sqlite3_keyword_check(n.text.data(), int(n.text.size())) == 0;
+    bool plain = !n.quoted && !n.text.empty() &&
+                 sqlite3_keyword_check(n.text.data(), int(n.text.size())) == 0;
     if (plain) {
         for (unsigned char c : n.text)
-            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                  || c == '_' || c >= 0x80))
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c >= 0x80))
                 plain = false;
     }
     return plain ? n.text : text::quoted(n.text, '"');

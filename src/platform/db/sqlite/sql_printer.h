@@ -13,6 +13,6 @@ std::string printQuery(const Query &query);
 std::string printExpr(const Expr &expr);
 std::string printDml(const DmlStatement &dml);
 std::string printName(const Name &name);
-std::string quoteString(std::string_view value);   // 'it''s'
+std::string quoteString(std::string_view value); // 'it''s'
 
 } // namespace orven::db::sqlite

@@ -40,7 +40,6 @@ std::function<double()> &clockSource()
     return clock;
 }
 
-
 int oracleCode(const std::string &message)
 {
     if (message.rfind("ORA-", 0) == 0)
@@ -84,10 +83,10 @@ std::string oracleText(const std::string &message)
         return "ORA-00913: too many values";
     if (startsWith("Expression tree is too large"))
         return "ORA-03001: unimplemented feature: expressions nested more than 1000 levels deep";
-    if (startsWith("parser stack overflow"))   // the engine reads a few dozen nested subqueries
+    if (startsWith("parser stack overflow")) // the engine reads a few dozen nested subqueries
         return "ORA-03001: unimplemented feature: subqueries nested too deeply for the embedded "
                "engine";
-    if (startsWith("interrupted"))   // sqlite3_interrupt: the user's cancel
+    if (startsWith("interrupted")) // sqlite3_interrupt: the user's cancel
         return "ORA-01013: user requested cancel of current operation";
     if (startsWith("ambiguous column name"))
         return "ORA-00918: column ambiguously defined";
@@ -143,7 +142,7 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const Value &v)
     }
     case ValueType::Text: {
         const std::string s = v.toText();
-        rc = s.empty() ? sqlite3_bind_null(stmt, index)   // '' is null to Oracle
+        rc = s.empty() ? sqlite3_bind_null(stmt, index) // '' is null to Oracle
                        : sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()),
                                            SQLITE_TRANSIENT);
         break;
@@ -171,15 +170,16 @@ public:
     {
         const std::string file = params.valueOr("SERVER NAME", "");
         if (file.empty())
-            throw DatabaseError("ORA-12162: TNS:net service name is incorrectly specified",
-                                12162);
+            throw DatabaseError("ORA-12162: TNS:net service name is incorrectly specified", 12162);
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                           (file == ":memory:" ? SQLITE_OPEN_CREATE : 0);
         sqlite3 *db = nullptr;
         if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier "
-                                "specified (" + file + ")", 12154);
+                                "specified (" +
+                                    file + ")",
+                                12154);
         }
         m_session.db = db;
         m_columnsOf = schemaColumns(db);
@@ -190,10 +190,13 @@ public:
         sqlite3_busy_timeout(db, 5000);
         // A long statement lets the program keep its screen alive (and
         // offer a cancel, which interrupts the connection).
-        sqlite3_progress_handler(db, kProgressSteps, [](void *) {
-            statementWaiting();
-            return 0;
-        }, nullptr);
+        sqlite3_progress_handler(
+            db, kProgressSteps,
+            [](void *) {
+                statementWaiting();
+                return 0;
+            },
+            nullptr);
         // A double-quoted name that matches no column is an error, as on
         // Oracle, and never a string (SQLite's compatibility default).
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -221,7 +224,8 @@ public:
              "CREATE TEMP TRIGGER IF NOT EXISTS \"ORVEN.CLAUSULA_IN_TIPOS\" AFTER INSERT ON "
              "\"ORVEN.CLAUSULA_IN\" WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text' "
              "BEGIN UPDATE \"ORVEN.CLAUSULA_IN\" SET "
-             "NUMERO = CASE WHEN typeof(NUMERO) = 'text' THEN ora_to_number(NUMERO) ELSE NUMERO END, "
+             "NUMERO = CASE WHEN typeof(NUMERO) = 'text' THEN ora_to_number(NUMERO) ELSE NUMERO "
+             "END, "
              "DATA = CASE WHEN typeof(DATA) = 'text' THEN "
              "ora_to_date(DATA, 'DD/MM/YYYY HH24:MI:SS') ELSE DATA END "
              "WHERE rowid = NEW.rowid; END;");
@@ -230,7 +234,7 @@ public:
     ~SqliteConnection() override
     {
         for (auto &[text, stmt] : m_statements)
-            sqlite3_finalize(stmt);   // null while a cursor has it: that cursor is gone by now
+            sqlite3_finalize(stmt); // null while a cursor has it: that cursor is gone by now
         m_statements.clear();
         m_session.extensionState.reset();
         sqlite3_close_v2(m_session.db);
@@ -286,7 +290,8 @@ private:
         }
     }
 
-    const Translation &cachedTranslation(const std::string &driverText, const TranslationChoice &choice)
+    const Translation &cachedTranslation(const std::string &driverText,
+                                         const TranslationChoice &choice)
     {
         std::string key = driverText + choice.key;
         auto it = m_translations.find(key);
@@ -305,7 +310,8 @@ private:
     class Checkout {
     public:
         Checkout(SqliteConnection &owner, const std::string &sql)
-            : m_owner(&owner), m_sql(sql), m_stmt(owner.takeStatement(sql)) {}
+            : m_owner(&owner), m_sql(sql), m_stmt(owner.takeStatement(sql))
+        {}
         ~Checkout() { m_owner->giveBack(m_sql, m_stmt); }
         Checkout(const Checkout &) = delete;
         Checkout &operator=(const Checkout &) = delete;
@@ -422,7 +428,7 @@ private:
         sqlite3_clear_bindings(stmt);
         sqlite3_stmt *&slot = m_statements[sql];
         if (slot)
-            sqlite3_finalize(stmt);   // a second one, prepared while the first was out
+            sqlite3_finalize(stmt); // a second one, prepared while the first was out
         else
             slot = stmt;
     }
@@ -481,14 +487,15 @@ ColumnsOf schemaColumns(sqlite3 *db)
     return [db](const std::string &table) {
         std::vector<SchemaColumn> columns;
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt, nullptr)
-            != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt,
+                               nullptr) != SQLITE_OK)
             return columns;
         sqlite3_bind_text(stmt, 1, table.data(), int(table.size()), SQLITE_TRANSIENT);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
             columns.push_back(SchemaColumn{
-                upperAscii(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), type ? type : ""});
+                upperAscii(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))),
+                type ? type : ""});
         }
         sqlite3_finalize(stmt);
         return columns;

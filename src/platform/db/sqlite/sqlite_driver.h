@@ -19,16 +19,16 @@ namespace orven::db::sqlite {
 // What the SQL functions of one connection can see of their session.
 struct Session {
     sqlite3 *db = nullptr;
-    std::string user;                  // upper case, from "USER NAME"; what USER returns
-    ParameterList params;              // the connection's parameters
+    std::string user;     // upper case, from "USER NAME"; what USER returns
+    ParameterList params; // the connection's parameters
     RoutineCatalog catalog;
-    std::shared_ptr<void> extensionState;   // owned by the extensions (e.g. the current company)
+    std::shared_ptr<void> extensionState; // owned by the extensions (e.g. the current company)
 };
 
 // An extension runs on every new connection, after Oracle's functions are
 // registered: it creates its functions and adds their names to the catalog.
 using Extension = std::function<void(Session &session)>;
-void installExtension(const std::string &name, Extension extension);   // same name replaces
+void installExtension(const std::string &name, Extension extension); // same name replaces
 
 // The clock behind SYSDATE, in days since 1899-12-30 (local time). Tests
 // set a fixed clock; null restores the machine's clock.

@@ -20,8 +20,8 @@ namespace {
 constexpr size_t assumedStackSize = 512 * 1024;
 
 struct ThreadStack {
-    uintptr_t base = 0;        // highest address: the stack grows down from it
-    size_t allowance = 0;      // bytes below the base the adapter may reach
+    uintptr_t base = 0;   // highest address: the stack grows down from it
+    size_t allowance = 0; // bytes below the base the adapter may reach
 };
 
 ThreadStack readThreadStack()
@@ -63,9 +63,6 @@ void checkStackDepth()
                             "for the stack of this thread");
 }
 
-size_t stackDepthAllowance()
-{
-    return threadStack().allowance;
-}
+size_t stackDepthAllowance() { return threadStack().allowance; }
 
 } // namespace orven::db::sqlite

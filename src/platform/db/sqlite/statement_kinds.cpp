@@ -6,19 +6,16 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/names.h"
-#include "platform/db/sqlite/translator.h"
 #include "platform/db/sqlite/sql_lexer.h"
 #include "platform/db/sqlite/sql_parser.h"
 #include "platform/db/sqlite/sql_printer.h"
+#include "platform/db/sqlite/translator.h"
 
 #include <cctype>
 
 namespace orven::db::sqlite {
 
-void invalidStatement()
-{
-    throw DatabaseError("ORA-00900: invalid SQL statement");
-}
+void invalidStatement() { throw DatabaseError("ORA-00900: invalid SQL statement"); }
 
 namespace {
 
@@ -104,7 +101,7 @@ std::string translateSimpleStatement(std::vector<Token> tokens, Translator &tran
         return printDml(statement);
     }
     if (first.isWord("SELECT") || first.isWord("WITH"))
-        invalidStatement();   // a SELECT inside a block needs INTO: not offered
+        invalidStatement(); // a SELECT inside a block needs INTO: not offered
     ExprPtr call = parser.parseExpression();
     parser.expectEnd();
     return translator.procedureCall(std::move(call));
@@ -113,12 +110,12 @@ std::string translateSimpleStatement(std::vector<Token> tokens, Translator &tran
 // BEGIN stmt; stmt; END; -> one statement each.
 void translateBlock(const std::vector<Token> &tokens, Translator &translator, Translation &out)
 {
-    size_t end = tokens.size() - 1;   // the End token
+    size_t end = tokens.size() - 1; // the End token
     while (end > 0 && tokens[end - 1].isSymbol(";"))
         --end;
-    if (end > 0 && tokens[end - 1].kind == TokenKind::Identifier && !tokens[end - 1].isWord("END")
-        && end > 1 && tokens[end - 2].isWord("END"))
-        --end;   // END block_name;
+    if (end > 0 && tokens[end - 1].kind == TokenKind::Identifier &&
+        !tokens[end - 1].isWord("END") && end > 1 && tokens[end - 2].isWord("END"))
+        --end; // END block_name;
     if (end == 0 || !tokens[end - 1].isWord("END"))
         throw DatabaseError(
             "ORA-06550: line 1, column 1:\nPLS-00103: Encountered the symbol \"end-of-file\"");
@@ -140,12 +137,11 @@ void translateBlock(const std::vector<Token> &tokens, Translator &translator, Tr
         }
         const bool nullStatement = i == start + 1 && tokens[start].isWord("NULL");
         if (i > start && !nullStatement)
-            out.statements.push_back(
-                translateSimpleStatement(slice(tokens, start, i), translator));
+            out.statements.push_back(translateSimpleStatement(slice(tokens, start, i), translator));
         start = i + 1;
     }
     if (out.statements.empty())
-        out.statements.push_back("SELECT NULL WHERE 0");   // BEGIN NULL; END;
+        out.statements.push_back("SELECT NULL WHERE 0"); // BEGIN NULL; END;
 }
 
 // Schema DDL and transaction control pass through; a schema-qualified name
@@ -153,9 +149,9 @@ void translateBlock(const std::vector<Token> &tokens, Translator &translator, Tr
 // name, and the query of CREATE [OR REPLACE] VIEW is translated like any query.
 bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Translation &out)
 {
-    static constexpr const char *verbs[]
-        = {"CREATE",  "DROP",   "ALTER",   "COMMIT", "ROLLBACK", "SAVEPOINT",
-           "RELEASE", "PRAGMA", "ANALYZE", "VACUUM", "REINDEX"};
+    static constexpr const char *verbs[] = {"CREATE",   "DROP",      "ALTER",   "COMMIT",
+                                            "ROLLBACK", "SAVEPOINT", "RELEASE", "PRAGMA",
+                                            "ANALYZE",  "VACUUM",    "REINDEX"};
     bool ddl = false;
     for (const char *verb : verbs)
         ddl = ddl || tokens.front().isWord(verb);
@@ -170,25 +166,25 @@ bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Tran
     std::string viewName;
     for (size_t i = 0; i < end; ++i) {
         const Token &t = tokens[i];
-        if (t.isWord("OR") && i + 1 < end && tokens[i + 1].isWord("REPLACE") && i + 2 < end
-            && tokens[i + 2].isWord("VIEW") && tokens.front().isWord("CREATE")) {
+        if (t.isWord("OR") && i + 1 < end && tokens[i + 1].isWord("REPLACE") && i + 2 < end &&
+            tokens[i + 2].isWord("VIEW") && tokens.front().isWord("CREATE")) {
             replaceView = true;
             ++i;
             continue;
         }
-        const bool isName
-            = t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier;
-        const bool afterObjectWord = i > 0
-            && (tokens[i - 1].isWord("TABLE") || tokens[i - 1].isWord("VIEW")
-                || tokens[i - 1].isWord("INDEX") || tokens[i - 1].isWord("ON")
-                || tokens[i - 1].isWord("EXISTS") || tokens[i - 1].isWord("REFERENCES"));
+        const bool isName =
+            t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier;
+        const bool afterObjectWord =
+            i > 0 && (tokens[i - 1].isWord("TABLE") || tokens[i - 1].isWord("VIEW") ||
+                      tokens[i - 1].isWord("INDEX") || tokens[i - 1].isWord("ON") ||
+                      tokens[i - 1].isWord("EXISTS") || tokens[i - 1].isWord("REFERENCES"));
         if (!text.empty())
             text += ' ';
         if (isName && afterObjectWord) {
             NameChain chain{Name{t.text, t.kind == TokenKind::QuotedIdentifier}};
-            while (i + 2 < end && tokens[i + 1].isSymbol(".")
-                   && (tokens[i + 2].kind == TokenKind::Identifier
-                       || tokens[i + 2].kind == TokenKind::QuotedIdentifier)) {
+            while (i + 2 < end && tokens[i + 1].isSymbol(".") &&
+                   (tokens[i + 2].kind == TokenKind::Identifier ||
+                    tokens[i + 2].kind == TokenKind::QuotedIdentifier)) {
                 chain.push_back(
                     Name{tokens[i + 2].text, tokens[i + 2].kind == TokenKind::QuotedIdentifier});
                 i += 2;
@@ -199,7 +195,7 @@ bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Tran
                 viewName = printName(name);
             continue;
         }
-        if (t.isWord("AS") && !viewName.empty() && i + 1 < end) {   // the view's query
+        if (t.isWord("AS") && !viewName.empty() && i + 1 < end) { // the view's query
             SqlParser parser(slice(tokens, i + 1, end));
             std::unique_ptr<Query> query = parser.parseQuery();
             parser.expectEnd();
@@ -208,14 +204,9 @@ bool translateDdl(const std::vector<Token> &tokens, Translator &translator, Tran
             break;
         }
         switch (t.kind) {
-        case TokenKind::String:
-            text += quoteString(t.text);
-            break;
-        case TokenKind::QuotedIdentifier:
-            text += printName(Name{t.text, true});
-            break;
-        default:
-            text += t.text;
+        case TokenKind::String: text += quoteString(t.text); break;
+        case TokenKind::QuotedIdentifier: text += printName(Name{t.text, true}); break;
+        default: text += t.text;
         }
     }
     if (replaceView)

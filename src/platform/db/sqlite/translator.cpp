@@ -48,8 +48,8 @@ void checkQuotedName(const Expr &column, const Scope &scope)
     const Name &last = column.chain.back();
     if (!last.quoted)
         return;
-    const std::string qualifier
-        = column.chain.size() >= 2 ? nameKey(column.chain[column.chain.size() - 2]) : "";
+    const std::string qualifier =
+        column.chain.size() >= 2 ? nameKey(column.chain[column.chain.size() - 2]) : "";
     bool exact = false;
     bool otherCase = false;
     for (const Source &source : scope) {
@@ -74,7 +74,6 @@ std::unique_ptr<Query> dualQuery()
     query->selects.push_back(std::move(select));
     return query;
 }
-
 
 // An aggregate of aggregates over a grouped level is Oracle's aggregate
 // over the level's groups: "SELECT MAX(COUNT(*)) FROM T GROUP BY X" becomes
@@ -141,8 +140,7 @@ Translator::Translator(const RoutineCatalog &catalog, std::string_view text,
                        const std::map<int, Value> &knownParams)
     : m_catalog(catalog), m_text(text), m_columnsOf(columnsOf), m_textCompared(numericParams),
       m_calls(*this, catalog, knownParams, m_textCompared)
-{
-}
+{}
 
 // ----- queries -----------------------------------------------------------
 
@@ -177,7 +175,7 @@ QueryShape Translator::query(Query &q, bool namesVisible)
     checkOrderPositions(q.orderBy, result);
     // ORDER BY of a single query may name its tables; of a compound, only result columns.
     const Scope &orderScope = q.selects.size() == 1 ? firstScope : Scope();
-    const bool foldOutside = m_calls.foldDecodes(false);   // a literal there reads as a position
+    const bool foldOutside = m_calls.foldDecodes(false); // a literal there reads as a position
     for (OrderItem &item : q.orderBy) {
         rewrite(item.expr, orderScope);
         hoistSessionValues(item.expr);
@@ -202,10 +200,11 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
         return query(*s.nested, namesVisible);
 
     auto isDual = [](const FromItem &item) {
-        return item.table.size() == 1 && !item.table[0].quoted && sameName(item.table[0].text, "DUAL");
+        return item.table.size() == 1 && !item.table[0].quoted &&
+               sameName(item.table[0].text, "DUAL");
     };
     if (s.from.size() == 1 && isDual(s.from[0]) && s.from[0].alias.text.empty())
-        s.from.clear();   // SELECT ... FROM DUAL: SQLite needs no FROM
+        s.from.clear(); // SELECT ... FROM DUAL: SQLite needs no FROM
     for (FromItem &item : s.from) {
         Source source;
         if (item.subquery) {
@@ -289,10 +288,11 @@ QueryShape Translator::select(Select &s, Scope &scope, bool namesVisible)
             continue;
         }
         if (!item.alias.quoted)
-            item.alias.text = text::upperAscii(item.alias.text);   // Oracle's column names are upper case
+            item.alias.text =
+                text::upperAscii(item.alias.text); // Oracle's column names are upper case
         // An unquoted column written in lower case is named in upper case too.
-        if (item.alias.text.empty() && e.kind == ExprKind::Column && !e.chain.empty()
-            && !e.chain.back().quoted && text::upperAscii(e.chain.back().text) != e.chain.back().text)
+        if (item.alias.text.empty() && e.kind == ExprKind::Column && !e.chain.empty() &&
+            !e.chain.back().quoted && text::upperAscii(e.chain.back().text) != e.chain.back().text)
             item.alias = Name{text::upperAscii(e.chain.back().text), false};
         if (namesVisible && item.alias.text.empty() && item.textEnd > item.textBegin)
             item.alias = Name{heading(item), true};
@@ -342,18 +342,14 @@ std::string Translator::heading(const SelectItem &item) const
 {
     constexpr size_t longest = 4000;
     std::string out;
-    for (const Token &token : tokenize(m_text.substr(item.textBegin, item.textEnd - item.textBegin))) {
+    for (const Token &token :
+         tokenize(m_text.substr(item.textBegin, item.textEnd - item.textBegin))) {
         if (out.size() >= longest)
             break;
         switch (token.kind) {
-        case TokenKind::String:
-            out += '\'' + token.text + '\'';
-            break;
-        case TokenKind::QuotedIdentifier:
-            out += token.text;
-            break;
-        default:
-            out += text::upperAscii(token.text);
+        case TokenKind::String: out += '\'' + token.text + '\''; break;
+        case TokenKind::QuotedIdentifier: out += token.text; break;
+        default: out += text::upperAscii(token.text);
         }
     }
     return out;
@@ -367,7 +363,7 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
     switch (e->kind) {
     case ExprKind::String:
         if (e->text.empty())
-            e = Expr::make(ExprKind::Null);   // Oracle: '' is NULL
+            e = Expr::make(ExprKind::Null); // Oracle: '' is NULL
         return;
     case ExprKind::Column:
         checkQuotedName(*e, scope);
@@ -377,15 +373,9 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
         if (e->chain.size() >= 2)
             e->chain.erase(e->chain.begin(), e->chain.end() - 1);
         return;
-    case ExprKind::Call:
-        m_calls.call(e, scope);
-        return;
-    case ExprKind::Quantified:
-        quantified(e, scope);
-        return;
-    case ExprKind::In:
-        checkInList(*e);
-        break;
+    case ExprKind::Call: m_calls.call(e, scope); return;
+    case ExprKind::Quantified: quantified(e, scope); return;
+    case ExprKind::In: checkInList(*e); break;
     case ExprKind::Binary:
         if (e->text == "||") {
             m_calls.concat(e, scope);
@@ -397,12 +387,11 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
             divideAsOracle(*e, scope);
             return;
         }
-        if (isComparison(e->text) && e->args[0]->kind == ExprKind::String
-            && e->args[1]->kind == ExprKind::String)
+        if (isComparison(e->text) && e->args[0]->kind == ExprKind::String &&
+            e->args[1]->kind == ExprKind::String)
             blankPaddedLiterals(*e);
         break;
-    default:
-        break;
+    default: break;
     }
     for (ExprPtr &arg : e->args)
         if (arg)
@@ -417,8 +406,7 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
         for (ExprPtr &operand : e->args)
             numberOperand(operand, scope);
         e->valueType = int(typeOf(*e, scope));
-    }
-    else if (e->kind == ExprKind::Unary && e->text != "NOT")
+    } else if (e->kind == ExprKind::Unary && e->text != "NOT")
         numberOperand(e->args[0], scope);
     if (e->query) {
         const QueryShape shape = query(*e->query, false);
@@ -436,7 +424,7 @@ void Translator::rewrite(ExprPtr &e, const Scope &scope)
 void Translator::quantified(ExprPtr &e, const Scope &scope)
 {
     std::unique_ptr<Query> values = std::move(e->query);
-    if (!values) {   // a list: one SELECT per value, UNION ALL
+    if (!values) { // a list: one SELECT per value, UNION ALL
         values = std::make_unique<Query>();
         for (size_t i = 1; i < e->args.size(); ++i) {
             Select row;
@@ -445,7 +433,8 @@ void Translator::quantified(ExprPtr &e, const Scope &scope)
                 values->operators.push_back("UNION ALL");
             values->selects.push_back(std::move(row));
         }
-    } else if (!values->selects.empty() && !values->selects[0].nested && !values->selects[0].items.empty()) {
+    } else if (!values->selects.empty() && !values->selects[0].nested &&
+               !values->selects[0].items.empty()) {
         values->selects[0].items[0].alias = Name{"ORA_VALUE", true};
     }
     auto column = Expr::make(ExprKind::Column);
@@ -513,7 +502,7 @@ void Translator::refuseAliasesInWhere(const Select &s, const Scope &scope)
 {
     if (!s.where || !m_columnsOf)
         return;
-    for (const Source &source : scope)   // columns not all known: no verdict
+    for (const Source &source : scope) // columns not all known: no verdict
         if ((!source.isTable && !source.shape.complete) || (source.isTable && !source.typed))
             return;
     std::set<std::string> aliases;
@@ -526,8 +515,8 @@ void Translator::refuseAliasesInWhere(const Select &s, const Scope &scope)
     while (!pending.empty()) {
         const Expr &e = *pending.back();
         pending.pop_back();
-        if (e.kind == ExprKind::Column && e.chain.size() == 1 && aliases.count(nameKey(e.chain[0]))
-            && ownerOf(nameKey(e.chain[0]), scope) == -1)
+        if (e.kind == ExprKind::Column && e.chain.size() == 1 &&
+            aliases.count(nameKey(e.chain[0])) && ownerOf(nameKey(e.chain[0]), scope) == -1)
             invalidIdentifier(e.chain);
         for (const ExprPtr &arg : e.args)
             if (arg)
@@ -573,19 +562,19 @@ void Translator::singleRow(Expr &subquery)
 
 void Translator::rewriteColumn(ExprPtr &e)
 {
-    if (e->outerJoin)   // "(+)" outside a WHERE condition
+    if (e->outerJoin) // "(+)" outside a WHERE condition
         throw DatabaseError("ORA-30563: outer join operator (+) is not allowed here");
     NameChain &chain = e->chain;
     if (chain.size() == 1) {
         if (chain[0].quoted)
             return;
         const std::string upper = text::upperAscii(chain[0].text);
-        if (upper == "SYSDATE" || upper == "SYSTIMESTAMP" || upper == "CURRENT_DATE"
-            || upper == "CURRENT_TIMESTAMP")
+        if (upper == "SYSDATE" || upper == "SYSTIMESTAMP" || upper == "CURRENT_DATE" ||
+            upper == "CURRENT_TIMESTAMP")
             e = makeCall("ora_sysdate");
         else if (upper == "USER")
             e = makeCall("ora_user");
-        else if (upper == "ROWNUM") {   // in the select list (see extractRownum)
+        else if (upper == "ROWNUM") { // in the select list (see extractRownum)
             e = makeCall("row_number");
             e->over = std::make_unique<WindowSpec>();
         } else if (upper == "LEVEL")
@@ -596,7 +585,7 @@ void Translator::rewriteColumn(ExprPtr &e)
         e = makeCall(*routine);
         return;
     }
-    if (chain.size() > 2)   // SCHEMA.TABLE.COLUMN: the table carries its bare name as alias
+    if (chain.size() > 2) // SCHEMA.TABLE.COLUMN: the table carries its bare name as alias
         chain.erase(chain.begin(), chain.end() - 2);
 }
 
@@ -630,8 +619,8 @@ std::string Translator::procedureCall(ExprPtr call)
     const std::string name = joinChain(call->chain);
     auto routine = m_catalog.resolve(name);
     if (!routine)
-        throw DatabaseError("ORA-06550: line 1, column 7:\nPLS-00201: identifier '" + text::upperAscii(name)
-                            + "' must be declared");
+        throw DatabaseError("ORA-06550: line 1, column 7:\nPLS-00201: identifier '" +
+                            text::upperAscii(name) + "' must be declared");
     auto node = makeCall(*routine, std::move(call->args));
     const Scope scope;
     for (ExprPtr &arg : node->args)

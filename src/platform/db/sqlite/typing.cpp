@@ -32,8 +32,8 @@ bool looksLikeDateColumn(std::string_view upperName)
 const ColumnShape *resolveColumn(const Expr &column, const Scope &scope)
 {
     const std::string name = nameKey(column.chain.back());
-    const std::string qualifier
-        = column.chain.size() >= 2 ? nameKey(column.chain[column.chain.size() - 2]) : "";
+    const std::string qualifier =
+        column.chain.size() >= 2 ? nameKey(column.chain[column.chain.size() - 2]) : "";
     for (const Source &source : scope) {
         if (!qualifier.empty() && source.alias != qualifier)
             continue;
@@ -56,20 +56,17 @@ ValueType typeOf(const Expr &e, const Scope &scope)
         return ValueType::Unknown;
     };
     switch (e.kind) {
-    case ExprKind::String:
-        return ValueType::Text;
-    case ExprKind::Number:
-        return ValueType::Number;
+    case ExprKind::String: return ValueType::Text;
+    case ExprKind::Number: return ValueType::Number;
     case ExprKind::Column: {
         if (const ColumnShape *inner = resolveColumn(e, scope))
             return inner->type;
         return looksLikeDateColumn(text::upperAscii(e.chain.back().text)) ? ValueType::Date
-                                                                 : ValueType::Unknown;
+                                                                          : ValueType::Unknown;
     }
     case ExprKind::Paren:
         return e.args.size() == 1 ? typeOf(*e.args[0], scope) : ValueType::Unknown;
-    case ExprKind::Subquery:
-        return ValueType(e.valueType);
+    case ExprKind::Subquery: return ValueType(e.valueType);
     case ExprKind::Case: {
         const size_t start = e.hasOperand ? 2 : 1;
         ValueType t = firstKnown(start, 2, e.args.size() - (e.hasElse ? 1 : 0));
@@ -77,13 +74,12 @@ ValueType typeOf(const Expr &e, const Scope &scope)
             t = typeOf(*e.args.back(), scope);
         return t;
     }
-    case ExprKind::Unary:
-        return e.text == "NOT" ? ValueType::Number : typeOf(*e.args[0], scope);
+    case ExprKind::Unary: return e.text == "NOT" ? ValueType::Number : typeOf(*e.args[0], scope);
     case ExprKind::Binary: {
-        if (e.valueType)   // remembered by the translator (long chains)
+        if (e.valueType) // remembered by the translator (long chains)
             return ValueType(e.valueType);
         if (e.text != "+" && e.text != "-")
-            return ValueType::Number;   // arithmetic and truth values
+            return ValueType::Number; // arithmetic and truth values
         const ValueType left = typeOf(*e.args[0], scope);
         const ValueType right = typeOf(*e.args[1], scope);
         if (e.text == "+")
@@ -92,26 +88,22 @@ ValueType typeOf(const Expr &e, const Scope &scope)
         if (left != ValueType::Date)
             return ValueType::Number;
         if (right == ValueType::Date)
-            return ValueType::Number;   // days between two dates
+            return ValueType::Number; // days between two dates
         if (right == ValueType::Number || e.args[1]->kind == ExprKind::Param)
             return ValueType::Date;
         return ValueType::Unknown;
     }
     case ExprKind::Call: {
-        if (e.text == "CAST")   // CAST(x AS REAL) holds a date (see the call rewriting)
+        if (e.text == "CAST") // CAST(x AS REAL) holds a date (see the call rewriting)
             return e.chain.back().text == "REAL" ? ValueType::Date : ValueType::Unknown;
         const Builtin *builtin = emittedBuiltin(e.text);
         if (!builtin)
             return ValueType::Unknown;
         switch (builtin->result) {
-        case Result::Number:
-            return ValueType::Number;
-        case Result::Text:
-            return ValueType::Text;
-        case Result::Date:
-            return ValueType::Date;
-        case Result::FirstKnown:
-            return firstKnown(0, 1, e.args.size());
+        case Result::Number: return ValueType::Number;
+        case Result::Text: return ValueType::Text;
+        case Result::Date: return ValueType::Date;
+        case Result::FirstKnown: return firstKnown(0, 1, e.args.size());
         case Result::FirstArgument:
             return e.args.empty() ? ValueType::Unknown : typeOf(*e.args[0], scope);
         case Result::DateOrNumber: {
@@ -119,14 +111,13 @@ ValueType typeOf(const Expr &e, const Scope &scope)
                 return ValueType::Date;
             const ValueType t = e.args.empty() ? ValueType::Unknown : typeOf(*e.args[0], scope);
             return e.args.size() == 1 && (t == ValueType::Date || t == ValueType::Unknown)
-                ? t
-                : ValueType::Number;
+                       ? t
+                       : ValueType::Number;
         }
         }
         return ValueType::Unknown;
     }
-    default:
-        return ValueType::Unknown;
+    default: return ValueType::Unknown;
     }
 }
 

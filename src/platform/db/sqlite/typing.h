@@ -20,27 +20,27 @@ namespace orven::db::sqlite {
 enum class ValueType { Unknown, Number, Text, Date };
 
 struct ColumnShape {
-    std::string name;   // upper case unless quoted
+    std::string name; // upper case unless quoted
     ValueType type = ValueType::Unknown;
-    bool date = false;  // what Translation::dateColumns reports
+    bool date = false; // what Translation::dateColumns reports
 };
 
 struct QueryShape {
     std::vector<ColumnShape> columns;
-    bool complete = true;   // false after a "*" over a table
+    bool complete = true; // false after a "*" over a table
 };
 
 // One FROM item of a query level, as expressions of that level see it.
 struct Source {
-    std::string alias;      // upper case
+    std::string alias; // upper case
     bool isTable = true;
-    std::string table;      // tables: the name as the embedded database spells it
-    bool typed = false;     // tables: shape holds the schema's columns
-    QueryShape shape;       // subqueries only
+    std::string table;  // tables: the name as the embedded database spells it
+    bool typed = false; // tables: shape holds the schema's columns
+    QueryShape shape;   // subqueries only
 };
 using Scope = std::vector<Source>;
 
-ValueType declaredValueType(std::string_view declaredType);   // "VARCHAR2(10)" -> Text
+ValueType declaredValueType(std::string_view declaredType); // "VARCHAR2(10)" -> Text
 bool looksLikeDateColumn(std::string_view upperName);
 const ColumnShape *resolveColumn(const Expr &column, const Scope &scope);
 // Expressions already rewritten (ora_* calls); a scalar subquery's type is

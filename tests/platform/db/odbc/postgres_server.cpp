@@ -135,8 +135,8 @@ void PostgresServer::startOrExplain()
         }
     }
     const std::string initdb = shellQuote(m_bin + "/initdb") + " -D " +
-                               shellQuote(m_folder + "/data") + " -U " + kAdmin + " --pwfile=" +
-                               shellQuote(m_folder + "/pw") +
+                               shellQuote(m_folder + "/data") + " -U " + kAdmin +
+                               " --pwfile=" + shellQuote(m_folder + "/pw") +
                                " -A scram-sha-256 -E UTF8 --locale=C --no-sync > " +
                                shellQuote(m_folder + "/initdb.log") + " 2>&1";
     if (asServerUser(initdb) != 0) {
@@ -206,8 +206,8 @@ pid_t PostgresServer::postmasterPid() const
 std::string PostgresServer::connectionString(const std::string &user,
                                              const std::string &password) const
 {
-    std::string text = "DRIVER=" + m_driver + ";Server=127.0.0.1;Port=" +
-                       std::to_string(m_port) + ";Database=postgres";
+    std::string text = "DRIVER=" + m_driver + ";Server=127.0.0.1;Port=" + std::to_string(m_port) +
+                       ";Database=postgres";
     if (!user.empty())
         text += ";" + db::odbc::formatAttribute("UID", user);
     if (!password.empty())

@@ -56,11 +56,10 @@ SqliteOdbcSource::SqliteOdbcSource()
     m_folder = pattern;
     m_dsnDatabase = m_folder + "/dsn.db";
     std::ofstream(m_folder + "/odbcinst.ini")
-        << "[" << kDriverName << "]\nDescription=SQLite3 for the tests\nDriver="
-        << m_driverLibrary << "\n";
-    std::ofstream(m_folder + "/odbc.ini")
-        << "[" << kDsnName << "]\nDriver=" << kDriverName << "\nDatabase=" << m_dsnDatabase
+        << "[" << kDriverName << "]\nDescription=SQLite3 for the tests\nDriver=" << m_driverLibrary
         << "\n";
+    std::ofstream(m_folder + "/odbc.ini")
+        << "[" << kDsnName << "]\nDriver=" << kDriverName << "\nDatabase=" << m_dsnDatabase << "\n";
     // The manager reads the system files from ODBCSYSINI and the user's from ODBCINI.
     setenv("ODBCSYSINI", m_folder.c_str(), 1);
     setenv("ODBCINSTINI", "odbcinst.ini", 1);

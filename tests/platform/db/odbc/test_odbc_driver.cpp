@@ -15,9 +15,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <cstdlib>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -28,10 +28,10 @@ namespace {
 
 ParameterList odbcParams(const std::string &file)
 {
-    return ParameterList({"DRIVER NAME=ODBC",
-                          "ODBC CONNECTION STRING=" +
-                              SqliteOdbcSource::instance().connectionString(file),
-                          "USER NAME=tester"});
+    return ParameterList(
+        {"DRIVER NAME=ODBC",
+         "ODBC CONNECTION STRING=" + SqliteOdbcSource::instance().connectionString(file),
+         "USER NAME=tester"});
 }
 
 class OdbcDriverTest : public ::testing::Test {
@@ -70,8 +70,8 @@ TEST_F(OdbcDriverTest, TheParametersChooseTheDriver)
 
 TEST_F(OdbcDriverTest, ADataSourceOfTheManager)
 {
-    Connection viaDsn(ParameterList({"DRIVER NAME=odbc",
-                                     std::string("ODBC DSN=") + SqliteOdbcSource::kDsnName}));
+    Connection viaDsn(
+        ParameterList({"DRIVER NAME=odbc", std::string("ODBC DSN=") + SqliteOdbcSource::kDsnName}));
     Database dsn("DSN");
     dsn.attach(viaDsn.handle());
     Query q("DSN");
@@ -87,7 +87,7 @@ TEST_F(OdbcDriverTest, BindsAndReadsEveryValueType)
     const double day = encodeDate(2024, 2, 29);
     const double when = encodeDateTime(2024, 2, 29, 13, 45, 10.25);
     Blob logo;
-    logo.bytes.resize(100 * 1024 + 7);   // several chunks of a read
+    logo.bytes.resize(100 * 1024 + 7); // several chunks of a read
     std::mt19937 random(15);
     for (unsigned char &b : logo.bytes)
         b = static_cast<unsigned char>(random());
@@ -162,9 +162,11 @@ TEST_F(OdbcDriverTest, WholeNumbersBeyondADoublesPrecision)
     const std::int64_t twoTo53 = 9007199254740992LL;
     Query insert;
     insert.setSql("INSERT INTO K VALUES (:ID, :NOME)");
-    const std::pair<std::int64_t, const char *> rows[] = {
-        {twoTo53, "even"}, {twoTo53 + 1, "odd"}, {-twoTo53 - 1, "negative"},
-        {INT64_MIN, "min"}, {2147483648LL, "int32+1"}};
+    const std::pair<std::int64_t, const char *> rows[] = {{twoTo53, "even"},
+                                                          {twoTo53 + 1, "odd"},
+                                                          {-twoTo53 - 1, "negative"},
+                                                          {INT64_MIN, "min"},
+                                                          {2147483648LL, "int32+1"}};
     for (const auto &[id, name] : rows) {
         insert.setParam("ID", Value::integer(id));
         insert.setParam("NOME", Value::text(name));
@@ -176,7 +178,7 @@ TEST_F(OdbcDriverTest, WholeNumbersBeyondADoublesPrecision)
         q.close();
         q.setParam("ID", Value::integer(id));
         q.open();
-        ASSERT_EQ(q.recordCount(), 1) << name;   // 2^53 + 1 is not 2^53
+        ASSERT_EQ(q.recordCount(), 1) << name; // 2^53 + 1 is not 2^53
         EXPECT_EQ(q.fieldByName("NOME").asString(), name);
         EXPECT_EQ(q.fieldByName("ID").value(), Value::integer(id)) << name;
     }
@@ -190,10 +192,9 @@ TEST_F(OdbcDriverTest, WholeNumbersBeyondADoublesPrecision)
 TEST_F(OdbcDriverTest, DatesWithTimes)
 {
     exec("CREATE TABLE M (ID INTEGER, QUANDO TIMESTAMP)");
-    const double times[] = {encodeDateTime(2023, 12, 31, 23, 59, 59),
-                            encodeDateTime(2024, 1, 1, 0, 0, 0),
-                            encodeDateTime(1999, 6, 15, 6, 30, 0.5),
-                            encodeDateTime(2024, 3, 1, 12, 0, 0)};
+    const double times[] = {
+        encodeDateTime(2023, 12, 31, 23, 59, 59), encodeDateTime(2024, 1, 1, 0, 0, 0),
+        encodeDateTime(1999, 6, 15, 6, 30, 0.5), encodeDateTime(2024, 3, 1, 12, 0, 0)};
     Query insert;
     insert.setSql("INSERT INTO M VALUES (:ID, :QUANDO)");
     for (int i = 0; i < 4; ++i) {
@@ -226,7 +227,7 @@ TEST_F(OdbcDriverTest, ErrorsCarryTheDriversCodeAndText)
     } catch (const DatabaseError &e) {
         const std::string text = e.what();
         EXPECT_NE(text.find("no such table: NAO_EXISTE"), std::string::npos) << text;
-        EXPECT_EQ(text.find("[unixODBC]"), std::string::npos) << text;   // no vendor prefixes
+        EXPECT_EQ(text.find("[unixODBC]"), std::string::npos) << text; // no vendor prefixes
         EXPECT_NE(text.find("SQLSTATE"), std::string::npos) << text;
         EXPECT_NE(e.code(), 0);
     }
@@ -326,7 +327,7 @@ TEST_F(OdbcDriverTest, ForwardQueriesKeepTheirStatementWhileOthersRun)
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_EQ(twins, (std::vector<std::int64_t>{2, 3}));
     EXPECT_EQ(forward.recordCount(), 3);
-    forward.first();   // runs again
+    forward.first(); // runs again
     EXPECT_EQ(forward.fieldByName("ID").asInteger(), 1);
     forward.close();
     twin.close();
@@ -394,7 +395,7 @@ TEST_F(OdbcDriverTest, ANewStatementOnAClosedConnectionIsAnError)
 
 TEST(OdbcConnect, AFailedConnectionSaysWhyAndNeverShowsThePassword)
 {
-    SqliteOdbcSource::instance();   // the tests' own ODBC configuration
+    SqliteOdbcSource::instance(); // the tests' own ODBC configuration
     setenv("ORVEN_DATABASE_PASSWORD", "s3cret-from-settings", 1);
     struct Case {
         std::vector<std::string> params;
@@ -438,12 +439,12 @@ TEST_F(OdbcDriverTest, InterruptCancelsTheRunningStatement)
 {
     exec("CREATE TABLE T (N INTEGER)");
     exec("INSERT INTO T VALUES (1)");
-    for (int i = 0; i < 11; ++i)   // 2,048 rows
+    for (int i = 0; i < 11; ++i) // 2,048 rows
         exec("INSERT INTO T SELECT N + 1 FROM T");
     const auto start = std::chrono::steady_clock::now();
     std::atomic<bool> done{false};
     std::thread canceller([this, &done] {
-        for (int i = 0; i < 30 && !done; ++i) {   // until the statement has started
+        for (int i = 0; i < 30 && !done; ++i) { // until the statement has started
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             connection.interrupt();
         }

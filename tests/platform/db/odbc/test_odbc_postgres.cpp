@@ -40,15 +40,15 @@ PostgresServer &server() { return PostgresServer::instance(); }
 
 ParameterList params(const std::string &user, const std::string &password)
 {
-    return ParameterList({"DRIVER NAME=ODBC", "ODBC CONNECTION STRING=" +
-                                                  server().connectionString(),
+    return ParameterList({"DRIVER NAME=ODBC",
+                          "ODBC CONNECTION STRING=" + server().connectionString(),
                           "USER NAME=" + user, "PASSWORD=" + password});
 }
 
 std::unique_ptr<Connection> admin()
 {
-    return std::make_unique<Connection>(params(PostgresServer::kAdmin,
-                                               PostgresServer::kAdminPassword));
+    return std::make_unique<Connection>(
+        params(PostgresServer::kAdmin, PostgresServer::kAdminPassword));
 }
 
 Value scalar(Connection &c, const std::string &text, const std::vector<Value> &values = {})
@@ -157,7 +157,10 @@ TEST_F(PostgresOdbc, BytesDatesWithMillisecondsAndTheLimitsOf64BitIntegers)
     const double moment = encodeDateTime(2024, 2, 29, 13, 45, 10.123);
     const std::int64_t limits[] = {std::numeric_limits<std::int64_t>::min(),
                                    std::numeric_limits<std::int64_t>::max(),
-                                   9007199254740993LL, -9007199254740993LL, 2147483648LL, 0};
+                                   9007199254740993LL,
+                                   -9007199254740993LL,
+                                   2147483648LL,
+                                   0};
     for (const std::int64_t n : limits)
         c.run("INSERT INTO t VALUES (?1, ?2, ?3)",
               {Value::integer(n), Value::blob(bytes), Value::dateTime(moment)});
@@ -169,9 +172,9 @@ TEST_F(PostgresOdbc, BytesDatesWithMillisecondsAndTheLimitsOf64BitIntegers)
         EXPECT_EQ(r.rows[i][0], Value::integer(sorted[i]));
         EXPECT_EQ(r.rows[i][1].toBlob(), bytes);
         const CalendarDate d = decodeDateTime(r.rows[i][2].toDateTime());
-        EXPECT_EQ(std::vector<int>({d.year, d.month, d.day, d.hour, d.minute, d.second,
-                                    d.millisecond}),
-                  std::vector<int>({2024, 2, 29, 13, 45, 10, 123}));
+        EXPECT_EQ(
+            std::vector<int>({d.year, d.month, d.day, d.hour, d.minute, d.second, d.millisecond}),
+            std::vector<int>({2024, 2, 29, 13, 45, 10, 123}));
     }
     // The server's own numbers: exact, and never rounded beyond 64 bits.
     EXPECT_EQ(scalar(c, "SELECT 9007199254740993::BIGINT + ?1", {Value::integer(0)}),
@@ -179,9 +182,8 @@ TEST_F(PostgresOdbc, BytesDatesWithMillisecondsAndTheLimitsOf64BitIntegers)
     EXPECT_EQ(scalar(c, "SELECT 1::NUMERIC / 4").toText(), "0.25");
     EXPECT_THROW(c.run("SELECT 99999999999999999999::NUMERIC", {}), ConversionError);
     // A parameter echoed back keeps its milliseconds.
-    const CalendarDate echoed =
-        decodeDateTime(scalar(c, "SELECT ?1::TIMESTAMP(3)", {Value::dateTime(moment)})
-                           .toDateTime());
+    const CalendarDate echoed = decodeDateTime(
+        scalar(c, "SELECT ?1::TIMESTAMP(3)", {Value::dateTime(moment)}).toDateTime());
     EXPECT_EQ(echoed.millisecond, 123);
 }
 
@@ -335,8 +337,8 @@ TEST_F(PostgresOdbc, TheToolsEndWithinTheTimeoutsAndNameTheFailedStep)
     setenv("ORVEN_DATABASE_PASSWORD", kPassword.c_str(), 1);
     const std::string odbc = shellQuote(server().connectionString("orven"));
     auto start = Clock::now();
-    ToolRun r = runTool("ORVEN_DATABASE_QUERY_TIMEOUT=1 " + std::string(ORVEN_SQL) +
-                        " --odbc " + odbc + " 'SELECT pg_sleep(20)'");
+    ToolRun r = runTool("ORVEN_DATABASE_QUERY_TIMEOUT=1 " + std::string(ORVEN_SQL) + " --odbc " +
+                        odbc + " 'SELECT pg_sleep(20)'");
     EXPECT_LT(secondsSince(start), 6.0);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("query timeout of 1 s"), std::string::npos) << r.output;
@@ -396,9 +398,9 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Nothing of the machine's settings reaches the tests.
     setenv("ORVEN_SETTINGS", "/nonexistent/orven.ini", 1);
-    for (const char *name : {"ORVEN_DATABASE_PASSWORD", "ORVEN_DATABASE_USER_NAME",
-                             "ORVEN_DATABASE_ROLE_PASSWORD", "ORVEN_DATABASE_LOGIN_TIMEOUT",
-                             "ORVEN_DATABASE_QUERY_TIMEOUT"})
+    for (const char *name :
+         {"ORVEN_DATABASE_PASSWORD", "ORVEN_DATABASE_USER_NAME", "ORVEN_DATABASE_ROLE_PASSWORD",
+          "ORVEN_DATABASE_LOGIN_TIMEOUT", "ORVEN_DATABASE_QUERY_TIMEOUT"})
         unsetenv(name);
     return RUN_ALL_TESTS();
 }

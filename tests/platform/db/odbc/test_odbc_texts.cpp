@@ -27,14 +27,17 @@ TEST(OdbcMarkers, OneMarkerPerOccurrenceOutsideQuotesAndComments)
         {"SELECT 1 FROM DUAL", "SELECT 1 FROM DUAL", {}},
         {"A = ?1 AND B = ?2 OR A2 = ?1", "A = ? AND B = ? OR A2 = ?", {0, 1, 0}},
         {"X IN (?12,?3)", "X IN (?,?)", {11, 2}},
-        {"WHERE S = '?1' AND T = \"?2\" AND U = ?2", "WHERE S = '?1' AND T = \"?2\" AND U = ?",
+        {"WHERE S = '?1' AND T = \"?2\" AND U = ?2",
+         "WHERE S = '?1' AND T = \"?2\" AND U = ?",
          {1}},
         {"A = ?1 -- old ?2\nAND B = ?3", "A = ? -- old 2\nAND B = ?", {0, 2}},
         {"A = ?1 /*P_LINHA(R) AND L = :P_LINHA P_LINHA(R)*/ AND B = ?2",
-         "A = ? /*P_LINHA(R) AND L = :P_LINHA P_LINHA(R)*/ AND B = ?", {0, 1}},
+         "A = ? /*P_LINHA(R) AND L = :P_LINHA P_LINHA(R)*/ AND B = ?",
+         {0, 1}},
         {"/* ?1 */ ?1", "/* 1 */ ?", {0}},
         {"BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(?1); END;",
-         "BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(?); END;", {0}},
+         "BEGIN ORVEN.PKG_ORVEN.SET_EMPRESA(?); END;",
+         {0}},
         {"V := 'it''s ?1' || ?1", "V := 'it''s ?1' || ?", {0}},
         {"unclosed /* ?1", "unclosed /* 1", {}},
     };
@@ -74,7 +77,9 @@ TEST(OdbcConnectionString, ReadsAttributesAsDriversWriteThem)
 
 TEST(OdbcConnectionString, WithoutPasswordKeepsTheRestAsWritten)
 {
-    struct Case { const char *in, *out; };
+    struct Case {
+        const char *in, *out;
+    };
     const Case cases[] = {
         {"DSN=ORVEN;UID=u;PWD=s3cret", "DSN=ORVEN;UID=u"},
         {"PWD={s;3}}cret};DRIVER={Oracle in instantclient_19};DBQ=PLANT",
@@ -100,11 +105,13 @@ TEST(OdbcConnectionString, BuiltFromTheParameters)
         // A DSN, the user of the parameters, the password of the settings.
         {{"ODBC DSN=ORVEN", "USER NAME=orven"}, settings, "DSN=ORVEN;UID=orven;PWD=setpass"},
         // The whole string wins over the DSN and is kept as written.
-        {{"ODBC DSN=OTHER", "ODBC CONNECTION STRING=DRIVER={Oracle 19};DBQ=PLANT"}, none,
+        {{"ODBC DSN=OTHER", "ODBC CONNECTION STRING=DRIVER={Oracle 19};DBQ=PLANT"},
+         none,
          "DRIVER={Oracle 19};DBQ=PLANT"},
         // What the string says is never overridden.
         {{"ODBC CONNECTION STRING=DSN=ORVEN;UID=u;PWD=p;", "USER NAME=x", "PASSWORD=y"},
-         settings, "DSN=ORVEN;UID=u;PWD=p;"},
+         settings,
+         "DSN=ORVEN;UID=u;PWD=p;"},
         // An explicitly empty password stays empty.
         {{"ODBC CONNECTION STRING=DSN=ORVEN;PWD="}, settings, "DSN=ORVEN;PWD=;UID=setuser"},
         // The parameters' password before the settings'; braces where needed.
@@ -157,45 +164,71 @@ TEST(OdbcDiagnostics, TheServersTextAndCodeAndWhetherTheConnectionIsGone)
     };
     const Case cases[] = {
         {{{"42S02", 942, "[Oracle][ODBC][Ora]ORA-00942: table or view does not exist\n"}},
-         "ORA-00942: table or view does not exist", 942, false},
+         "ORA-00942: table or view does not exist",
+         942,
+         false},
         // A PL/SQL error keeps its whole stack.
         {{{"HY000", 20001,
            "[unixODBC][Oracle][ODBC][Ora]ORA-20001: Empresa inv\u00e1lida\nORA-06512: at line 1"}},
-         "ORA-20001: Empresa inv\u00e1lida\nORA-06512: at line 1", 20001, false},
+         "ORA-20001: Empresa inv\u00e1lida\nORA-06512: at line 1",
+         20001,
+         false},
         // The server's record wins over the manager's warning before it.
         {{{"01000", 0, "[unixODBC][Driver Manager]some warning"},
           {"HY000", 1017, "[Oracle][ODBC][Ora]ORA-01017: invalid username/password; logon denied"}},
-         "ORA-01017: invalid username/password; logon denied", 1017, false},
+         "ORA-01017: invalid username/password; logon denied",
+         1017,
+         false},
         // A network loss: class 08 with the server's code.
         {{{"08S01", 3113, "[Oracle][ODBC][Ora]ORA-03113: end-of-file on communication channel"}},
-         "ORA-03113: end-of-file on communication channel", 3113, true},
+         "ORA-03113: end-of-file on communication channel",
+         3113,
+         true},
         // A killed session may come without a class 08 state.
         {{{"HY000", 28, "[Oracle][ODBC][Ora]ORA-00028: your session has been killed"}},
-         "ORA-00028: your session has been killed", 28, true},
+         "ORA-00028: your session has been killed",
+         28,
+         true},
         // Oracle's other codes for a session that is gone: not logged on,
         // idle time exceeded, instance terminated.
         {{{"HY000", 1012, "[Oracle][ODBC][Ora]ORA-01012: not logged on"}},
-         "ORA-01012: not logged on", 1012, true},
+         "ORA-01012: not logged on",
+         1012,
+         true},
         {{{"HY000", 2396, "[Oracle][ODBC][Ora]ORA-02396: exceeded maximum idle time"}},
-         "ORA-02396: exceeded maximum idle time", 2396, true},
+         "ORA-02396: exceeded maximum idle time",
+         2396,
+         true},
         {{{"HY000", 1092, "[Oracle][ODBC][Ora]ORA-01092: ORACLE instance terminated"}},
-         "ORA-01092: ORACLE instance terminated", 1092, true},
+         "ORA-01092: ORACLE instance terminated",
+         1092,
+         true},
         // PostgreSQL's: a shutdown or pg_terminate_backend, a crash.
         {{{"57P01", 7, "FATAL: terminating connection due to administrator command"}},
-         "FATAL: terminating connection due to administrator command (SQLSTATE 57P01)", 7, true},
-        {{{"57P02", 7, "FATAL: terminating connection because of crash of another server "
-                       "process"}},
+         "FATAL: terminating connection due to administrator command (SQLSTATE 57P01)",
+         7,
+         true},
+        {{{"57P02", 7,
+           "FATAL: terminating connection because of crash of another server "
+           "process"}},
          "FATAL: terminating connection because of crash of another server process "
          "(SQLSTATE 57P02)",
-         7, true},
+         7,
+         true},
         // A cancelled statement is not a lost session.
         {{{"57014", 7, "ERROR: canceling statement due to statement timeout"}},
-         "ERROR: canceling statement due to statement timeout (SQLSTATE 57014)", 7, false},
+         "ERROR: canceling statement due to statement timeout (SQLSTATE 57014)",
+         7,
+         false},
         // Not an Oracle text: every record with its state, the native code.
         {{{"08003", 0, "[unixODBC][Driver Manager]Connection not open"}},
-         "Connection not open (SQLSTATE 08003)", 0, true},
+         "Connection not open (SQLSTATE 08003)",
+         0,
+         true},
         {{{"HY000", 1, "[SQLite]no such table: X (1)"}, {"01000", 0, "[x]more"}},
-         "no such table: X (1) (SQLSTATE HY000)\nmore (SQLSTATE 01000)", 1, false},
+         "no such table: X (1) (SQLSTATE HY000)\nmore (SQLSTATE 01000)",
+         1,
+         false},
         // "ORA-" without five digits is no code.
         {{{"HY000", 5, "[d]see ORA-12 notes"}}, "see ORA-12 notes (SQLSTATE HY000)", 5, false},
         {{}, "the ODBC call failed without a diagnostic", 0, false},

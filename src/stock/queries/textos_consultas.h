@@ -9,9 +9,9 @@
 namespace orven::stock {
 
 // The text of the named query; throws std::out_of_range for an unknown name.
-std::string queryText(const char *name);
+std::string textoConsulta(const char *name);
 
 // Every query text of the report, by name: the files of the folder.
-std::vector<std::string> queryNames();
+std::vector<std::string> nomesConsultas();
 
 } // namespace orven::stock

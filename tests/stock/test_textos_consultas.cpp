@@ -5,8 +5,8 @@
 #include "stock_test_util.h"
 
 #include "data/u_orven.h"
-#include "stock/queries/handlers.h"
-#include "stock/queries/query_texts.h"
+#include "stock/queries/eventos_consultas.h"
+#include "stock/queries/textos_consultas.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +54,8 @@ db::Value valorQualquer(const std::string &nome, double hoje)
 TEST(QueryTexts, EveryTextOpensWithAllFilterBlocksOnAndWithAllOff)
 {
     BancoGerado banco(400);
-    for (const std::string &nome : queryNames()) {
-        const std::string texto = queryText(nome.c_str());
+    for (const std::string &nome : nomesConsultas()) {
+        const std::string texto = textoConsulta(nome.c_str());
         for (bool ligados : {true, false}) {
             db::Query q;
             // A text holds its alternative ORDER BY clauses side by side: one at a time.
@@ -75,16 +75,17 @@ TEST(QueryTexts, EveryTextOpensWithAllFilterBlocksOnAndWithAllOff)
 
 TEST(QueryTexts, EveryStockBranchCarriesTheFilterBlocks)
 {
-    for (const std::string &nome : queryNames()) {
+    for (const std::string &nome : nomesConsultas()) {
         if (nome == "Q_Parametros")
             continue;
-        const std::string texto = queryText(nome.c_str());
+        const std::string texto = textoConsulta(nome.c_str());
         const int ramos = ocorrencias(texto, "V.TIPO ");
         ASSERT_GE(ramos, 1) << nome;
         for (const std::string &bloco : blocosFiltro()) {
             // The hanging items of the slaughter classification ignore the packaging period.
-            const int esperado = (nome.rfind("qryLinhaAbate", 0) == 0 && bloco == "P_DATA_EMBALAGEM")
-                                     ? ramos - 1 : ramos;
+            const int esperado =
+                (nome.rfind("qryLinhaAbate", 0) == 0 && bloco == "P_DATA_EMBALAGEM") ? ramos - 1
+                                                                                     : ramos;
             EXPECT_EQ(ocorrencias(texto, "/*" + bloco + "(I)*/"), esperado) << nome << " " << bloco;
             EXPECT_EQ(ocorrencias(texto, "/*" + bloco + "(F)*/"), esperado) << nome << " " << bloco;
         }
@@ -96,12 +97,13 @@ TEST(QueryTexts, RunBindsEverySummaryParameterOutsideTheBlocks)
     for (const Quebra &quebra : kQuebras) {
         if (quebra.indice == 14)
             continue;
-        const std::string texto = queryText(quebra.resumo);
+        const std::string texto = textoConsulta(quebra.resumo);
         db::Query q;
         q.setSql(data::AtivaBlocosTexto(texto, blocosDoTexto(texto), false));
         ASSERT_FALSE(q.params().empty()) << quebra.resumo;
         // Binding must not meet a parameter the text does not keep...
-        ASSERT_NO_THROW(bindParametrosComuns(q, FiltroEstoque{}, quebra.indice)) << quebra.resumo;
+        ASSERT_NO_THROW(atribuiParametrosComuns(q, FiltroEstoque{}, quebra.indice))
+            << quebra.resumo;
         // ...and leaves none of those it keeps unbound, but one: the slaughter
         // classification leaves FILTRA_DATA_BASE null, which reads as "no
         // base date" in its state conditions.

@@ -18,9 +18,9 @@ namespace orven::stock {
 // The handler of that name (ppHeaderBand2BeforePrint, ppDetailBand2BeforePrint,
 // ...) bound to a report, the panel it reads and the queries it reopens;
 // an empty function for an unknown name.
-std::function<void(report::Band &)> handlerDeBanda(const QString &nome, report::Report &report,
-                                                   std::function<PainelRelatorio()> painel,
-                                                   ConsultasEstoque &consultas);
+std::function<void(report::Band &)> eventoDeBanda(const QString &nome, report::Report &report,
+                                                  std::function<PainelRelatorio()> painel,
+                                                  ConsultasEstoque &consultas);
 
 // The title a header handler writes for a breakdown and report type
 // ("Estoque Físico por Linha de Produto (Sintético)", ...).

@@ -2,7 +2,7 @@
 // tree (so the builder below never sees "use"), then the tree becomes
 // bands, groups, elements and sub-reports. Unknown keys are errors, so a
 // typing slip in a definition fails the test that loads every layout.
-#include "stock/layouts/layout_loader.h"
+#include "stock/layouts/carrega_layouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,8 +141,7 @@ class Construtor {
 public:
     Construtor(report::Report &r, QString nome, const FontesLayout &fontes)
         : m_report(r), m_nome(std::move(nome)), m_fontes(fontes)
-    {
-    }
+    {}
 
     void layout(const QJsonObject &o);
 
@@ -188,9 +187,9 @@ QRectF caixa(const QJsonValue &at)
 
 Element Construtor::elemento(const QJsonObject &o)
 {
-    confere(o, {"n", "at", "label", "text", "calc", "memo", "image", "var", "check", "shape",
-                "line", "font", "align", "fmt", "zero", "wrap", "fixed", "reset", "count",
-                "hidden", "pen", "color", "shiftWith", "clip", "repeat"});
+    confere(o, {"n",     "at",     "label", "text",  "calc",      "memo", "image", "var",   "check",
+                "shape", "line",   "font",  "align", "fmt",       "zero", "wrap",  "fixed", "reset",
+                "count", "hidden", "pen",   "color", "shiftWith", "clip", "repeat"});
     QString nome = o.value("n").toString();
     if (nome.isEmpty())
         nome = QStringLiteral("_e%1").arg(++m_anonimos);
@@ -318,15 +317,15 @@ Group Construtor::grupo(const QJsonObject &o)
     g.reprintHeader = o.value("reprint").toBool();
     banda(g.header, o.value("header"));
     banda(g.footer, o.value("footer"));
-    g.header.visible = true;   // an absent header is an empty one: the break still happens
+    g.header.visible = true; // an absent header is an empty one: the break still happens
     g.footer.visible = true;
     return g;
 }
 
 void Construtor::layout(const QJsonObject &o)
 {
-    confere(o, {"page", "pipeline", "documentName", "pageDescription", "title", "header",
-                "detail", "summary", "footer", "groups"});
+    confere(o, {"page", "pipeline", "documentName", "pageDescription", "title", "header", "detail",
+                "summary", "footer", "groups"});
     const QJsonObject page = o.value("page").toObject();
     m_report.pageSetup().paper = page.value("paper").toString() == "Letter"
                                      ? report::PaperSize::Letter

@@ -1,7 +1,7 @@
 // The handler rules of the EST03 queries: the summary rule, the detail rule
 // with its master row, and the chamber-address handler. Every open starts
 // by switching all blocks off, so no choice of an earlier run survives.
-#include "stock/queries/handlers.h"
+#include "stock/queries/eventos_consultas.h"
 
 #include "data/u_orven.h"
 #include "platform/db/errors.h"
@@ -22,19 +22,27 @@ using format::strToInt;
 const std::vector<std::string> &blocosFiltro()
 {
     static const std::vector<std::string> blocos = {
-        "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA",
-        "P_CODIGO_EMPRESA", "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
-        "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_DATA_EMBALAGEM",
+        "P_LINHA",
+        "P_CONTRATO",
+        "SEM_CONTRATO",
+        "P_CAMARA",
+        "P_SEM_CAMARA",
+        "P_DATA",
+        "P_CODIGO_EMPRESA",
+        "P_ALMOXARIFADO",
+        "P_ESPECIE_MOVIMENTO",
+        "P_MIX_PRODUTO",
+        "P_DATA_BASE",
+        "P_ID_TIPO_CONSERVACAO",
+        "P_DISPONIVEL_VENDA",
+        "P_DATA_EMBALAGEM",
     };
     return blocos;
 }
 
 namespace {
 
-void liga(Query &q, const char *bloco)
-{
-    AtivaBlocosSQL(q, {bloco}, true);
-}
+void liga(Query &q, const char *bloco) { AtivaBlocosSQL(q, {bloco}, true); }
 
 void desligaTodos(Query &q, std::vector<std::string> extras)
 {
@@ -143,12 +151,21 @@ void Q_DataBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, fals
 void Q_DataEmbalagemBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, true, false); }
 void Q_ProdutoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, true); }
 void Q_CamaraBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
-void Q_RastreabilidadeBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_RastreabilidadeBeforeOpen(Query &q, const FiltroEstoque &f)
+{
+    regraResumo(q, f, false, false);
+}
 void Q_GrupoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
-void Q_TipoConservacaoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_TipoConservacaoBeforeOpen(Query &q, const FiltroEstoque &f)
+{
+    regraResumo(q, f, false, false);
+}
 void qryLinhaAbateBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
 void Q_NomenclaturaBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
-void Q_LoteSeparacaoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
+void Q_LoteSeparacaoBeforeOpen(Query &q, const FiltroEstoque &f)
+{
+    regraResumo(q, f, false, false);
+}
 void Q_AlmoxarifadoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
 
 void Q_CamaraEnderecoBeforeOpen(Query &q, const FiltroEstoque &f)
@@ -187,7 +204,10 @@ void Q_CamaraEnderecoBeforeOpen(Query &q, const FiltroEstoque &f)
         q.setParam("ID_ENDERECO_ALMOXARIFADO", numeroDe(f.V_Id_EnderecoAlmoxarifado));
     }
     if (f.Pnl_EstruturaEndereco) {
-        const struct { const std::string &texto; const char *bloco; } partes[] = {
+        const struct {
+            const std::string &texto;
+            const char *bloco;
+        } partes[] = {
             {f.Edt_CamaraRua, "P_PESQUISA_CAMARA_RUA"},
             {f.Edt_CamaraColuna, "P_PESQUISA_CAMARA_COLUNA"},
             {f.Edt_CamaraNivel, "P_PESQUISA_CAMARA_NIVEL"},
@@ -247,7 +267,8 @@ const std::vector<MembroDetalhe> &membrosDetalhe()
         {"Q_CamaraAna", "Q_Camara", V::Camara, false, false, true},
         {"Q_CamaraAnaEnderecadas", "Q_Camara", V::Camara, true, false, true},
         {"Q_RastreabilidadeAna", "Q_Rastreabilidade", V::Rastreabilidade, false, false, true},
-        {"Q_RastreabilidadeAnaEnderecadas", "Q_Rastreabilidade", V::Rastreabilidade, true, false, true},
+        {"Q_RastreabilidadeAnaEnderecadas", "Q_Rastreabilidade", V::Rastreabilidade, true, false,
+         true},
         {"Q_GrupoAna", "Q_Grupo", V::Nenhum, false, false, true},
         {"Q_GrupoAnaEnderecadas", "Q_Grupo", V::Nenhum, true, false, true},
         {"Q_TipoConservacaoAna", "Q_TipoConservacao", V::Nenhum, false, false, true},
@@ -278,7 +299,8 @@ void detalheBeforeOpen(Query &q, const FiltroEstoque &f, const Query &mestre,
     using V = ValorMestre;
     desligaTodos(q, {"P_QUEBRA_ENDERECAMENTO", "P_RASTREABILIDADE", "SEM_RASTREABILIDADE"});
 
-    q.setParam("P_SEQUENCIAL_PRODUTO", Value::number(mestre.fieldByName("SEQUENCIAL_PRODUTO").asFloat()));
+    q.setParam("P_SEQUENCIAL_PRODUTO",
+               Value::number(mestre.fieldByName("SEQUENCIAL_PRODUTO").asFloat()));
     q.setParam("P_DIA_ESTOQUE_INI", numeroDe(f.EdtDiasEstoqueIni));
     q.setParam("P_DIA_ESTOQUE_FIM", numeroDe(f.EdtDiasEstoqueFim));
     q.setParam("P_TENDAL", umOuZero(f.chkTendal));
@@ -391,7 +413,10 @@ void detalheBeforeOpen(Query &q, const FiltroEstoque &f, const Query &mestre,
 bool resumoBeforeOpen(std::string_view nome, Query &q, const FiltroEstoque &f)
 {
     using Handler = void (*)(Query &, const FiltroEstoque &);
-    static const struct { const char *nome; Handler handler; } tabela[] = {
+    static const struct {
+        const char *nome;
+        Handler handler;
+    } tabela[] = {
         {"Q_Linha", Q_LinhaBeforeOpen},
         {"Q_Contrato", Q_ContratoBeforeOpen},
         {"Q_Data", Q_DataBeforeOpen},

@@ -1,7 +1,7 @@
 // The screen-free part of Imprime_Visualiza. The order of the steps
 // matters: validations first, then the lists are cleared and staged again,
 // and only then is a report query opened, so no stale list reaches one.
-#include "stock/queries/report_run.h"
+#include "stock/queries/execucao_relatorio.h"
 
 #include "data/sql_text.h"
 #include "data/u_orven.h"
@@ -127,15 +127,13 @@ void ValidaPeriodos(const FiltroEstoque &f, const EventosExecucao &eventos)
 {
     if (f.Chk_Periodo && (!f.DT_Inicial || !f.DT_Final || *f.DT_Final < *f.DT_Inicial)) {
         foca(eventos, "DT_Inicial");
-        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
-                                 "Período de Produção inválido!"),
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque", "Período de Produção inválido!"),
                ui::MsgKind::Error);
     }
-    if (f.chk_dataEmbalagem &&
-        (!f.DT_EmbalagemInicio || !f.DT_EmbalagemFim || *f.DT_EmbalagemFim < *f.DT_EmbalagemInicio)) {
+    if (f.chk_dataEmbalagem && (!f.DT_EmbalagemInicio || !f.DT_EmbalagemFim ||
+                                *f.DT_EmbalagemFim < *f.DT_EmbalagemInicio)) {
         foca(eventos, "DT_EmbalagemInicio");
-        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
-                                 "Período de Embalagem inválido!"),
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque", "Período de Embalagem inválido!"),
                ui::MsgKind::Error);
     }
 }
@@ -164,7 +162,7 @@ void ValidaDiasEstoque(const FiltroEstoque &f, const EventosExecucao &eventos)
     }
 }
 
-void bindParametrosComuns(Query &q, const FiltroEstoque &f, int quebra)
+void atribuiParametrosComuns(Query &q, const FiltroEstoque &f, int quebra)
 {
     const auto numero = [](const std::string &texto) { return Value::number(strToFloat(texto)); };
     q.setParam("P_CODIGO_EMPRESA", numero(f.edt_empresa));
@@ -186,7 +184,7 @@ void bindParametrosComuns(Query &q, const FiltroEstoque &f, int quebra)
     q.setParam("FILTRA_SIF", Value::number(f.vUtilizaFiltroSIF));
     q.setParam("FILTRA_PROD_BLOQ", Value::number(f.grpbxProducaoBloqueada));
     q.setParam("DATA_BASE", f.edtDataBase && *f.edtDataBase > 0 ? Value::dateTime(*f.edtDataBase)
-                                                                 : Value::null());
+                                                                : Value::null());
     q.setParam("P_ID_TIPO_CONSERVACAO", numero(f.edtConservacao));
     if (quebra == 4 || quebra == 7 || quebra == 8 || quebra == 13) {
         q.setParam("AGRUPA_SIF", Value::number(quebra == 8 ? 1 : 0));
@@ -221,7 +219,8 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
         const Value sequencial = data::BuscaValor("ORVEN_VEN.LINHA", "SEQUENCIAL_LINHA",
                                                   "CODIGO_LINHA", "", Value::text(f.edLinha));
         if (sequencial.isNull())
-            throw db::ConversionError("Could not convert variant of type (Null) into type (Double)");
+            throw db::ConversionError(
+                "Could not convert variant of type (Null) into type (Double)");
         f.v_sequencialLinha = sequencial.toNumber();
     } else {
         f.v_sequencialLinha = 0;
@@ -254,7 +253,8 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
         mix.setParam("ID_PRODUTO_MIX", Value::number(strToFloat(f.edtMixProduto)));
         mix.open();
         for (mix.first(); !mix.eof(); mix.next())
-            data::GravaClausulaIn(4, Value::number(mix.fieldByName("SEQUENCIAL_PRODUTO").asFloat()));
+            data::GravaClausulaIn(4,
+                                  Value::number(mix.fieldByName("SEQUENCIAL_PRODUTO").asFloat()));
     }
 
     if (f.ckbDataBase) {
@@ -296,15 +296,14 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
                                      "Atenção! Para os parâmetros informados não existe dados para "
                                      "ser impresso!"),
                    ui::MsgKind::Information);
-        r.layout = f.rgTipoRelatorio != 0 ? "ppR_CamaraEnderecoSintetico"
-                                          : "ppR_CamaraEnderecoAnalitico";
+        r.layout =
+            f.rgTipoRelatorio != 0 ? "ppR_CamaraEnderecoSintetico" : "ppR_CamaraEnderecoAnalitico";
         return r;
     }
-    bindParametrosComuns(resumo, f, f.cmbQuebra);
+    atribuiParametrosComuns(resumo, f, f.cmbQuebra);
     resumo.open();
     if (f.cmbQuebra == 12 && resumo.eof())
-        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque",
-                                 "Não existe dados para Impressão"));
+        recusa(QT_TRANSLATE_NOOP("RelatorioEstoque", "Não existe dados para Impressão"));
     return r;
 }
 

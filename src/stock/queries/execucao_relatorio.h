@@ -27,9 +27,9 @@ struct EventosExecucao {
 };
 
 struct ResultadoExecucao {
-    const Quebra *quebra = nullptr;   // null: no breakdown chosen, nothing opened
-    db::Query *resumo = nullptr;      // the opened summary query
-    const char *layout = nullptr;     // the layout to print
+    const Quebra *quebra = nullptr; // null: no breakdown chosen, nothing opened
+    db::Query *resumo = nullptr;    // the opened summary query
+    const char *layout = nullptr;   // the layout to print
 };
 
 // Part of the filter panel's own checks, called by the run.
@@ -43,6 +43,6 @@ ResultadoExecucao executaRelatorio(FiltroEstoque &f, ConsultasEstoque &consultas
                                    const EventosExecucao &eventos = {});
 
 // The common parameters of a breakdown (not 14), bound on its summary query.
-void bindParametrosComuns(db::Query &q, const FiltroEstoque &f, int quebra);
+void atribuiParametrosComuns(db::Query &q, const FiltroEstoque &f, int quebra);
 
 } // namespace orven::stock

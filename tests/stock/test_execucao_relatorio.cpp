@@ -100,55 +100,103 @@ TEST_F(ExecucaoRelatorio, RefusalsShowTheirMessageThenAbortSilently)
         const char *nome;
         std::function<void(FiltroEstoque &)> ajuste;
         Mensagem mensagem;
-        const char *foco;          // the last control focused; null: only the first one
+        const char *foco; // the last control focused; null: only the first one
     };
     const auto soTendal = [](FiltroEstoque &f) {
         f.cmbQuebra = 11;
         f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
     };
     const Mensagem abate{"ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do "
-                         "tipo Tendal.", Aviso};
+                         "tipo Tendal.",
+                         Aviso};
     const Mensagem diasMenor{"ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a "
-                             "quantidade de Dias Estoque Inicial. Por favor verifique.", Aviso};
+                             "quantidade de Dias Estoque Inicial. Por favor verifique.",
+                             Aviso};
     const Caso casos[] = {
         {"mix checked without a code",
-         [](FiltroEstoque &f) { f.ckbMixProduto = true; f.edtMixProduto = ""; },
-         {"ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique.", Aviso}, nullptr},
+         [](FiltroEstoque &f) {
+             f.ckbMixProduto = true;
+             f.edtMixProduto = "";
+         },
+         {"ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique.", Aviso},
+         nullptr},
         {"slaughter classes with Desossa too",
-         [&](FiltroEstoque &f) { soTendal(f); f.chkDesossa = true; }, abate, nullptr},
+         [&](FiltroEstoque &f) {
+             soTendal(f);
+             f.chkDesossa = true;
+         },
+         abate, nullptr},
         {"slaughter classes with Sub-Produto too",
-         [&](FiltroEstoque &f) { soTendal(f); f.chkSubProduto = true; }, abate, nullptr},
+         [&](FiltroEstoque &f) {
+             soTendal(f);
+             f.chkSubProduto = true;
+         },
+         abate, nullptr},
         {"slaughter classes without Tendal",
-         [&](FiltroEstoque &f) { soTendal(f); f.chkTendal = false; f.chkMiudos = true; }, abate, nullptr},
+         [&](FiltroEstoque &f) {
+             soTendal(f);
+             f.chkTendal = false;
+             f.chkMiudos = true;
+         },
+         abate, nullptr},
         {"production period without its end",
-         [T](FiltroEstoque &f) { f.Chk_Periodo = true; f.DT_Inicial = T - 2; },
-         {"Período de Produção inválido!", Erro}, "DT_Inicial"},
+         [T](FiltroEstoque &f) {
+             f.Chk_Periodo = true;
+             f.DT_Inicial = T - 2;
+         },
+         {"Período de Produção inválido!", Erro},
+         "DT_Inicial"},
         {"production period reversed",
-         [T](FiltroEstoque &f) { f.Chk_Periodo = true; f.DT_Inicial = T - 2; f.DT_Final = T - 3; },
-         {"Período de Produção inválido!", Erro}, "DT_Inicial"},
+         [T](FiltroEstoque &f) {
+             f.Chk_Periodo = true;
+             f.DT_Inicial = T - 2;
+             f.DT_Final = T - 3;
+         },
+         {"Período de Produção inválido!", Erro},
+         "DT_Inicial"},
         {"packaging period reversed",
          [T](FiltroEstoque &f) {
              f.chk_dataEmbalagem = true;
              f.DT_EmbalagemInicio = T - 2;
              f.DT_EmbalagemFim = T - 3;
          },
-         {"Período de Embalagem inválido!", Erro}, "DT_EmbalagemInicio"},
-        {"first stock day blank", [](FiltroEstoque &f) { f.EdtDiasEstoqueIni = "  "; },
-         {semLinhas + "Inicial. Por favor verifique.", Aviso}, "EdtDiasEstoqueIni"},
-        {"last stock day empty", [](FiltroEstoque &f) { f.EdtDiasEstoqueFim = ""; },
-         {semLinhas + "Final. Por favor verifique.", Aviso}, "EdtDiasEstoqueFim"},
-        {"last stock day before the first",
-         [](FiltroEstoque &f) { f.EdtDiasEstoqueIni = "6"; f.EdtDiasEstoqueFim = "5"; }, diasMenor,
+         {"Período de Embalagem inválido!", Erro},
+         "DT_EmbalagemInicio"},
+        {"first stock day blank",
+         [](FiltroEstoque &f) { f.EdtDiasEstoqueIni = "  "; },
+         {semLinhas + "Inicial. Por favor verifique.", Aviso},
+         "EdtDiasEstoqueIni"},
+        {"last stock day empty",
+         [](FiltroEstoque &f) { f.EdtDiasEstoqueFim = ""; },
+         {semLinhas + "Final. Por favor verifique.", Aviso},
          "EdtDiasEstoqueFim"},
+        {"last stock day before the first",
+         [](FiltroEstoque &f) {
+             f.EdtDiasEstoqueIni = "6";
+             f.EdtDiasEstoqueFim = "5";
+         },
+         diasMenor, "EdtDiasEstoqueFim"},
         {"production period starting in the future: negative age",
-         [T](FiltroEstoque &f) { f.Chk_Periodo = true; f.DT_Inicial = T + 3; f.DT_Final = T + 4; },
+         [T](FiltroEstoque &f) {
+             f.Chk_Periodo = true;
+             f.DT_Inicial = T + 3;
+             f.DT_Final = T + 4;
+         },
          diasMenor, "EdtDiasEstoqueFim"},
         {"nomenclature breakdown without rows",
-         [](FiltroEstoque &f) { f.cmbQuebra = 12; f.EdtProduto = "2"; },
-         {"Não existe dados para Impressão", Aviso}, nullptr},
+         [](FiltroEstoque &f) {
+             f.cmbQuebra = 12;
+             f.EdtProduto = "2";
+         },
+         {"Não existe dados para Impressão", Aviso},
+         nullptr},
         {"chamber and address breakdown without rows",
-         [](FiltroEstoque &f) { f.cmbQuebra = 14; f.EdtProduto = "2"; },
-         {"Atenção! Para os parâmetros informados não existe dados para ser impresso!", Info}, nullptr},
+         [](FiltroEstoque &f) {
+             f.cmbQuebra = 14;
+             f.EdtProduto = "2";
+         },
+         {"Atenção! Para os parâmetros informados não existe dados para ser impresso!", Info},
+         nullptr},
     };
     for (const Caso &c : casos) {
         mensagens.clear();
@@ -168,7 +216,11 @@ TEST_F(ExecucaoRelatorio, RefusalsShowTheirMessageThenAbortSilently)
 TEST_F(ExecucaoRelatorio, EqualStockDaysPassAndThePeriodStartSetsTheLastDay)
 {
     const double T = banco.f.today();
-    struct Caso { double inicio; const char *ini; const char *fim; };
+    struct Caso {
+        double inicio;
+        const char *ini;
+        const char *fim;
+    };
     for (const Caso &c : {Caso{T - 10, "0", "10"}, Caso{T - 1, "1", "1"}, Caso{T, "0", "0"}}) {
         mensagens.clear();
         alteracoes = 0;
@@ -200,7 +252,7 @@ TEST_F(ExecucaoRelatorio, ARefusalBeforeTheStagingLeavesThePreviousRunInPlace)
     e.f.edtEspecieMovimento = "TRF";
     roda(e);
     e.f.MemoSIF = "";
-    e.f.ckbMixProduto = true;          // without a mix code: refused
+    e.f.ckbMixProduto = true; // without a mix code: refused
     EXPECT_THROW(roda(e), app::SilentAbort);
     EXPECT_EQ(estagiados(2), std::vector<std::string>{"12"});
     EXPECT_EQ(estagiados(3), std::vector<std::string>{"TRF"});
@@ -220,21 +272,98 @@ TEST_F(ExecucaoRelatorio, ListsStagedUnderTheirKeysWithFlagsAndHeaders)
         std::vector<std::string> invalidos;
     };
     const Caso casos[] = {
-        {"SIF with a blank line and an invalid one", "", "12\n  \nx\n 34 ", "",
-         {}, {"12", "34"}, {}, 0, 1, 0, "12, 34", "<Todos>", {"x"}},
-        {"SIF of blank lines only counts as empty", "", "  \n \n", "",
-         {}, {}, {}, 0, 0, 0, "<Todos>", "<Todos>", {}},
-        {"SIF with repeated and Windows line breaks", "", "\n\n12\r\n\r\n\n34\n\n", "",
-         {}, {"12", "34"}, {}, 0, 1, 0, "12, 34", "<Todos>", {}},
-        {"first SIF as typed, the others trimmed", "", " 7\n 8 ", "",
-         {}, {"7", "8"}, {}, 0, 1, 0, " 7, 8", "<Todos>", {}},
-        {"every lot invalid: flag on, nothing staged", "x\n y", "", "",
-         {}, {}, {}, 1, 0, 0, "<Todos>", "<Todos>", {"x", " y"}},
+        {"SIF with a blank line and an invalid one",
+         "",
+         "12\n  \nx\n 34 ",
+         "",
+         {},
+         {"12", "34"},
+         {},
+         0,
+         1,
+         0,
+         "12, 34",
+         "<Todos>",
+         {"x"}},
+        {"SIF of blank lines only counts as empty",
+         "",
+         "  \n \n",
+         "",
+         {},
+         {},
+         {},
+         0,
+         0,
+         0,
+         "<Todos>",
+         "<Todos>",
+         {}},
+        {"SIF with repeated and Windows line breaks",
+         "",
+         "\n\n12\r\n\r\n\n34\n\n",
+         "",
+         {},
+         {"12", "34"},
+         {},
+         0,
+         1,
+         0,
+         "12, 34",
+         "<Todos>",
+         {}},
+        {"first SIF as typed, the others trimmed",
+         "",
+         " 7\n 8 ",
+         "",
+         {},
+         {"7", "8"},
+         {},
+         0,
+         1,
+         0,
+         " 7, 8",
+         "<Todos>",
+         {}},
+        {"every lot invalid: flag on, nothing staged",
+         "x\n y",
+         "",
+         "",
+         {},
+         {},
+         {},
+         1,
+         0,
+         0,
+         "<Todos>",
+         "<Todos>",
+         {"x", " y"}},
         {"lots", "5\n6\n", "", "", {"5", "6"}, {}, {}, 1, 0, 0, "<Todos>", "<Todos>", {}},
-        {"species kept as typed", "", "", " AB \nTRF",
-         {}, {}, {" AB ", "TRF"}, 0, 0, 1, "<Todos>", " AB , TRF", {}},
-        {"a later species trimmed in the header", "", "", "TRF\n AB ",
-         {}, {}, {" AB ", "TRF"}, 0, 0, 1, "<Todos>", "TRF, AB", {}},
+        {"species kept as typed",
+         "",
+         "",
+         " AB \nTRF",
+         {},
+         {},
+         {" AB ", "TRF"},
+         0,
+         0,
+         1,
+         "<Todos>",
+         " AB , TRF",
+         {}},
+        {"a later species trimmed in the header",
+         "",
+         "",
+         "TRF\n AB ",
+         {},
+         {},
+         {" AB ", "TRF"},
+         0,
+         0,
+         1,
+         "<Todos>",
+         "TRF, AB",
+         {}},
     };
     for (const Caso &c : casos) {
         mensagens.clear();
@@ -244,7 +373,7 @@ TEST_F(ExecucaoRelatorio, ListsStagedUnderTheirKeysWithFlagsAndHeaders)
         e.f.edtEspecieMovimento = c.especies;
         const ResultadoExecucao r = roda(e);
         ASSERT_NE(r.resumo, nullptr) << c.nome;
-        EXPECT_TRUE(r.resumo->isOpen()) << c.nome;       // an invalid line does not stop the run
+        EXPECT_TRUE(r.resumo->isOpen()) << c.nome; // an invalid line does not stop the run
         EXPECT_EQ(estagiados(1), c.chave1) << c.nome;
         EXPECT_EQ(estagiados(2), c.chave2) << c.nome;
         EXPECT_EQ(estagiados(3), c.chave3) << c.nome;
@@ -265,9 +394,16 @@ TEST_F(ExecucaoRelatorio, ListsStagedUnderTheirKeysWithFlagsAndHeaders)
 TEST_F(ExecucaoRelatorio, MixStagesTheItemsOfItsMixOrOfEveryMixForZero)
 {
     using V = std::vector<std::string>;
-    struct Caso { bool marcado; const char *codigo; V chave4; double flag; const char *cabecalho; };
-    for (const Caso &c : {Caso{true, "7", {"4"}, 1, "7 - MIX"}, Caso{true, "0", {"1", "2", "4"}, 1, "0 - MIX"},
-                          Caso{false, "7", {}, 0, ""}}) {
+    struct Caso {
+        bool marcado;
+        const char *codigo;
+        V chave4;
+        double flag;
+        const char *cabecalho;
+    };
+    for (const Caso &c :
+         {Caso{true, "7", {"4"}, 1, "7 - MIX"}, Caso{true, "0", {"1", "2", "4"}, 1, "0 - MIX"},
+          Caso{false, "7", {}, 0, ""}}) {
         Execucao e;
         e.f.ckbMixProduto = c.marcado;
         e.f.edtMixProduto = c.codigo;
@@ -298,7 +434,8 @@ TEST_F(ExecucaoRelatorio, EveryRunClearsTheListsOfTheRunBefore)
     for (int chave = 1; chave <= 4; ++chave)
         EXPECT_TRUE(estagiados(chave).empty()) << "key " << chave;
     EXPECT_EQ(e.f.vUtilizaFiltroLote + e.f.vUtilizaFiltroSIF + e.f.vUtilizaFiltroEspecieMovimento +
-                  e.f.vUtilizaFiltroMixProduto, 0);
+                  e.f.vUtilizaFiltroMixProduto,
+              0);
     EXPECT_EQ(e.f.cabecalhoSIF, "<Todos>");
     EXPECT_EQ(e.f.cabecalhoEspecieMovimento, "<Todos>");
     EXPECT_EQ(e.f.cabecalhoMixProduto, "");
@@ -308,13 +445,18 @@ TEST_F(ExecucaoRelatorio, BaseDateRefusedWhileShippedEntriesHaveNoExitDate)
 {
     devdb::Fixture &f = banco.f;
     const double T = f.today();
-    f.box({.product = 1, .warehouse = 1, .shipped = true});                           // pending
-    f.box({.product = 1, .warehouse = 2, .produced = T - 101, .shipped = true});      // too old
-    f.box({.product = 1, .warehouse = 2, .movedOut = T - 0.5, .cancelled = true});    // has left
+    f.box({.product = 1, .warehouse = 1, .shipped = true});                        // pending
+    f.box({.product = 1, .warehouse = 2, .produced = T - 101, .shipped = true});   // too old
+    f.box({.product = 1, .warehouse = 2, .movedOut = T - 0.5, .cancelled = true}); // has left
     const Mensagem recusa{"OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de Filtro por "
                           "Data Base existem etiquetas expedidas ou canceladas sem registro no "
-                          "campo data movimentação saída", Aviso};
-    struct Caso { const char *almoxarifado; bool recusada; const char *depois; };
+                          "campo data movimentação saída",
+                          Aviso};
+    struct Caso {
+        const char *almoxarifado;
+        bool recusada;
+        const char *depois;
+    };
     for (const Caso &c : {Caso{"0", true, "0"}, Caso{"1", true, "1"}, Caso{"2", false, "2"},
                           Caso{"  ", true, "0"}, Caso{"x", true, "0"}}) {
         mensagens.clear();
@@ -345,7 +487,7 @@ TEST_F(ExecucaoRelatorio, EmptyResultsAreRefusedOnlyByBreakdowns12And14)
         mensagens.clear();
         Execucao e;
         e.f.cmbQuebra = quebra;
-        e.f.EdtProduto = "2";                          // no box of product 2
+        e.f.EdtProduto = "2"; // no box of product 2
         if (quebra == 11)
             e.f.chkDesossa = e.f.chkMiudos = e.f.chkSubProduto = false;
         if (quebra == 12 || quebra == 14) {
@@ -369,8 +511,12 @@ TEST_F(ExecucaoRelatorio, EmptyResultsAreRefusedOnlyByBreakdowns12And14)
 
 TEST_F(ExecucaoRelatorio, ChamberAndAddressLayoutFollowsTheReportKind)
 {
-    struct Caso { int tipo; const char *layout; };
-    for (const Caso c : {Caso{1, "ppR_CamaraEnderecoSintetico"}, Caso{0, "ppR_CamaraEnderecoAnalitico"}}) {
+    struct Caso {
+        int tipo;
+        const char *layout;
+    };
+    for (const Caso c :
+         {Caso{1, "ppR_CamaraEnderecoSintetico"}, Caso{0, "ppR_CamaraEnderecoAnalitico"}}) {
         Execucao e;
         e.f.cmbQuebra = 14;
         e.f.rgTipoRelatorio = c.tipo;
@@ -381,7 +527,10 @@ TEST_F(ExecucaoRelatorio, ChamberAndAddressLayoutFollowsTheReportKind)
 
 TEST_F(ExecucaoRelatorio, ParametersBoundPerBreakdown)
 {
-    struct Caso { int quebra; double sif, validade; };
+    struct Caso {
+        int quebra;
+        double sif, validade;
+    };
     for (const Caso c : {Caso{4, 0, 0}, Caso{7, 0, 1}, Caso{8, 1, 0}, Caso{13, 0, 0}}) {
         Execucao e;
         e.f.cmbQuebra = c.quebra;
@@ -402,7 +551,12 @@ TEST_F(ExecucaoRelatorio, ParametersBoundPerBreakdown)
     // DATA_BASE is null without a date, whatever ckbDataBase says; the switch
     // follows ckbDataBase alone.
     const double T = banco.f.today();
-    struct Base { bool marcado; std::optional<double> data; double filtra; bool nulo; };
+    struct Base {
+        bool marcado;
+        std::optional<double> data;
+        double filtra;
+        bool nulo;
+    };
     for (const Base b : {Base{true, std::nullopt, 1, true}, Base{false, T - 0.25, 0, false},
                          Base{false, std::nullopt, 0, true}}) {
         Execucao e;
@@ -423,7 +577,10 @@ TEST_F(ExecucaoRelatorio, ProductLineLookedUpOnlyForACode)
     // result. An empty or blank edLinha binds 0 without a lookup; the
     // handler's strict integer test of the untrimmed text then refuses it
     // (the panel keeps the field numeric).
-    struct Caso { const char *texto; bool handlerRecusa; };
+    struct Caso {
+        const char *texto;
+        bool handlerRecusa;
+    };
     for (const Caso c : {Caso{"0", false}, Caso{"", true}, Caso{"   ", true}}) {
         Execucao e;
         e.f.edLinha = c.texto;
@@ -443,7 +600,7 @@ TEST_F(ExecucaoRelatorio, ProductLineLookedUpOnlyForACode)
         EXPECT_EQ(e.consultas.consulta("Q_Linha").param("P_LINHA").value.toNumber(), 0);
     }
     Execucao e;
-    e.f.edLinha = "7";                                  // line code 7 is key 3
+    e.f.edLinha = "7"; // line code 7 is key 3
     db::Query &q = *roda(e).resumo;
     EXPECT_EQ(e.f.v_sequencialLinha, 3);
     EXPECT_EQ(q.param("P_LINHA").value.toNumber(), 3);

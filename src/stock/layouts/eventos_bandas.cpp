@@ -2,7 +2,7 @@
 // their header elements alike (the reference layout's names), so one
 // routine fills every header; the tables below hold what differs per
 // handler: the titles, the box lists and their queries.
-#include "stock/layouts/band_handlers.h"
+#include "stock/layouts/eventos_bandas.h"
 
 #include "data/u_orven.h"
 
@@ -18,13 +18,12 @@ namespace {
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
-
 struct Cabecalho {
     const char *handler;
-    const char *assunto;            // the title between "Estoque Físico por" and the type
-    bool semPrefixo = false;        // the title is the subject alone
-    bool enderecoCamara = false;    // company, address and user written here
-    bool produto = false;           // columns moved by breakdown
+    const char *assunto;         // the title between "Estoque Físico por" and the type
+    bool semPrefixo = false;     // the title is the subject alone
+    bool enderecoCamara = false; // company, address and user written here
+    bool produto = false;        // columns moved by breakdown
 };
 
 constexpr std::array<Cabecalho, 15> kCabecalhos = {{
@@ -47,11 +46,11 @@ constexpr std::array<Cabecalho, 15> kCabecalhos = {{
 
 struct Detalhe {
     const char *handler;
-    const char *lista;              // first box list and its query
+    const char *lista; // first box list and its query
     const char *consulta;
-    const char *enderecadas;        // addressed box list and its query; null: none
+    const char *enderecadas; // addressed box list and its query; null: none
     const char *consultaEnderecadas;
-    const char *titulo;             // title label of the first list; null: none
+    const char *titulo; // title label of the first list; null: none
 };
 
 constexpr std::array<Detalhe, 13> kDetalhes = {{
@@ -94,8 +93,6 @@ void mostra(Report &r, const char *nome, bool visivel)
 {
     r.element(QString::fromLatin1(nome)).visible = visivel;
 }
-
-
 
 // ppReport_Produto: which columns show between the production date and the
 // end of the line, and where (inches from the margin), by breakdown.
@@ -175,8 +172,9 @@ void preencheCabecalho(Report &r, const Cabecalho &c, const PainelRelatorio &p)
         escreve(r, "ppLabelperiodo", q(h.periodoProducao));
 
     if (c.assunto || c.produto)
-        escreve(r, "ppLabel1", tituloRelatorio(QString::fromLatin1(c.handler), f.cmbQuebra,
-                                               f.rgTipoRelatorio == 0));
+        escreve(
+            r, "ppLabel1",
+            tituloRelatorio(QString::fromLatin1(c.handler), f.cmbQuebra, f.rgTipoRelatorio == 0));
 
     for (const char *nome : {"ppLabel447", "ppLabelEmbalagemLinha"})
         mostra(r, nome, f.chk_dataEmbalagem);
@@ -218,15 +216,14 @@ void preencheDetalhe(Report &r, const Detalhe &d, const FiltroEstoque &f,
 
 QString tituloRelatorio(const QString &handler, int quebra, bool analitico)
 {
-    const QString tipo = analitico ? QString::fromUtf8(" (Analítico)")
-                                   : QString::fromUtf8(" (Sintético)");
+    const QString tipo =
+        analitico ? QString::fromUtf8(" (Analítico)") : QString::fromUtf8(" (Sintético)");
     for (const Cabecalho &c : kCabecalhos) {
         if (handler != QLatin1String(c.handler))
             continue;
         if (c.produto) {
             if (quebra == 7)
-                return QString::fromUtf8("Estoque Físico Produto, Data Produção e Validade") +
-                       tipo;
+                return QString::fromUtf8("Estoque Físico Produto, Data Produção e Validade") + tipo;
             if (quebra == 8)
                 return QString::fromUtf8("Estoque Físico Produto, Data Produção e SIF") + tipo;
             return QString::fromUtf8("Estoque Físico por Produto e Data de Produção") + tipo;
@@ -239,15 +236,14 @@ QString tituloRelatorio(const QString &handler, int quebra, bool analitico)
     return {};
 }
 
-std::function<void(report::Band &)> handlerDeBanda(const QString &nome, Report &report,
-                                                   std::function<PainelRelatorio()> painel,
-                                                   ConsultasEstoque &consultas)
+std::function<void(report::Band &)> eventoDeBanda(const QString &nome, Report &report,
+                                                  std::function<PainelRelatorio()> painel,
+                                                  ConsultasEstoque &consultas)
 {
     for (const Cabecalho &c : kCabecalhos)
         if (nome == QLatin1String(c.handler))
-            return [&report, &c, painel](report::Band &) {
-                preencheCabecalho(report, c, painel());
-            };
+            return
+                [&report, &c, painel](report::Band &) { preencheCabecalho(report, c, painel()); };
     // The columns of ppReport_Produto are placed before the first row is
     // laid out as well: its header prints only once the rows are measured.
     if (nome == QLatin1String("ppTitleBand6BeforePrint"))

@@ -1,6 +1,6 @@
 // Query texts as resources: one file per query, so the texts stay readable
 // SQL under review and a test can open every one of them.
-#include "stock/queries/query_texts.h"
+#include "stock/queries/textos_consultas.h"
 
 #include "data/sql_text.h"
 
@@ -10,8 +10,8 @@ namespace {
 constexpr const char *kPasta = ":/stock/sql";
 }
 
-std::string queryText(const char *name) { return data::sqlResource(kPasta, name); }
+std::string textoConsulta(const char *name) { return data::sqlResource(kPasta, name); }
 
-std::vector<std::string> queryNames() { return data::sqlResourceNames(kPasta); }
+std::vector<std::string> nomesConsultas() { return data::sqlResourceNames(kPasta); }
 
 } // namespace orven::stock

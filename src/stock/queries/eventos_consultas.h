@@ -38,22 +38,22 @@ void Q_CamaraEnderecoBeforeOpen(db::Query &q, const FiltroEstoque &f);
 
 // What a box list takes from the current row of its summary query.
 enum class ValorMestre {
-    Nenhum,           // the product only
-    Linha,            // product line (SEQUENCIAL_LINHA)
-    Contrato,         // sales contract (ID_ORDEM_VENDA)
-    Camara,           // chamber code (CODIGO_CAMARA)
-    Rastreabilidade,  // product line and traceability code
-    DataProducao,     // production date (DATA_PRODUCAO)
-    Almoxarifado,     // warehouse (CODIGO_ALMOXARIFADO)
+    Nenhum,          // the product only
+    Linha,           // product line (SEQUENCIAL_LINHA)
+    Contrato,        // sales contract (ID_ORDEM_VENDA)
+    Camara,          // chamber code (CODIGO_CAMARA)
+    Rastreabilidade, // product line and traceability code
+    DataProducao,    // production date (DATA_PRODUCAO)
+    Almoxarifado,    // warehouse (CODIGO_ALMOXARIFADO)
 };
 
 struct MembroDetalhe {
-    const char *nome;           // the box-list query
-    const char *mestre;         // its summary query
+    const char *nome;   // the box-list query
+    const char *mestre; // its summary query
     ValorMestre valor;
-    bool enderecadas;           // the addressed list (no P_QUEBRA_ENDERECAMENTO block)
-    bool quebraSif;             // binds P_QUEBRA_SIF and P_CODIGO_SIF
-    bool classes;               // the text tests P_DESOSSA, P_MIUDO and P_SUBPRODUTO
+    bool enderecadas; // the addressed list (no P_QUEBRA_ENDERECAMENTO block)
+    bool quebraSif;   // binds P_QUEBRA_SIF and P_CODIGO_SIF
+    bool classes;     // the text tests P_DESOSSA, P_MIUDO and P_SUBPRODUTO
 };
 
 // The member of a box-list query; null for a name that is none.
