@@ -157,11 +157,18 @@ int main(int argc, char **argv)
     FiltroEstoque contagem = f;
     ConsultasEstoque consultasContagem([&contagem] { return contagem; });
     const ResultadoExecucao r = executaRelatorio(contagem, consultasContagem);
+    // Counted by reading: a list read forward knows its count only at its end.
+    const auto conta = [](db::Query &q) {
+        long long n = 0;
+        for (; !q.eof(); q.next())
+            ++n;
+        return n;
+    };
     if (r.resumo && r.quebra->detalhe)
         for (r.resumo->first(); !r.resumo->eof(); r.resumo->next())
-            caixas += consultasContagem.reabreDetalhe(r.quebra->detalhe).recordCount();
+            caixas += conta(consultasContagem.reabreDetalhe(r.quebra->detalhe));
     else if (r.resumo)
-        caixas = r.resumo->recordCount();
+        caixas = conta(*r.resumo);
 
     // ReportLab drawing as many box rows (300 a page), in this run.
     const long long paginasReportLab = (caixas + 299) / 300;
