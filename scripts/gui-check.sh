@@ -102,12 +102,29 @@ shot() {
     echo "gui-check: $1"
 }
 
+TITLE="EST03 - Estoque Físico de Produto Acabado"
+
+# start_host [WINDOW TITLE] [HOST ARGUMENTS...]: the host, until EST03 is
+# shown and focused.
 start_host() {
+    local title="${1:-$TITLE}"
+    shift || true
     "$BIN/orven-host" --db "$WORK/plant.db" --state-file "$STATE" "$@" \
         > "$WORK/host.log" 2>&1 &
     HOST_PID=$!
-    wait_line "window=EST03 - Estoque Físico de Produto Acabado" 60
-    focus_window "EST03 - Estoque Físico de Produto Acabado"
+    wait_line "window=$title" 60
+    focus_window "$title"
+}
+
+# The host, closed by the last key, has ended without an error.
+host_ended() {
+    for i in $(seq 1 100); do
+        kill -0 "$HOST_PID" 2>/dev/null || break
+        [ "$i" = 100 ] && fail "the host did not end after Escape"
+        sleep 0.1
+    done
+    wait "$HOST_PID" || fail "the host ended with an error: $(cat "$WORK/host.log")"
+    HOST_PID=""
 }
 
 # ---- the plant and the X server -----------------------------------------------
@@ -207,16 +224,10 @@ wait_no_line "window=Exportar"
 focus_window "Visualização"
 xdotool key Escape
 wait_no_line "window=Visualização"
-focus_window "EST03 - Estoque Físico de Produto Acabado"
+focus_window "$TITLE"
 shot 08-back-in-the-form
 xdotool key Escape
-for i in $(seq 1 100); do
-    kill -0 "$HOST_PID" 2>/dev/null || break
-    [ "$i" = 100 ] && fail "the host did not end after Escape"
-    sleep 0.1
-done
-wait "$HOST_PID" || fail "the host ended with an error: $(cat "$WORK/host.log")"
-HOST_PID=""
+host_ended
 grep -q 'ultimos' "$WORK"/users/*.ini || fail "no last filters were kept"
 
 # The host again: the form opens with its defaults and offers the filters.
@@ -232,19 +243,10 @@ wait_line "rgTipoRelatorio_0.checked=1"
 wait_no_line "B_Restaura=&Restaura"
 shot 10-restored
 xdotool key Escape
-for i in $(seq 1 100); do
-    kill -0 "$HOST_PID" 2>/dev/null || break
-    sleep 0.1
-done
-wait "$HOST_PID" || fail "the host ended with an error"
-HOST_PID=""
+host_ended
 # Language 2: the panel, its tool bar and a lookup in Spanish.
 TITLE_ES="EST03 - Stock Físico de Producto Terminado"
-"$BIN/orven-host" --db "$WORK/plant.db" --state-file "$STATE" --language 2 \
-    > "$WORK/host.log" 2>&1 &
-HOST_PID=$!
-wait_line "window=$TITLE_ES" 60
-focus_window "$TITLE_ES"
+start_host "$TITLE_ES" --language 2
 wait_line "B_Visualiza=&Ver"
 wait_line "lblLinhaProduto=Línea de Producto"
 click edLinha
@@ -257,10 +259,5 @@ xdotool key Escape
 wait_no_line "window=Búsqueda "
 focus_window "$TITLE_ES"
 xdotool key Escape
-for i in $(seq 1 100); do
-    kill -0 "$HOST_PID" 2>/dev/null || break
-    sleep 0.1
-done
-wait "$HOST_PID" || fail "the host ended with an error"
-HOST_PID=""
+host_ended
 echo "gui-check: passed (screenshots in $SHOTS)"

@@ -711,7 +711,7 @@ void TF_REstoqueGeral::ExibeCamaraEndereco(bool exibe)
     Pnl_CamaraEndereco->setVisible(exibe);
     if (exibe) {
         Pnl_CamaraEndereco->setFixedHeight(26);
-        if (painelEndereco(true, s(edCamara->text())).estrutura) {
+        if (CamaraPossuiEndereco(double(inteiroOuZero(s(edCamara->text()))))) {
             Pnl_EstruturaEndereco->show();
             Pnl_Endereco->hide();
             Edt_Endereco->setText("0");

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -139,6 +140,34 @@ inline void quandoAbrirOutro(std::function<void(QDialog &)> passos)
             d->reject();
     });
     vigia->start(20);
+}
+
+// The pop-up menu once it is open (a menu button's), or null after 3 s.
+inline QMenu *menuAberto()
+{
+    QMenu *menu = nullptr;
+    const bool aberto = QTest::qWaitFor(
+        [&] {
+            menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        },
+        3000);
+    return aberto ? menu : nullptr;
+}
+
+// A table of 2,048 rows on "Data_Base" whose self-join of billions of rows
+// ends only when interrupted: a statement that keeps a run waiting.
+inline void preparaConsultaLonga()
+{
+    orven::db::Query q("Data_Base");
+    q.setSql("CREATE TABLE LONGA (N NUMBER)");
+    q.execute();
+    q.setSql("INSERT INTO LONGA VALUES (1)");
+    q.execute();
+    for (int i = 0; i < 11; ++i) {
+        q.setSql("INSERT INTO LONGA SELECT N + 1 FROM LONGA");
+        q.execute();
+    }
 }
 
 // Clicks a check box or radio button on its box, where a person clicks.

@@ -30,20 +30,6 @@ namespace {
 
 void interrompeBase() { db::Database::find("Data_Base")->connection().interrupt(); }
 
-// Billions of rows: the statement ends only when interrupted.
-void preparaConsultaLonga()
-{
-    db::Query q("Data_Base");
-    q.setSql("CREATE TABLE LONGA (N NUMBER)");
-    q.execute();
-    q.setSql("INSERT INTO LONGA VALUES (1)");
-    q.execute();
-    for (int i = 0; i < 11; ++i) {
-        q.setSql("INSERT INTO LONGA SELECT N + 1 FROM LONGA");
-        q.execute();
-    }
-}
-
 // Clicks "Cancelar" of the wait window a second after it shows; keeps when
 // it showed (from `relogio`), what it read and whether the mouse was busy.
 struct Cancela {

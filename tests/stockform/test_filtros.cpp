@@ -39,13 +39,8 @@ protected:
     void menuFiltros(const QString &item, std::function<void(QDialog &)> dialogo = {})
     {
         QTimer::singleShot(0, [item, dialogo] {
-            QMenu *menu = nullptr;
-            if (!QTest::qWaitFor(
-                    [&] {
-                        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                        return menu && menu->isVisible();
-                    },
-                    3000)) {
+            QMenu *menu = menuAberto();
+            if (!menu) {
                 ADD_FAILURE() << "the menu did not open";
                 return;
             }
@@ -185,14 +180,8 @@ TEST_F(FiltrosEst03, FiltersSavedByNameComeBackThroughTheExitHandling)
     // Deleted from the menu.
     reabre();
     QTimer::singleShot(0, [] {
-        QMenu *menu = nullptr;
-        const bool aberto = QTest::qWaitFor(
-            [&] {
-                menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                return menu && menu->isVisible();
-            },
-            3000);
-        ASSERT_TRUE(aberto && menu);
+        QMenu *menu = menuAberto();
+        ASSERT_TRUE(menu);
         for (QAction *a : menu->actions())
             if (a->menu() && a->text() == "&Excluir")
                 for (QAction *b : a->menu()->actions())

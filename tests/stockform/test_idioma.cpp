@@ -243,13 +243,8 @@ TEST_F(IdiomaEst03, TheFormALookupAndThePanelsMessagesSpeakTheChosenLanguage)
         // Qt's input dialog.
         stock::FiltrosSalvos(reportframe::arquivoPreferencias(), 1).salva("A", {});
         QTimer::singleShot(0, [&] {
-            QMenu *menu = nullptr;
-            if (!QTest::qWaitFor(
-                    [&] {
-                        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                        return menu && menu->isVisible();
-                    },
-                    3000)) {
+            QMenu *menu = menuAberto();
+            if (!menu) {
                 ADD_FAILURE() << "the menu did not open";
                 return;
             }
@@ -397,17 +392,7 @@ TEST_F(IdiomaEst03, ThePreviewItsExportAndQtsDialogsSpeakTheChosenLanguage)
 // and a picture.
 TEST_F(IdiomaEst03, TheWaitWindowSpeaksTheChosenLanguage)
 {
-    {
-        db::Query q("Data_Base");
-        q.setSql("CREATE TABLE LONGA (N NUMBER)");
-        q.execute();
-        q.setSql("INSERT INTO LONGA VALUES (1)");
-        q.execute();
-        for (int i = 0; i < 11; ++i) {
-            q.setSql("INSERT INTO LONGA SELECT N + 1 FROM LONGA");
-            q.execute();
-        }
-    }
+    preparaConsultaLonga();
     std::map<int, Tela> telas;
     for (int n : {1, 2, 3}) {
         SCOPED_TRACE(n);

@@ -547,8 +547,9 @@ private:
         }
     }
 
-    // A statement handle of its own for a text (not cached).
-    SQLHSTMT preparedApart(const std::string &driverText)
+    // A statement handle prepared for a text with positional markers: the
+    // texts carry no ODBC escape clauses, so the driver need not look for any.
+    SQLHSTMT prepareHandle(const std::string &positionalText)
     {
         SQLHSTMT h = SQL_NULL_HSTMT;
         check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &h), SQL_HANDLE_DBC, m_dbc);
@@ -556,7 +557,7 @@ private:
         if (m_queryTimeout > 0)
             SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT,
                            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_queryTimeout)), 0);
-        const SQLRETURN rc = SQLPrepare(h, sqlText(positionalMarkers(driverText).text), SQL_NTS);
+        const SQLRETURN rc = SQLPrepare(h, sqlText(positionalText), SQL_NTS);
         if (!SQL_SUCCEEDED(rc)) {
             try {
                 check(rc, SQL_HANDLE_STMT, h);
@@ -567,6 +568,12 @@ private:
             }
         }
         return h;
+    }
+
+    // A statement handle of its own for a text (not cached).
+    SQLHSTMT preparedApart(const std::string &driverText)
+    {
+        return prepareHandle(positionalMarkers(driverText).text);
     }
 
     Statement &prepared(const std::string &driverText)
@@ -589,23 +596,7 @@ private:
             }
         }
         PositionalText positional = positionalMarkers(driverText);
-        SQLHSTMT h = SQL_NULL_HSTMT;
-        check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &h), SQL_HANDLE_DBC, m_dbc);
-        // The texts carry no ODBC escape clauses; the driver need not look for any.
-        SQLSetStmtAttr(h, SQL_ATTR_NOSCAN, reinterpret_cast<SQLPOINTER>(SQL_NOSCAN_ON), 0);
-        if (m_queryTimeout > 0)
-            SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT,
-                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_queryTimeout)), 0);
-        const SQLRETURN rc = SQLPrepare(h, sqlText(positional.text), SQL_NTS);
-        if (!SQL_SUCCEEDED(rc)) {
-            try {
-                check(rc, SQL_HANDLE_STMT, h);
-            } catch (...) {
-                if (!m_lost)
-                    SQLFreeHandle(SQL_HANDLE_STMT, h);
-                throw;
-            }
-        }
+        const SQLHSTMT h = prepareHandle(positional.text);
         m_recent.push_front(driverText);
         Statement &statement = m_statements[driverText];
         statement.handle = h;
