@@ -446,9 +446,10 @@ TEST_F(IdiomaEst03, APrintedReportKeepsItsPortugueseTexts)
             QString texto;
             for (const auto &pagina : p.ppViewer1->report()->pages())
                 texto += pagina.allText() + QLatin1Char('\n');
-            // The clock of the run ("Estoque em: ... 13:52:01") moves on.
-            texto.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")),
-                          QStringLiteral("hh:mm:ss"));
+            // The clock of the run ("Estoque em: ... 13:52:01", "Emissão
+            // ... 13:52") moves on, also past a minute between the runs.
+            texto.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d(:\\d\\d)?")),
+                          QStringLiteral("hh:mm"));
             paginas[n] = texto;
         });
         volta(form.get());
