@@ -265,12 +265,17 @@ QString formatDateParts(const QDate &date, const QTime &time, const QString &for
 
 } // namespace
 
+// A stored date is a wall-clock reading with no zone. Held as UTC it keeps
+// every hour (a local-time QDateTime moves or loses the hour a clock skips
+// when summer time starts) and it costs no look-up of the machine's zone,
+// which the C library makes by checking /etc/localtime on every call.
 QDateTime dateTimeFromDays(double days)
 {
     const QDate epoch(1899, 12, 30);
     const double whole = std::floor(days);
     const qint64 msecs = std::llround((days - whole) * 86400000.0);
-    return QDateTime(epoch.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(msecs);
+    return QDateTime(epoch.addDays(static_cast<qint64>(whole)), QTime(0, 0), Qt::UTC)
+        .addMSecs(msecs);
 }
 
 bool isDateFormat(const QString &format)

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <ctime>
+
 using namespace orven::report;
 
 namespace {
@@ -93,6 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{QVariant(kWhen), "", true, "07/03/2026 14:05:09"},
                       // Day numbers since 1899-12-30, as the database layer hands dates over.
                       ValueCase{QVariant(46088.5), "dd/mm/yyyy hh:nn", true, "07/03/2026 12:00"}));
+
+// Brazil's clocks went from 00:00 to 01:00 on 4 November 2018. A box
+// stamped 00:30 that day keeps its time whatever zone the machine is in.
+TEST(StoredDates, KeepTheHourASummerTimeClockSkipped)
+{
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    const double stamped = 43408.0 + 30.0 / 1440.0; // 04/11/2018 00:30
+    const QString shown = formatValue(QVariant(stamped), QStringLiteral("dd/mm/yyyy hh:nn"), kBrazil,
+                                      true);
+    const QDateTime asHeld = dateTimeFromDays(stamped);
+    if (before.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    tzset();
+    EXPECT_EQ(shown.toStdString(), "04/11/2018 00:30");
+    EXPECT_EQ(asHeld.time(), QTime(0, 30));
+}
 
 TEST(Separators, DefaultToTheProcessLocale)
 {
