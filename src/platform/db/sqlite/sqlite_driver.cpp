@@ -203,8 +203,11 @@ public:
         // Memory stays bounded whatever the plant's size: pages are read
         // into the connection's own cache and not mapped (mapped pages of
         // the file count as the process's memory), and a sort larger than
-        // the cache goes on in temporary files, not in memory.
-        exec("PRAGMA temp_store = FILE; PRAGMA cache_size = -32768; PRAGMA mmap_size = 0;");
+        // the cache goes on in temporary files, not in memory. The cache's
+        // size is also each sort's share of memory, and a summary's nested
+        // GROUP BY and ORDER BY hold up to five sorts at once: 16 MiB keeps
+        // them near 80 MiB together, at 1,000,000 boxes as at 2,000,000.
+        exec("PRAGMA temp_store = FILE; PRAGMA cache_size = -16384; PRAGMA mmap_size = 0;");
         registerOracleFunctions(m_session);
         std::vector<std::pair<std::string, Extension>> installed;
         {
