@@ -104,8 +104,8 @@ TEST(StoredDates, KeepTheHourASummerTimeClockSkipped)
     qputenv("TZ", "America/Sao_Paulo");
     tzset();
     const double stamped = 43408.0 + 30.0 / 1440.0; // 04/11/2018 00:30
-    const QString shown = formatValue(QVariant(stamped), QStringLiteral("dd/mm/yyyy hh:nn"), kBrazil,
-                                      true);
+    const QString shown =
+        formatValue(QVariant(stamped), QStringLiteral("dd/mm/yyyy hh:nn"), kBrazil, true);
     const QDateTime asHeld = dateTimeFromDays(stamped);
     if (before.isEmpty())
         qunsetenv("TZ");
