@@ -187,14 +187,34 @@ quint32 PageResources::addStyle(const QString &key, const PageStyle &style)
     return index;
 }
 
+namespace {
+
+size_t pixelHash(const QImage &image)
+{
+    const QByteArrayView bits(reinterpret_cast<const char *>(image.constBits()),
+                              image.sizeInBytes());
+    return qHashMulti(0, image.width(), image.height(), int(image.format()), qHash(bits));
+}
+
+} // namespace
+
 quint32 PageResources::addImage(const QImage &image)
 {
     auto found = m_imageIndex.constFind(image.cacheKey());
     if (found != m_imageIndex.constEnd())
         return *found;
+    // A picture read again for every page (the header's company logo) is a
+    // new QImage each time: the same pixels share one entry, so neither this
+    // list nor the PDF file's images grow with the pages.
+    const size_t pixels = pixelHash(image);
+    for (auto same = m_imageByPixels.constFind(pixels);
+         same != m_imageByPixels.constEnd() && same.key() == pixels; ++same)
+        if (m_images[*same] == image)
+            return *same;
     m_images.push_back(image);
     const quint32 index = quint32(m_images.size() - 1);
     m_imageIndex.insert(image.cacheKey(), index);
+    m_imageByPixels.insert(pixels, index);
     return index;
 }
 
@@ -215,6 +235,7 @@ void PageResources::clear()
     m_styleIndex.clear();
     m_images.clear();
     m_imageIndex.clear();
+    m_imageByPixels.clear();
     m_names.clear();
     m_nameIndex.clear();
 }

@@ -78,7 +78,8 @@ private:
     std::vector<PageStyle> m_styles;
     QHash<QString, quint32> m_styleIndex;
     std::vector<QImage> m_images;
-    QHash<qint64, quint32> m_imageIndex;
+    QHash<qint64, quint32> m_imageIndex;         // by QImage::cacheKey
+    QMultiHash<size_t, quint32> m_imageByPixels; // by size, format and pixels
     std::vector<QString> m_names;
     QHash<QString, quint32> m_nameIndex;
 };

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
@@ -79,6 +80,37 @@ TEST(Devices, PdfFileHasSelectableTextEmbeddedFontsAndRenders)
     EXPECT_EQ(shade, QColor(255, 255, 128));
     // And the page is otherwise mostly white paper.
     EXPECT_EQ(png.pixelColor(png.width() / 2, png.height() - 3), QColor(Qt::white));
+}
+
+// The stock reports read the company's logo again for every page header:
+// a new QImage with the same pixels each time, which the file holds once.
+TEST(Devices, APictureReadAgainForEveryPageIsWrittenOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TablePipeline rows = numberedRows(60);
+    Report report;
+    sampleLayout(report, rows);
+    report.pageHeader().add(Element::picture("logo", QImage(), {0, 0, 20, 8}));
+    int readings = 0;
+    report.pageHeader().beforePrint = [&readings](Band &band) {
+        QImage logo(48, 24, QImage::Format_RGB32);
+        logo.fill(QColor(200, 30, 30));
+        band.find(QStringLiteral("logo"))->image = logo;
+        ++readings;
+    };
+    report.setDevice(Device::PdfFile);
+    report.setOutputFile(dir.filePath("logo.pdf"));
+    ASSERT_TRUE(report.print());
+
+    QFile file(dir.filePath("logo.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(readings, 3);
+    EXPECT_EQ(bytes.count("/Subtype /Image"), 1);
+    const QString list = run("pdfimages", {"-list", dir.filePath("logo.pdf")});
+    EXPECT_EQ(list.count(QRegularExpression("\\n\\s*[123]\\s+\\d+\\s+image")), 3)
+        << list.toStdString();
 }
 
 TEST(Devices, PrinterWithoutDialogPrintsThePageRange)
