@@ -209,6 +209,21 @@ int rodaCaso(const std::string &path, const std::string &modo, int quebra,
     return bytes >= 0 ? 0 : 1;
 }
 
+long long contaCaixas(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    long long caixas = 0;
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM \"ORVEN.V_POSICAO_ETIQUETA\"", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        caixas = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return caixas;
+}
+
 struct Medida {
     bool ok = false;
     int linhas = 0;
@@ -353,6 +368,7 @@ int main(int argc, char **argv)
     for (int r = 0; r < 3; ++r)
         varreduras.push_back(medeCaso(self, {"--db", path, "--caso", "scan"}));
     const Medida scan = mediana(varreduras);
+    boxes = contaCaixas(path); // a plant given by --db has its own size
     std::printf("plant %s (%lld boxes); raw scan of the stock position: %.3f s, cpu %.3f s, peak "
                 "%.0f MiB\n",
                 path.c_str(), boxes, scan.segundos, scan.cpu, scan.picoMiB);
