@@ -3,6 +3,7 @@
 // Prints microseconds per call; checks nothing.
 #include "data/u_orven.h"
 #include "platform/db/query.h"
+#include "stock/queries/eventos_consultas.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,22 +20,9 @@ int main(int argc, char **argv)
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    const std::vector<std::string> blocks = {"P_LINHA",
-                                             "P_CONTRATO",
-                                             "SEM_CONTRATO",
-                                             "P_CAMARA",
-                                             "P_SEM_CAMARA",
-                                             "P_DATA",
-                                             "P_CODIGO_EMPRESA",
-                                             "P_ALMOXARIFADO",
-                                             "P_ESPECIE_MOVIMENTO",
-                                             "P_MIX_PRODUTO",
-                                             "P_DATA_BASE",
-                                             "P_ID_TIPO_CONSERVACAO",
-                                             "P_DISPONIVEL_VENDA",
-                                             "P_ORDER_CODIGO",
-                                             "P_ORDER_DESCRICAO",
-                                             "P_DATA_EMBALAGEM"};
+    // Every block of the text: the filters and the two orderings.
+    std::vector<std::string> blocks = stock::blocosFiltro();
+    blocks.insert(blocks.end(), {"P_ORDER_CODIGO", "P_ORDER_DESCRICAO"});
     db::Query q;
     q.setSql(text.str());
     const int rounds = 2000;

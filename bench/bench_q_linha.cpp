@@ -13,6 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlite/oracle_translator.h"
 #include "platform/db/sqlite/sqlite_driver.h"
+#include "stock/queries/eventos_consultas.h"
 
 #include <sqlite3.h>
 
@@ -32,22 +33,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const std::vector<std::string> kBlocks = {"P_LINHA",
-                                          "P_CONTRATO",
-                                          "SEM_CONTRATO",
-                                          "P_CAMARA",
-                                          "P_SEM_CAMARA",
-                                          "P_DATA",
-                                          "P_CODIGO_EMPRESA",
-                                          "P_ALMOXARIFADO",
-                                          "P_ESPECIE_MOVIMENTO",
-                                          "P_MIX_PRODUTO",
-                                          "P_DATA_BASE",
-                                          "P_ID_TIPO_CONSERVACAO",
-                                          "P_DISPONIVEL_VENDA",
-                                          "P_ORDER_CODIGO",
-                                          "P_ORDER_DESCRICAO",
-                                          "P_DATA_EMBALAGEM"};
+// Every block of the text: the filters and the two orderings.
+std::vector<std::string> todosOsBlocos()
+{
+    std::vector<std::string> blocos = stock::blocosFiltro();
+    blocos.insert(blocos.end(), {"P_ORDER_CODIGO", "P_ORDER_DESCRICAO"});
+    return blocos;
+}
 
 // The common parameters of a run with no filter.
 const std::vector<std::pair<std::string, long long>> kParams = {
@@ -206,7 +198,7 @@ int main(int argc, char **argv)
         db::Database database("Data_Base");
         database.attach(connection.handle());
 
-        const std::string text = data::AtivaBlocosTexto(readFile(sqlPath), kBlocks, false);
+        const std::string text = data::AtivaBlocosTexto(readFile(sqlPath), todosOsBlocos(), false);
         int layerRows = 0, handRows = 0;
         timeLayer(text, 1, layerRows); // warm the cache and the translation
         const double layer = timeLayer(text, runs, layerRows);

@@ -143,6 +143,20 @@ const Value &valor(const Query &mestre, const char *coluna)
     return mestre.fieldByName(coluna).value();
 }
 
+// A box list under a master row of its own breakdown: the row's key binds
+// the block's parameter of the same name; a row without one ("Sem Câmara",
+// "Sem Contrato") lists the boxes that have none.
+void filtroDoMestre(Query &q, const Query &mestre, const char *coluna, const char *bloco,
+                    const char *blocoSem, const Value &chave)
+{
+    if (vazio(mestre, coluna)) {
+        liga(q, blocoSem);
+        return;
+    }
+    liga(q, bloco);
+    q.setParam(bloco, chave);
+}
+
 } // namespace
 
 void Q_LinhaBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
@@ -334,12 +348,8 @@ void detalheBeforeOpen(Query &q, const FiltroEstoque &f, const Query &mestre,
     }
 
     if (membro.valor == V::Contrato) {
-        if (!vazio(mestre, "ID_ORDEM_VENDA")) {
-            liga(q, "P_CONTRATO");
-            q.setParam("P_CONTRATO", valor(mestre, "ID_ORDEM_VENDA"));
-        } else {
-            liga(q, "SEM_CONTRATO");
-        }
+        filtroDoMestre(q, mestre, "ID_ORDEM_VENDA", "P_CONTRATO", "SEM_CONTRATO",
+                       valor(mestre, "ID_ORDEM_VENDA"));
     } else {
         filtroCodigo(q, f.edContrato, "P_CONTRATO", "SEM_CONTRATO", "P_CONTRATO");
     }
@@ -347,25 +357,16 @@ void detalheBeforeOpen(Query &q, const FiltroEstoque &f, const Query &mestre,
     if (membro.valor == V::Camara) {
         // The "Sem Câmara" row lists the boxes that are not addressed, as the
         // row counts them, whatever edCamara holds.
-        if (!vazio(mestre, "CODIGO_CAMARA")) {
-            liga(q, "P_CAMARA");
-            q.setParam("P_CAMARA", valor(mestre, "CODIGO_CAMARA"));
-        } else {
-            liga(q, "P_SEM_CAMARA");
-        }
+        filtroDoMestre(q, mestre, "CODIGO_CAMARA", "P_CAMARA", "P_SEM_CAMARA",
+                       valor(mestre, "CODIGO_CAMARA"));
     } else {
         filtroCodigo(q, f.edCamara, "P_CAMARA", "P_SEM_CAMARA", "P_CAMARA");
     }
 
-    if (membro.valor == V::Rastreabilidade) {
-        if (!vazio(mestre, "RASTREABILIDADE_ORIGINAL")) {
-            liga(q, "P_RASTREABILIDADE");
-            q.setParam("P_RASTREABILIDADE",
+    if (membro.valor == V::Rastreabilidade)
+        filtroDoMestre(q, mestre, "RASTREABILIDADE_ORIGINAL", "P_RASTREABILIDADE",
+                       "SEM_RASTREABILIDADE",
                        Value::text(mestre.fieldByName("RASTREABILIDADE_ORIGINAL").asString()));
-        } else {
-            liga(q, "SEM_RASTREABILIDADE");
-        }
-    }
 
     if (membro.valor == V::DataProducao) {
         // The master row is one production date-time; it is bound whole, so
