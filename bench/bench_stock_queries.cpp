@@ -100,7 +100,21 @@ const Filtro &filtroDeNome(const std::string &nome)
     throw std::invalid_argument("unknown filter set " + nome);
 }
 
-// The statement the engine runs for q as bound now, and its plan.
+// The plan of one statement, as "-- id parent detail" lines.
+void imprimePlanoDe(sqlite3 *db, const std::string &sql)
+{
+    const std::string plano = "EXPLAIN QUERY PLAN " + sql;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, plano.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            std::printf("-- %d %d %s\n", sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1),
+                        reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+}
+
+// The statement the engine runs for q as bound now, and its plan; for a
+// GROUP BY in two steps also the plan of the one-step form, whose subquery
+// is the query under the partial groups.
 void imprimePlano(db::Connection &conn, const db::Query &q)
 {
     const db::ParsedText parsed = db::parseParameters(q.sql());
@@ -109,15 +123,16 @@ void imprimePlano(db::Connection &conn, const db::Query &q)
         valores.push_back(p.value);
     const auto &traducao =
         db::sqlite::translationFor(conn.driverConnection(), parsed.driverText, valores);
-    std::printf("%s;\n-- plan\n", traducao.statements.back().c_str());
     sqlite3 *db = db::sqlite::rawHandle(conn.driverConnection());
-    const std::string plano = "EXPLAIN QUERY PLAN " + traducao.statements.back();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, plano.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            std::printf("-- %d %d %s\n", sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1),
-                        reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
-    sqlite3_finalize(stmt);
+    const std::string &umPasso = traducao.statements.back();
+    const bool emDoisPassos = !traducao.inPartialGroups.empty();
+    std::printf("%s;\n-- plan\n",
+                emDoisPassos ? traducao.inPartialGroups.c_str() : umPasso.c_str());
+    imprimePlanoDe(db, emDoisPassos ? traducao.inPartialGroups : umPasso);
+    if (emDoisPassos) {
+        std::printf("-- plan of the one-step form\n");
+        imprimePlanoDe(db, umPasso);
+    }
 }
 
 // One case, in this process: prints "rows boxes seconds factor" (factor:

@@ -59,6 +59,7 @@ std::unique_ptr<Query> cloneQuery(const Query &query)
             FromItem fc;
             fc.table = f.table;
             fc.subquery = f.subquery ? cloneQuery(*f.subquery) : nullptr;
+            fc.function = cloneOptional(f.function);
             fc.alias = f.alias;
             fc.join = f.join;
             fc.on = cloneOptional(f.on);

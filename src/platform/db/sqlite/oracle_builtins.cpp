@@ -25,6 +25,7 @@ SQLITE_EXTENSION_INIT3
 #include "platform/db/sqlite/builtins_dates.h"
 #include "platform/db/sqlite/builtins_numbers.h"
 #include "platform/db/sqlite/builtins_texts.h"
+#include "platform/db/sqlite/partial_groups.h"
 #include "platform/db/value.h"
 #include "platform/text/text.h"
 
@@ -74,10 +75,10 @@ void guarded(sqlite3_context *ctx, Rule rule)
 
 // ----- arguments ---------------------------------------------------------
 
-// Reads a numeric argument the way Oracle converts it: texts are parsed.
-// Returns false and sets an error for text that is not a number; null
-// arguments are reported through isNull.
-bool numberArg(sqlite3_context *ctx, sqlite3_value *v, double &out, bool &isNull)
+// Reads a numeric value the way Oracle converts it: texts are parsed.
+// Returns false for text that is not a number; null values are reported
+// through isNull.
+bool numberValue(sqlite3_value *v, double &out, bool &isNull)
 {
     isNull = false;
     switch (sqlite3_value_type(v)) {
@@ -90,7 +91,7 @@ bool numberArg(sqlite3_context *ctx, sqlite3_value *v, double &out, bool &isNull
         bool isInteger = false;
         switch (parseNumber(text ? text : "", i, out, isInteger)) {
         case Parsed::Empty: isNull = true; return true;
-        case Parsed::Invalid: resultError(ctx, invalidNumberText); return false;
+        case Parsed::Invalid: return false;
         case Parsed::Ok:
             if (isInteger)
                 out = double(i);
@@ -99,6 +100,15 @@ bool numberArg(sqlite3_context *ctx, sqlite3_value *v, double &out, bool &isNull
         return true;
     }
     }
+}
+
+// numberValue of a function's argument; text that is not a number sets the error.
+bool numberArg(sqlite3_context *ctx, sqlite3_value *v, double &out, bool &isNull)
+{
+    if (numberValue(v, out, isNull))
+        return true;
+    resultError(ctx, invalidNumberText);
+    return false;
 }
 
 // Several numeric arguments; false when one is invalid (error set) or null
@@ -228,15 +238,6 @@ void trimSidesFn(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool lead
     resultText(ctx, trimText(text, set, leading, trailing));
 }
 
-// ora_sum's running total (see decimalSumAdd).
-struct DecimalSum {
-    sqlite3_int64 count = 0;
-    sqlite3_int64 integer = 0;
-    bool exact = true; // every value so far whole, and no overflow
-    double sum = 0;
-    double compensation = 0;
-};
-
 void addTo(DecimalSum &s, double value)
 {
     const double t = s.sum + value;
@@ -250,26 +251,8 @@ void addTo(DecimalSum &s, double value)
 void decimalSumStep(sqlite3_context *ctx, sqlite3_value *v, int sign)
 {
     auto *s = static_cast<DecimalSum *>(sqlite3_aggregate_context(ctx, sizeof(DecimalSum)));
-    if (!s || sqlite3_value_type(v) == SQLITE_NULL)
-        return;
-    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
-        const sqlite3_int64 i = sqlite3_value_int64(v);
-        if (s->exact && __builtin_add_overflow(s->integer, sign * i, &s->integer))
-            s->exact = false;
-        addTo(*s, double(sign * i));
-    } else {
-        double value = 0;
-        bool isNull = false;
-        if (!numberArg(ctx, v, value, isNull) || isNull)
-            return;
-        if (value != std::trunc(value) || std::fabs(value) >= 9.2e18)
-            s->exact = false;
-        else if (s->exact &&
-                 __builtin_add_overflow(s->integer, sign * sqlite3_int64(value), &s->integer))
-            s->exact = false;
-        addTo(*s, sign * value);
-    }
-    s->count += sign;
+    if (s && !addToSum(*s, v, sign))
+        resultError(ctx, invalidNumberText);
 }
 
 struct SingleValue {
@@ -733,6 +716,43 @@ void setRoleFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 // end to the 15 digits it stands for, so a million weights of 3 decimals add
 // up to the exact decimal. Text that is not a number raises ORA-01722 as on
 // Oracle. Also a window function (SUM ... OVER).
+bool addToSum(DecimalSum &s, sqlite3_value *v, int sign)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return true;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        if (s.exact && __builtin_add_overflow(s.integer, sign * i, &s.integer))
+            s.exact = false;
+        addTo(s, double(sign * i));
+    } else {
+        double value = 0;
+        bool isNull = false;
+        if (!numberValue(v, value, isNull))
+            return false;
+        if (isNull)
+            return true;
+        if (value != std::trunc(value) || std::fabs(value) >= 9.2e18)
+            s.exact = false;
+        else if (s.exact &&
+                 __builtin_add_overflow(s.integer, sign * sqlite3_int64(value), &s.integer))
+            s.exact = false;
+        addTo(s, sign * value);
+    }
+    s.count += sign;
+    return true;
+}
+
+void resultSum(sqlite3_context *ctx, const DecimalSum &s)
+{
+    if (s.count == 0)
+        sqlite3_result_null(ctx);
+    else if (s.exact)
+        sqlite3_result_int64(ctx, s.integer);
+    else
+        resultNumber(ctx, decimalValue(s.sum + s.compensation));
+}
+
 void decimalSumAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     decimalSumStep(ctx, argv[0], 1);
@@ -745,12 +765,10 @@ void decimalSumRemove(sqlite3_context *ctx, int, sqlite3_value **argv)
 void decimalSumValue(sqlite3_context *ctx)
 {
     auto *s = static_cast<DecimalSum *>(sqlite3_aggregate_context(ctx, 0));
-    if (!s || s->count == 0)
-        sqlite3_result_null(ctx);
-    else if (s->exact)
-        sqlite3_result_int64(ctx, s->integer);
+    if (s)
+        resultSum(ctx, *s);
     else
-        resultNumber(ctx, decimalValue(s->sum + s->compensation));
+        sqlite3_result_null(ctx);
 }
 
 // ora_single_value(x): the one value of a scalar subquery; a second row is
@@ -808,6 +826,8 @@ int addOracleBuiltins(sqlite3 *db, SessionHooks hooks)
                 return rc;
         }
     }
+    if (const int rc = addPartialGroups(db); rc != SQLITE_OK)
+        return rc;
     // Oracle's LIKE tells capitals apart; SQLite's ignores ASCII case by default.
     return sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
 }

@@ -68,6 +68,19 @@ void sysdateFn(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void userFn(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void setRoleFn(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 // aggregates
+// ora_sum's running total: whole numbers exactly in 64 bits, others in a
+// compensated double sum.
+struct DecimalSum {
+    long long count = 0;
+    long long integer = 0;
+    bool exact = true; // every value so far whole, and no overflow
+    double sum = 0;
+    double compensation = 0;
+};
+// Adds v to s (sign -1 takes it away); false for text that is not a number.
+bool addToSum(DecimalSum &s, sqlite3_value *v, int sign);
+// The total as ora_sum gives it: null when nothing was added.
+void resultSum(sqlite3_context *ctx, const DecimalSum &s);
 void decimalSumAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void decimalSumRemove(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 void decimalSumValue(sqlite3_context *ctx);

@@ -37,6 +37,11 @@ struct Translation {
     // holds a date (days since 1899-12-30), so fields come out as dates even
     // where SQLite knows no declared type (expressions such as TRUNC(SYSDATE)).
     std::vector<bool> dateColumns;
+    // The last statement grouped in two steps (partial_groups.h), to run in
+    // its place: the same rows, in the same order, under the same names.
+    // Empty when it has not that shape. Its columns' declared types are the
+    // last statement's.
+    std::string inPartialGroups;
     // Parameters ("?N": N) compared directly with a text expression. Oracle
     // compares those as numbers when the value bound is a number ('010' = 10),
     // as texts otherwise; the statements above compare as texts. When one of

@@ -107,6 +107,7 @@ struct SelectItem {
 struct FromItem {
     NameChain table; // a table or view; empty for a subquery
     std::unique_ptr<Query> subquery;
+    ExprPtr function; // a table-valued function: Call
     Name alias;
     std::string join; // "" (first or comma), else "JOIN", "LEFT JOIN", ...
     ExprPtr on;

@@ -294,7 +294,9 @@ public:
                 out += '(';
                 query(*item.subquery);
                 out += ')';
-            } else
+            } else if (item.function)
+                expr(*item.function);
+            else
                 chain(item.table);
             if (!item.alias.text.empty()) {
                 out += ' ';

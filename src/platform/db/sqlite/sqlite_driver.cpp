@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace orven::db::sqlite {
@@ -160,6 +161,18 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const Value &v)
         fail(db);
 }
 
+// The engine counts every allocation under a global mutex unless told not
+// to before its first use; nothing here reads those counts, and a summary
+// allocates for each text value of each row it groups.
+void withoutMemoryStatistics()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Refused (and harmless) when the process has started the engine already.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    });
+}
+
 // Virtual machine steps between two calls of the statement-wait hook: a
 // few milliseconds of work, so the hook's own cost does not show.
 constexpr int kProgressSteps = 100000;
@@ -173,6 +186,7 @@ public:
             throw DatabaseError("ORA-12162: TNS:net service name is incorrectly specified", 12162);
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                           (file == ":memory:" ? SQLITE_OPEN_CREATE : 0);
+        withoutMemoryStatistics();
         sqlite3 *db = nullptr;
         if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
@@ -249,7 +263,9 @@ public:
         if (translation.statements.empty())
             return {};
         runLeading(translation, params);
-        return Run(*this, translation.statements.back(), params, &translation.dateColumns).all();
+        const Grouped grouped = groupedForm(translation);
+        return Run(*this, grouped.sql, params, &translation.dateColumns, grouped.declaredTypes)
+            .all();
     }
 
     std::unique_ptr<RowCursor> open(const std::string &driverText,
@@ -259,8 +275,9 @@ public:
         if (translation.statements.empty())
             return DriverConnection::open(driverText, params);
         runLeading(translation, params);
-        return std::make_unique<Run>(*this, translation.statements.back(), params,
-                                     &translation.dateColumns);
+        const Grouped grouped = groupedForm(translation);
+        return std::make_unique<Run>(*this, grouped.sql, params, &translation.dateColumns,
+                                     grouped.declaredTypes);
     }
 
     std::string userName() const override { return m_session.user; }
@@ -283,6 +300,40 @@ public:
     }
 
 private:
+    using DeclaredTypes = std::vector<std::optional<std::string>>;
+
+    // The statement to run for a translation's last one: its form grouped in
+    // two steps when it has one, typed as the one-step form is (its columns
+    // read through ora_partial_groups have no declared types). The one-step
+    // form when that cannot be prepared: it then fails with its own error.
+    struct Grouped {
+        const std::string &sql;
+        const DeclaredTypes *declaredTypes = nullptr;
+    };
+    Grouped groupedForm(const Translation &translation)
+    {
+        const std::string &oneStep = translation.statements.back();
+        if (translation.inPartialGroups.empty())
+            return {oneStep};
+        auto it = m_declaredTypes.find(oneStep);
+        if (it == m_declaredTypes.end()) {
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v2(m_session.db, oneStep.c_str(), -1, &stmt, nullptr) !=
+                SQLITE_OK) {
+                sqlite3_finalize(stmt);
+                return {oneStep};
+            }
+            DeclaredTypes types;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const char *decl = sqlite3_column_decltype(stmt, c);
+                types.push_back(decl ? std::optional<std::string>(decl) : std::nullopt);
+            }
+            sqlite3_finalize(stmt);
+            it = m_declaredTypes.emplace(oneStep, std::move(types)).first;
+        }
+        return {translation.inPartialGroups, &it->second};
+    }
+
     void exec(const char *sql)
     {
         char *err = nullptr;
@@ -333,7 +384,7 @@ private:
     class Run : public RowCursor {
     public:
         Run(SqliteConnection &owner, const std::string &sql, const std::vector<Value> &params,
-            const std::vector<bool> *dateHints)
+            const std::vector<bool> *dateHints, const DeclaredTypes *declaredTypes = nullptr)
             : m_db(owner.m_session.db), m_stmt(owner, sql)
         {
             sqlite3_stmt *stmt = m_stmt.get();
@@ -354,7 +405,11 @@ private:
                 if (dateHints && c < static_cast<int>(dateHints->size()) && (*dateHints)[c]) {
                     m_columns[c].type = FieldType::DateTime;
                     m_typed[c] = true;
-                } else if (const char *decl = sqlite3_column_decltype(stmt, c)) {
+                } else if (const char *decl = declaredTypes ? (c < int(declaredTypes->size()) &&
+                                                                       (*declaredTypes)[c]
+                                                                   ? (*declaredTypes)[c]->c_str()
+                                                                   : nullptr)
+                                                            : sqlite3_column_decltype(stmt, c)) {
                     m_columns[c].type = typeFromDeclared(decl);
                     m_typed[c] = true;
                 }
@@ -471,6 +526,8 @@ private:
     Session m_session;
     ColumnsOf m_columnsOf;
     std::unordered_map<std::string, Translation> m_translations;
+    // Declared types of one-step statements whose grouped form runs instead.
+    std::unordered_map<std::string, DeclaredTypes> m_declaredTypes;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/names.h"
+#include "platform/db/sqlite/partial_groups.h"
 #include "platform/db/sqlite/sql_lexer.h"
 #include "platform/db/sqlite/sql_parser.h"
 #include "platform/db/sqlite/sql_printer.h"
@@ -247,6 +248,7 @@ Translation translateStatement(std::string_view oracleText, Translator &translat
         parser.expectEnd();
         QueryShape shape = translator.query(*query);
         out.statements.push_back(printQuery(*query));
+        out.inPartialGroups = inPartialGroups(*query).value_or("");
         for (const ColumnShape &column : shape.columns)
             out.dateColumns.push_back(column.date);
         return out;
