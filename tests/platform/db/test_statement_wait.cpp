@@ -30,32 +30,37 @@ protected:
 
     // Billions of rows: it ends only when interrupted.
     static constexpr const char *kLonga = "SELECT COUNT(*) FROM T A, T B, T C";
+    // The same rows under a GROUP BY that runs in two steps: the interrupt
+    // stops the query under the partial groups.
+    static constexpr const char *kLongaAgrupada =
+        "SELECT N, COUNT(*) C FROM (SELECT A.N FROM T A, T B, T C) TM GROUP BY N";
 };
 
 TEST_F(StatementWaitTest, TheHandlerRunsDuringTheStatementAndItsInterruptStopsIt)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    int calls = 0;
-    setStatementWaitHandler([&] {
-        ++calls;
-        if (Clock::now() - start > std::chrono::milliseconds(300))
-            connection.interrupt();
-    });
-    try {
-        connection.run(kLonga, {});
-        FAIL() << "the statement was not interrupted";
-    } catch (const DatabaseError &e) {
-        EXPECT_EQ(e.code(), kCancelledCode);
-        EXPECT_STREQ(e.what(), "ORA-01013: user requested cancel of current operation");
+    for (const char *longa : {kLonga, kLongaAgrupada}) {
+        const Clock::time_point start = Clock::now();
+        int calls = 0;
+        setStatementWaitHandler([&] {
+            ++calls;
+            if (Clock::now() - start > std::chrono::milliseconds(300))
+                connection.interrupt();
+        });
+        try {
+            connection.run(longa, {});
+            ADD_FAILURE() << "the statement was not interrupted: " << longa;
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.code(), kCancelledCode) << longa;
+            EXPECT_STREQ(e.what(), "ORA-01013: user requested cancel of current operation");
+        }
+        EXPECT_GE(calls, 3) << longa; // every 50 ms or so
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << longa;
+        setStatementWaitHandler({});
+        const ResultSet r = connection.run("SELECT COUNT(*) FROM T", {});
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0].toText(), "2048");
     }
-    EXPECT_GE(calls, 3); // every 50 ms or so
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
-
-    setStatementWaitHandler({});
-    const ResultSet r = connection.run("SELECT COUNT(*) FROM T", {});
-    ASSERT_EQ(r.rows.size(), 1u);
-    EXPECT_EQ(r.rows[0][0].toText(), "2048");
 }
 
 TEST_F(StatementWaitTest, AnInterruptWithNothingRunningStopsNothing)

@@ -267,6 +267,7 @@ int fillBatch(Cursor *c)
     const size_t limit = tableOf(c).groupsPerBatch;
     c->groups.reserve(limit); // never moved: byKey views their keys
     size_t rows = 0;
+    size_t last = 0; // the group of the previous row; none while it is used
     std::string key;
     while (!c->queryDone && c->used < limit) {
         const int rc = sqlite3_step(c->query);
@@ -280,7 +281,11 @@ int fillBatch(Cursor *c)
         key.clear();
         for (int i = 0; i < c->keys; ++i)
             appendValue(key, sqlite3_column_value(c->query, i));
-        Group &group = c->groupFor(key);
+        // Rows come mostly in runs of one group (the query reads an index):
+        // the previous row's group is tried before the hash table.
+        if (last == c->used || c->groups[last].key != key)
+            last = size_t(&c->groupFor(key) - c->groups.data());
+        Group &group = c->groups[last];
         for (size_t i = 0; i < c->aggregates.size(); ++i) {
             const Aggregate &a = c->aggregates[i];
             Partial &p = group.partials[i];
