@@ -71,16 +71,19 @@ struct Group {
 void appendValue(std::string &key, sqlite3_value *v)
 {
     const int type = sqlite3_value_type(v);
-    key += char(type);
+    char head[1 + sizeof(sqlite3_int64)];
+    head[0] = char(type);
     switch (type) {
     case SQLITE_INTEGER: {
         const sqlite3_int64 i = sqlite3_value_int64(v);
-        key.append(reinterpret_cast<const char *>(&i), sizeof i);
+        std::memcpy(head + 1, &i, sizeof i);
+        key.append(head, sizeof head);
         break;
     }
     case SQLITE_FLOAT: {
         const double d = sqlite3_value_double(v);
-        key.append(reinterpret_cast<const char *>(&d), sizeof d);
+        std::memcpy(head + 1, &d, sizeof d);
+        key.append(head, sizeof head);
         break;
     }
     case SQLITE_TEXT:
@@ -88,11 +91,12 @@ void appendValue(std::string &key, sqlite3_value *v)
         const void *bytes = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(v))
                                                 : sqlite3_value_blob(v);
         const int n = sqlite3_value_bytes(v);
-        key.append(reinterpret_cast<const char *>(&n), sizeof n);
+        std::memcpy(head + 1, &n, sizeof n);
+        key.append(head, 1 + sizeof n);
         key.append(static_cast<const char *>(bytes), size_t(n));
         break;
     }
-    default: break; // null
+    default: key += head[0]; // null
     }
 }
 
