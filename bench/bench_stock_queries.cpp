@@ -125,10 +125,10 @@ void imprimePlano(db::Connection &conn, const db::Query &q)
         db::sqlite::translationFor(conn.driverConnection(), parsed.driverText, valores);
     sqlite3 *db = db::sqlite::rawHandle(conn.driverConnection());
     const std::string &umPasso = traducao.statements.back();
-    const bool emDoisPassos = !traducao.inPartialGroups.empty();
-    std::printf("%s;\n-- plan\n",
-                emDoisPassos ? traducao.inPartialGroups.c_str() : umPasso.c_str());
-    imprimePlanoDe(db, emDoisPassos ? traducao.inPartialGroups : umPasso);
+    const std::string roda = db::sqlite::statementRun(conn.driverConnection(), traducao);
+    const bool emDoisPassos = roda != umPasso;
+    std::printf("%s;\n-- plan\n", roda.c_str());
+    imprimePlanoDe(db, roda);
     if (emDoisPassos) {
         std::printf("-- plan of the one-step form\n");
         imprimePlanoDe(db, umPasso);

@@ -185,8 +185,26 @@ std::string cellText(const Field &field)
     return s;
 }
 
+// SQLite's plan of one statement, as "-- id parent detail" lines.
+void printPlan(sqlite3 *db, const std::string &statement)
+{
+    const std::string plan = "EXPLAIN QUERY PLAN " + statement;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, plan.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        std::cout << "-- no plan: " << sqlite3_errmsg(db) << "\n";
+        sqlite3_finalize(stmt);
+        return;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        std::cout << "-- " << sqlite3_column_int(stmt, 0) << " " << sqlite3_column_int(stmt, 1)
+                  << " " << sqlite3_column_text(stmt, 3) << "\n";
+    sqlite3_finalize(stmt);
+}
+
 // The statements the engine runs for text with these values (a parameter
-// not given goes as null), and SQLite's plan of the last one.
+// not given goes as null), and SQLite's plan of the last one; for a GROUP
+// BY run in two steps also the plan of its one-step form, whose subquery is
+// the query under the partial groups.
 void explain(Connection &connection, const std::string &text,
              const std::map<std::string, Value> &values)
 {
@@ -202,20 +220,16 @@ void explain(Connection &connection, const std::string &text,
     }
     const sqlite::Translation &translation =
         sqlite::translationFor(connection.driverConnection(), parsed.driverText, bound);
-    for (const std::string &statement : translation.statements)
-        std::cout << statement << ";\n";
-    const std::string plan = "EXPLAIN QUERY PLAN " + translation.statements.back();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, plan.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-        std::cout << "-- no plan: " << sqlite3_errmsg(db) << "\n";
-        sqlite3_finalize(stmt);
-        return;
+    const std::string last = sqlite::statementRun(connection.driverConnection(), translation);
+    const bool twoSteps = last != translation.statements.back();
+    for (size_t i = 0; i + 1 < translation.statements.size(); ++i)
+        std::cout << translation.statements[i] << ";\n";
+    std::cout << last << ";\n-- plan\n";
+    printPlan(db, last);
+    if (twoSteps) {
+        std::cout << "-- plan of the one-step form\n";
+        printPlan(db, translation.statements.back());
     }
-    std::cout << "-- plan\n";
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        std::cout << "-- " << sqlite3_column_int(stmt, 0) << " " << sqlite3_column_int(stmt, 1)
-                  << " " << sqlite3_column_text(stmt, 3) << "\n";
-    sqlite3_finalize(stmt);
 }
 
 } // namespace

@@ -242,4 +242,36 @@ TEST(PartialGroupsDriver, FieldsKeepTheirDeclaredTypes)
     EXPECT_DOUBLE_EQ(q.fieldByName("P").asFloat(), 12.5);
 }
 
+// A GROUP BY that SQLite reads in order from an index sorts nothing: it is
+// left in one step. One that sorts runs in two.
+TEST(PartialGroupsDriver, OnlyAGroupByThatSortsRunsInTwoSteps)
+{
+    Connection connection("SQLITE", ParameterList({"SERVER NAME=:memory:", "USER NAME=tester"}));
+    Database database("Groups");
+    database.attach(connection.handle());
+    orven::db::Query q("GROUPS");
+    for (const char *sql : {"CREATE TABLE T (ID INTEGER, NOME VARCHAR2(20))",
+                            "CREATE INDEX T_NOME ON T (NOME)", "INSERT INTO T VALUES (1, 'um')",
+                            "INSERT INTO T VALUES (2, 'um')", "INSERT INTO T VALUES (3, 'dois')"}) {
+        q.setSql(sql);
+        q.execute();
+    }
+    sqlite3 *db = rawHandle(connection.driverConnection());
+    const auto ranInTwoSteps = [db] {
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            if (std::string(sqlite3_sql(s)).find(partialGroupsFunction) != std::string::npos)
+                return true;
+        return false;
+    };
+    q.setSql("SELECT NOME, COUNT(*) N FROM (SELECT NOME FROM T) TM GROUP BY NOME");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 1);
+    EXPECT_FALSE(ranInTwoSteps());
+    q.setSql("SELECT NOME, COUNT(*) N FROM (SELECT NOME FROM T UNION ALL SELECT NOME FROM T) TM"
+             " GROUP BY NOME");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 2);
+    EXPECT_TRUE(ranInTwoSteps());
+}
+
 } // namespace

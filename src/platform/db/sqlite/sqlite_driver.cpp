@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -281,6 +282,10 @@ public:
     }
 
     std::string userName() const override { return m_session.user; }
+    std::string statementRun(const Translation &translation)
+    {
+        return groupedForm(translation).sql;
+    }
     // sqlite3_interrupt is safe from any thread and from the progress
     // handler; between statements it is dropped (SQLite forgets it once no
     // statement runs), so a late cancel never stops the next statement.
@@ -302,10 +307,18 @@ public:
 private:
     using DeclaredTypes = std::vector<std::optional<std::string>>;
 
+    // What the driver knows of a one-step statement that has a two-step form.
+    struct OneStep {
+        bool sorts = false;  // its GROUP BY sorts rows (the two steps pay off)
+        DeclaredTypes types; // its columns' declared types
+    };
+
     // The statement to run for a translation's last one: its form grouped in
-    // two steps when it has one, typed as the one-step form is (its columns
-    // read through ora_partial_groups have no declared types). The one-step
-    // form when that cannot be prepared: it then fails with its own error.
+    // two steps when it has one and the one-step form's GROUP BY would sort
+    // (a GROUP BY that reads an index in order is left as it is), typed as
+    // the one-step form is (columns read through ora_partial_groups have no
+    // declared types). The one-step form when that cannot be prepared: it
+    // then fails with its own error.
     struct Grouped {
         const std::string &sql;
         const DeclaredTypes *declaredTypes = nullptr;
@@ -315,23 +328,36 @@ private:
         const std::string &oneStep = translation.statements.back();
         if (translation.inPartialGroups.empty())
             return {oneStep};
-        auto it = m_declaredTypes.find(oneStep);
-        if (it == m_declaredTypes.end()) {
+        auto it = m_oneSteps.find(oneStep);
+        if (it == m_oneSteps.end()) {
+            OneStep known;
             sqlite3_stmt *stmt = nullptr;
+            const std::string plan = "EXPLAIN QUERY PLAN " + oneStep;
+            if (sqlite3_prepare_v2(m_session.db, plan.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(stmt);
+                return {oneStep};
+            }
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto *detail = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3));
+                known.sorts =
+                    known.sorts || (detail && std::strstr(detail, "TEMP B-TREE FOR GROUP BY"));
+            }
+            sqlite3_finalize(stmt);
             if (sqlite3_prepare_v2(m_session.db, oneStep.c_str(), -1, &stmt, nullptr) !=
                 SQLITE_OK) {
                 sqlite3_finalize(stmt);
                 return {oneStep};
             }
-            DeclaredTypes types;
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
                 const char *decl = sqlite3_column_decltype(stmt, c);
-                types.push_back(decl ? std::optional<std::string>(decl) : std::nullopt);
+                known.types.push_back(decl ? std::optional<std::string>(decl) : std::nullopt);
             }
             sqlite3_finalize(stmt);
-            it = m_declaredTypes.emplace(oneStep, std::move(types)).first;
+            it = m_oneSteps.emplace(oneStep, std::move(known)).first;
         }
-        return {translation.inPartialGroups, &it->second};
+        if (!it->second.sorts)
+            return {oneStep};
+        return {translation.inPartialGroups, &it->second.types};
     }
 
     void exec(const char *sql)
@@ -526,8 +552,8 @@ private:
     Session m_session;
     ColumnsOf m_columnsOf;
     std::unordered_map<std::string, Translation> m_translations;
-    // Declared types of one-step statements whose grouped form runs instead.
-    std::unordered_map<std::string, DeclaredTypes> m_declaredTypes;
+    // One-step statements that have a two-step form, by their text.
+    std::unordered_map<std::string, OneStep> m_oneSteps;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;
 };
 
@@ -606,6 +632,14 @@ const Translation &translationFor(DriverConnection &connection, const std::strin
     if (!c)
         throw DatabaseError("not a connection of the embedded engine");
     return c->translate(driverText, params);
+}
+
+std::string statementRun(DriverConnection &connection, const Translation &translation)
+{
+    auto *c = dynamic_cast<SqliteConnection *>(&connection);
+    if (!c)
+        throw DatabaseError("not a connection of the embedded engine");
+    return c->statementRun(translation);
 }
 
 } // namespace orven::db::sqlite

@@ -52,5 +52,9 @@ const RoutineCatalog &routineCatalog(DriverConnection &connection);
 // knownParams); kept in the connection's cache.
 const Translation &translationFor(DriverConnection &connection, const std::string &driverText,
                                   const std::vector<Value> &params);
+// The statement the connection runs for a translation's last one: the
+// two-step form of a GROUP BY (Translation::inPartialGroups) where it
+// chooses it, the last statement otherwise.
+std::string statementRun(DriverConnection &connection, const Translation &translation);
 
 } // namespace orven::db::sqlite
