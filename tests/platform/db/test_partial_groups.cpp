@@ -188,6 +188,9 @@ TEST_F(PartialGroups, WhatTwoStepsCannotKeepStaysInOne)
             boxes + " GROUP BY LINHA",
         "SELECT LINHA, SUM((SELECT COUNT(*) FROM LI)) FROM " + boxes + " GROUP BY LINHA",
         "SELECT LINHA FROM " + boxes + " GROUP BY LINHA",
+        // the query under the groups runs on its own, where W is unknown
+        "WITH W AS (SELECT LINHA, PESO FROM CX) SELECT * FROM"
+        " (SELECT LINHA, SUM(PESO) P FROM (SELECT LINHA, PESO FROM W) TM GROUP BY LINHA)",
     };
     for (const std::string &oracle : oneStep)
         EXPECT_EQ(translate(oracle).inPartialGroups, "") << oracle;

@@ -361,9 +361,13 @@ std::unique_ptr<Query> levelInPartialGroups(const Query &original)
 
 // Groups in two steps every level of q that has the shape, from the top
 // down through FROM subqueries (a level grouped so keeps its own
-// subqueries in one step); whether one was.
+// subqueries in one step); whether one was. Not under a WITH: the query
+// under the groups runs as a statement of its own, where the WITH's names
+// would be unknown.
 bool groupLevels(Query &q)
 {
+    if (!q.with.empty())
+        return false;
     if (std::unique_ptr<Query> grouped = levelInPartialGroups(q)) {
         q = std::move(*grouped);
         return true;
