@@ -309,7 +309,7 @@ private:
 
     // What the driver knows of a one-step statement that has a two-step form.
     struct OneStep {
-        bool sorts = false;  // its GROUP BY sorts rows (the two steps pay off)
+        bool sorts = false;  // its GROUP BY sorts rows, and the two-step form prepares
         DeclaredTypes types; // its columns' declared types
     };
 
@@ -317,8 +317,8 @@ private:
     // two steps when it has one and the one-step form's GROUP BY would sort
     // (a GROUP BY that reads an index in order is left as it is), typed as
     // the one-step form is (columns read through ora_partial_groups have no
-    // declared types). The one-step form when that cannot be prepared: it
-    // then fails with its own error.
+    // declared types). The one-step form when it cannot be prepared (it then
+    // fails with its own error) or the two-step form cannot.
     struct Grouped {
         const std::string &sql;
         const DeclaredTypes *declaredTypes = nullptr;
@@ -342,6 +342,12 @@ private:
                 known.sorts =
                     known.sorts || (detail && std::strstr(detail, "TEMP B-TREE FOR GROUP BY"));
             }
+            sqlite3_finalize(stmt);
+            // A two-step form the engine would refuse stays unused.
+            stmt = nullptr;
+            if (sqlite3_prepare_v2(m_session.db, translation.inPartialGroups.c_str(), -1, &stmt,
+                                   nullptr) != SQLITE_OK)
+                known.sorts = false;
             sqlite3_finalize(stmt);
             if (sqlite3_prepare_v2(m_session.db, oneStep.c_str(), -1, &stmt, nullptr) !=
                 SQLITE_OK) {
