@@ -67,6 +67,21 @@ TEST(AtivaBlocos, RepeatsAndUnknownNamesChangeNothing)
     EXPECT_EQ(AtivaBlocosTexto("select 1 from dual", {"A", "B"}, false), "select 1 from dual");
 }
 
+TEST(AtivaBlocos, ANameIsNeverTakenForALongerOrShorterOne)
+{
+    const std::string text = "/*P_DATA(I)*/ AND D = :P_DATA /*P_DATA(F)*/\n"
+                             "/*P_DATA_BASE(I)*/ AND B <= :DATA_BASE /*P_DATA_BASE(F)*/";
+    const std::string off = AtivaBlocosTexto(text, {"P_DATA"}, false);
+    EXPECT_EQ(off, "/*P_DATA(R) AND D = ::P_DATA P_DATA(R)*/\n"
+                   "/*P_DATA_BASE(I)*/ AND B <= :DATA_BASE /*P_DATA_BASE(F)*/");
+    EXPECT_EQ(AtivaBlocosTexto(off, {"P_DATA_BASE"}, true), off);
+    EXPECT_EQ(AtivaBlocosTexto(off, {"P_DATA"}, true), text);
+    for (const char *absent : {"P_DAT", "DATA", "P_DATA_B", "DATA_BASE"}) {
+        EXPECT_EQ(AtivaBlocosTexto(text, {absent}, false), text) << absent;
+        EXPECT_EQ(AtivaBlocosTexto(off, {absent}, true), off) << absent;
+    }
+}
+
 TEST(AtivaBlocos, MalformedTextsNeitherLoopNorLoseText)
 {
     const char *cases[] = {

@@ -3,6 +3,7 @@
 
 #include "platform/db/errors.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -170,8 +171,11 @@ std::string decimalText(double v)
         return std::to_string(static_cast<long long>(v));
     // The 15 significant digits and the exponent, then the digits placed
     // around the point by hand: printf's %g would switch to an exponent.
+    // to_chars gives printf's %.14e digits, several times faster.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
+    *written.ptr = '\0';
     const char *e = std::strchr(buf, 'e');
     const int exponent = std::atoi(e + 1);
     std::string digits = buf[0] + std::string(static_cast<const char *>(buf) + 2, e);

@@ -13,7 +13,6 @@
 
 namespace orven::stock {
 
-using data::AtivaBlocosSQL;
 using db::Query;
 using db::Value;
 using format::strToFloat;
@@ -42,13 +41,82 @@ const std::vector<std::string> &blocosFiltro()
 
 namespace {
 
-void liga(Query &q, const char *bloco) { AtivaBlocosSQL(q, {bloco}, true); }
+// The blocks a handler switches in its query's text and the parameters it
+// binds, applied together when the handler ends: the query takes its new
+// text once, then the values (a block's parameters exist once it is on).
+// Every handler binds each parameter of the blocks it switches on, so the
+// result is the one of switching and binding step by step. The switching
+// itself is remembered: the box lists switch the same blocks of the same
+// text before each of thousands of reopens.
+class BlocosDaConsulta {
+public:
+    explicit BlocosDaConsulta(Query &q) : m_q(q) {}
+    BlocosDaConsulta(const BlocosDaConsulta &) = delete;
+    BlocosDaConsulta &operator=(const BlocosDaConsulta &) = delete;
 
-void desligaTodos(Query &q, std::vector<std::string> extras)
+    void desliga(const std::vector<std::string> &blocos)
+    {
+        m_passos.push_back({false, blocos});
+        m_chave += '-';
+        for (const std::string &b : blocos)
+            m_chave += b + ',';
+        m_chave += ';';
+    }
+    void liga(const char *bloco)
+    {
+        m_passos.push_back({true, {bloco}});
+        m_chave += '+';
+        m_chave += bloco;
+        m_chave += ';';
+    }
+    void setParam(const char *nome, Value valor) { m_valores.emplace_back(nome, std::move(valor)); }
+
+    void aplica()
+    {
+        const std::string antes = m_q.sql();
+        const std::string &depois = textoTrocado(antes);
+        if (depois == antes)
+            m_q.close();
+        else
+            m_q.setSql(depois);
+        for (auto &[nome, valor] : m_valores)
+            m_q.setParam(nome, std::move(valor));
+    }
+
+private:
+    struct Troca {
+        std::string chave, antes, depois;
+    };
+
+    const std::string &textoTrocado(const std::string &antes)
+    {
+        thread_local std::vector<Troca> lembradas;
+        for (const Troca &t : lembradas)
+            if (t.chave == m_chave && t.antes == antes)
+                return t.depois;
+        std::string depois = antes;
+        for (const auto &[ativar, blocos] : m_passos)
+            depois = data::AtivaBlocosTexto(std::move(depois), blocos, ativar);
+        constexpr size_t kLembradas = 8;
+        if (lembradas.size() == kLembradas)
+            lembradas.erase(lembradas.begin());
+        lembradas.push_back({m_chave, antes, std::move(depois)});
+        return lembradas.back().depois;
+    }
+
+    Query &m_q;
+    std::vector<std::pair<bool, std::vector<std::string>>> m_passos;
+    std::string m_chave; // the steps as text, what the switching is remembered by
+    std::vector<std::pair<std::string, Value>> m_valores;
+};
+
+void liga(BlocosDaConsulta &q, const char *bloco) { q.liga(bloco); }
+
+void desligaTodos(BlocosDaConsulta &q, std::vector<std::string> extras)
 {
     std::vector<std::string> blocos = blocosFiltro();
     blocos.insert(blocos.end(), extras.begin(), extras.end());
-    AtivaBlocosSQL(q, blocos, false);
+    q.desliga(blocos);
 }
 
 Value numero(double v) { return Value::number(v); }
@@ -65,8 +133,8 @@ Value dataBase(const FiltroEstoque &f)
 // A code field of the panel where "-1" means "without": a code of 1 or
 // more switches on its block (and binds the code when a parameter is
 // named), -1 switches on the "without" block, anything else neither.
-void filtroCodigo(Query &q, const std::string &texto, const char *bloco, const char *blocoSem,
-                  const char *parametro = nullptr)
+void filtroCodigo(BlocosDaConsulta &q, const std::string &texto, const char *bloco,
+                  const char *blocoSem, const char *parametro = nullptr)
 {
     const std::int64_t codigo = strToInt(texto);
     if (codigo >= 1) {
@@ -78,14 +146,15 @@ void filtroCodigo(Query &q, const std::string &texto, const char *bloco, const c
         liga(q, blocoSem);
 }
 
-void ordenacao(Query &q, const FiltroEstoque &f)
+void ordenacao(BlocosDaConsulta &q, const FiltroEstoque &f)
 {
     liga(q, f.rgOrdenacao != 0 ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
 }
 
 // The summary handler rule.
-void regraResumo(Query &q, const FiltroEstoque &f, bool bindProdBloq, bool ordemProduto)
+void regraResumo(Query &consulta, const FiltroEstoque &f, bool bindProdBloq, bool ordemProduto)
 {
+    BlocosDaConsulta q(consulta);
     std::vector<std::string> ordens = {"P_ORDER_CODIGO", "P_ORDER_DESCRICAO"};
     if (ordemProduto) {
         ordens.push_back("P_ORDER_VALIDADECOD");
@@ -130,6 +199,7 @@ void regraResumo(Query &q, const FiltroEstoque &f, bool bindProdBloq, bool ordem
         liga(q, f.rgOrdenacao != 0 ? "P_ORDER_VALIDADEDESC" : "P_ORDER_VALIDADECOD");
     else
         ordenacao(q, f);
+    q.aplica();
 }
 
 // A master column is empty when its text form is empty (null included).
@@ -146,7 +216,7 @@ const Value &valor(const Query &mestre, const char *coluna)
 // A box list under a master row of its own breakdown: the row's key binds
 // the block's parameter of the same name; a row without one ("Sem Câmara",
 // "Sem Contrato") lists the boxes that have none.
-void filtroDoMestre(Query &q, const Query &mestre, const char *coluna, const char *bloco,
+void filtroDoMestre(BlocosDaConsulta &q, const Query &mestre, const char *coluna, const char *bloco,
                     const char *blocoSem, const Value &chave)
 {
     if (vazio(mestre, coluna)) {
@@ -182,8 +252,9 @@ void Q_LoteSeparacaoBeforeOpen(Query &q, const FiltroEstoque &f)
 }
 void Q_AlmoxarifadoBeforeOpen(Query &q, const FiltroEstoque &f) { regraResumo(q, f, false, false); }
 
-void Q_CamaraEnderecoBeforeOpen(Query &q, const FiltroEstoque &f)
+void Q_CamaraEnderecoBeforeOpen(Query &consulta, const FiltroEstoque &f)
 {
+    BlocosDaConsulta q(consulta);
     desligaTodos(q, {"P_ORDER_CODIGO", "P_ORDER_DESCRICAO", "P_ENDERECO_ALMOXARIFADO",
                      "P_PESQUISA_CAMARA_RUA", "P_PESQUISA_CAMARA_COLUNA", "P_PESQUISA_CAMARA_NIVEL",
                      "P_PESQUISA_CAMARA_APTO"});
@@ -262,6 +333,7 @@ void Q_CamaraEnderecoBeforeOpen(Query &q, const FiltroEstoque &f)
     q.setParam("FILTRA_DATA_BASE", numero(f.vUtilizaFiltroDataBase));
     q.setParam("TIPO_RELATORIO", numero(f.rgTipoRelatorio));
     q.setParam("FILTRA_PROD_BLOQ", numero(f.grpbxProducaoBloqueada));
+    q.aplica();
 }
 
 const std::vector<MembroDetalhe> &membrosDetalhe()
@@ -307,9 +379,10 @@ const MembroDetalhe *membroDetalhe(std::string_view nome)
     return nullptr;
 }
 
-void detalheBeforeOpen(Query &q, const FiltroEstoque &f, const Query &mestre,
+void detalheBeforeOpen(Query &consulta, const FiltroEstoque &f, const Query &mestre,
                        const MembroDetalhe &membro)
 {
+    BlocosDaConsulta q(consulta);
     using V = ValorMestre;
     desligaTodos(q, {"P_QUEBRA_ENDERECAMENTO", "P_RASTREABILIDADE", "SEM_RASTREABILIDADE"});
 
@@ -409,6 +482,7 @@ void detalheBeforeOpen(Query &q, const FiltroEstoque &f, const Query &mestre,
     }
     if (f.chkListarSomenteCaixasDisponivel)
         liga(q, "P_DISPONIVEL_VENDA");
+    q.aplica();
 }
 
 bool resumoBeforeOpen(std::string_view nome, Query &q, const FiltroEstoque &f)
