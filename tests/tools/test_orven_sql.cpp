@@ -75,6 +75,22 @@ TEST(OrvenSql, NumbersBindAndPrintExactly)
     }
 }
 
+// The rows are read forward: each printed once, in order, the first
+// included; no row leaves the header alone.
+TEST(OrvenSql, EveryRowIsPrintedOnceInOrder)
+{
+    Scratch s;
+    s.smallDatabase();
+    const std::string sql = std::string(ORVEN_SQL) + " --db small.db ";
+    RunResult r = s.run(sql + "'SELECT 1 AS N FROM DUAL UNION ALL SELECT 2 FROM DUAL "
+                              "UNION ALL SELECT 3 FROM DUAL'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "N\n1\n2\n3\n");
+    r = s.run(sql + "'SELECT 1 AS N FROM DUAL WHERE 1 = 0'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "N\n");
+}
+
 // A driver's message that contains the password is withheld whole; the
 // run fails and says so.
 TEST(OrvenSql, ADriverMessageWithThePasswordIsWithheld)

@@ -318,6 +318,8 @@ int main(int argc, char **argv)
             return 0;
         }
         Query query;
+        // The rows are printed once, in order: read forward, none held.
+        query.setForwardOnly(true);
         query.setSql(sqlText);
         for (const auto &[name, value] : params) {
             if (!query.hasParam(name))
