@@ -7,7 +7,6 @@
 #include "platform/format/format_settings.h"
 #include "platform/text/text.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -169,54 +168,9 @@ std::string SubstituiTexto(std::string_view texto, std::string_view antigo, std:
     }
 }
 
-namespace {
-
-bool caractereDeNome(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Whether the text may hold a start marker of the block: "/*" and the name
-// followed by the suffix. One pass over the text finds the names of every
-// marker, so a list of names most of which are absent costs one reading of
-// the text instead of one search per name (the box lists switch a dozen
-// blocks before each of thousands of reopens).
-class MarcadoresDoTexto {
-public:
-    MarcadoresDoTexto(std::string_view texto, std::string_view sufixo)
-    {
-        for (size_t p = texto.find("/*"); p != std::string_view::npos;
-             p = texto.find("/*", p + 1)) {
-            size_t fim = p + 2;
-            while (fim < texto.size() && caractereDeNome(texto[fim]))
-                ++fim;
-            if (texto.substr(fim, sufixo.size()) == sufixo)
-                m_nomes.push_back(texto.substr(p + 2, fim - p - 2));
-        }
-    }
-
-    bool podeConter(std::string_view nome) const
-    {
-        if (!std::all_of(nome.begin(), nome.end(), caractereDeNome))
-            return true; // not a plain name: left to the search itself
-        return std::find(m_nomes.begin(), m_nomes.end(), nome) != m_nomes.end();
-    }
-
-private:
-    std::vector<std::string_view> m_nomes;
-};
-
-} // namespace
-
 std::string AtivaBlocosTexto(std::string texto, const std::vector<std::string> &blocos, bool ativar)
 {
-    // Switching one block touches only its own markers, so the markers
-    // found here stay true for every name of the list.
-    const std::string original = texto;
-    const MarcadoresDoTexto marcadores(original, ativar ? "(R)" : "(I)*/");
     for (const std::string &nome : blocos) {
-        if (!marcadores.podeConter(nome))
-            continue;
         const std::string onStart = "/*" + nome + "(I)*/";
         const std::string onEnd = "/*" + nome + "(F)*/";
         const std::string offStart = "/*" + nome + "(R)";
@@ -250,14 +204,7 @@ std::string AtivaBlocosTexto(std::string texto, const std::vector<std::string> &
 
 void AtivaBlocosSQL(db::Query &query, const std::vector<std::string> &blocos, bool ativar)
 {
-    const std::string antes = query.sql();
-    std::string depois = AtivaBlocosTexto(antes, blocos, ativar);
-    // The box lists switch the same blocks before each of thousands of
-    // reopens: a text left as it was is not split into lines again.
-    if (depois == antes)
-        query.close();
-    else
-        query.setSql(depois);
+    query.setSql(AtivaBlocosTexto(query.sql(), blocos, ativar));
 }
 
 } // namespace orven::data

@@ -54,21 +54,8 @@ public:
     BlocosDaConsulta(const BlocosDaConsulta &) = delete;
     BlocosDaConsulta &operator=(const BlocosDaConsulta &) = delete;
 
-    void desliga(const std::vector<std::string> &blocos)
-    {
-        m_passos.push_back({false, blocos});
-        m_chave += '-';
-        for (const std::string &b : blocos)
-            m_chave += b + ',';
-        m_chave += ';';
-    }
-    void liga(const char *bloco)
-    {
-        m_passos.push_back({true, {bloco}});
-        m_chave += '+';
-        m_chave += bloco;
-        m_chave += ';';
-    }
+    void desliga(const std::vector<std::string> &blocos) { m_passos.push_back({false, blocos}); }
+    void liga(const char *bloco) { m_passos.push_back({true, {bloco}}); }
     void setParam(const char *nome, Value valor) { m_valores.emplace_back(nome, std::move(valor)); }
 
     void aplica()
@@ -84,15 +71,18 @@ public:
     }
 
 private:
+    using Passos = std::vector<std::pair<bool, std::vector<std::string>>>; // on?, blocks
+
     struct Troca {
-        std::string chave, antes, depois;
+        Passos passos;
+        std::string antes, depois;
     };
 
     const std::string &textoTrocado(const std::string &antes)
     {
         thread_local std::vector<Troca> lembradas;
         for (const Troca &t : lembradas)
-            if (t.chave == m_chave && t.antes == antes)
+            if (t.passos == m_passos && t.antes == antes)
                 return t.depois;
         std::string depois = antes;
         for (const auto &[ativar, blocos] : m_passos)
@@ -100,17 +90,14 @@ private:
         constexpr size_t kLembradas = 8;
         if (lembradas.size() == kLembradas)
             lembradas.erase(lembradas.begin());
-        lembradas.push_back({m_chave, antes, std::move(depois)});
+        lembradas.push_back({m_passos, antes, std::move(depois)});
         return lembradas.back().depois;
     }
 
     Query &m_q;
-    std::vector<std::pair<bool, std::vector<std::string>>> m_passos;
-    std::string m_chave; // the steps as text, what the switching is remembered by
+    Passos m_passos;
     std::vector<std::pair<std::string, Value>> m_valores;
 };
-
-void liga(BlocosDaConsulta &q, const char *bloco) { q.liga(bloco); }
 
 void desligaTodos(BlocosDaConsulta &q, std::vector<std::string> extras)
 {
@@ -138,17 +125,17 @@ void filtroCodigo(BlocosDaConsulta &q, const std::string &texto, const char *blo
 {
     const std::int64_t codigo = strToInt(texto);
     if (codigo >= 1) {
-        liga(q, bloco);
+        q.liga(bloco);
         if (parametro)
             q.setParam(parametro, numeroDe(texto));
     }
     if (codigo == -1)
-        liga(q, blocoSem);
+        q.liga(blocoSem);
 }
 
 void ordenacao(BlocosDaConsulta &q, const FiltroEstoque &f)
 {
-    liga(q, f.rgOrdenacao != 0 ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
+    q.liga(f.rgOrdenacao != 0 ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
 }
 
 // The summary handler rule.
@@ -166,37 +153,37 @@ void regraResumo(Query &consulta, const FiltroEstoque &f, bool bindProdBloq, boo
         q.setParam("FILTRA_PROD_BLOQ", numero(f.grpbxProducaoBloqueada));
 
     if (strToInt(f.edt_empresa) > 0)
-        liga(q, "P_CODIGO_EMPRESA");
+        q.liga("P_CODIGO_EMPRESA");
     if (strToInt(f.edLinha) > 0)
-        liga(q, "P_LINHA");
+        q.liga("P_LINHA");
     filtroCodigo(q, f.edContrato, "P_CONTRATO", "SEM_CONTRATO");
     filtroCodigo(q, f.edCamara, "P_CAMARA", "P_SEM_CAMARA");
     if (f.Chk_Periodo)
-        liga(q, "P_DATA");
+        q.liga("P_DATA");
     if (f.chk_dataEmbalagem) {
-        liga(q, "P_DATA_EMBALAGEM");
+        q.liga("P_DATA_EMBALAGEM");
         q.setParam("P_DATA_EMBALAGEM_INI", data(f.DT_EmbalagemInicio));
         q.setParam("P_DATA_EMBALAGEM_FIM", data(f.DT_EmbalagemFim));
     }
     if (f.vUtilizaFiltroEspecieMovimento > 0)
-        liga(q, "P_ESPECIE_MOVIMENTO");
+        q.liga("P_ESPECIE_MOVIMENTO");
     if (f.vUtilizaFiltroMixProduto > 0)
-        liga(q, "P_MIX_PRODUTO");
+        q.liga("P_MIX_PRODUTO");
     if (f.vUtilizaFiltroDataBase > 0)
-        liga(q, "P_DATA_BASE");
+        q.liga("P_DATA_BASE");
     if (strToInt(f.Edt_Almoxarifado) > 0) {
-        liga(q, "P_ALMOXARIFADO");
+        q.liga("P_ALMOXARIFADO");
         q.setParam("P_ALMOXARIFADO", numeroDe(f.Edt_Almoxarifado));
     }
     if (strToInt(f.edtConservacao) > 0) {
-        liga(q, "P_ID_TIPO_CONSERVACAO");
+        q.liga("P_ID_TIPO_CONSERVACAO");
         q.setParam("P_ID_TIPO_CONSERVACAO", numeroDe(f.edtConservacao));
     }
     if (f.chkListarSomenteCaixasDisponivel)
-        liga(q, "P_DISPONIVEL_VENDA");
+        q.liga("P_DISPONIVEL_VENDA");
 
     if (ordemProduto && f.cmbQuebra == 7)
-        liga(q, f.rgOrdenacao != 0 ? "P_ORDER_VALIDADEDESC" : "P_ORDER_VALIDADECOD");
+        q.liga(f.rgOrdenacao != 0 ? "P_ORDER_VALIDADEDESC" : "P_ORDER_VALIDADECOD");
     else
         ordenacao(q, f);
     q.aplica();
@@ -220,10 +207,10 @@ void filtroDoMestre(BlocosDaConsulta &q, const Query &mestre, const char *coluna
                     const char *blocoSem, const Value &chave)
 {
     if (vazio(mestre, coluna)) {
-        liga(q, blocoSem);
+        q.liga(blocoSem);
         return;
     }
-    liga(q, bloco);
+    q.liga(bloco);
     q.setParam(bloco, chave);
 }
 
@@ -260,32 +247,32 @@ void Q_CamaraEnderecoBeforeOpen(Query &consulta, const FiltroEstoque &f)
                      "P_PESQUISA_CAMARA_APTO"});
 
     if (strToInt(f.edt_empresa) > 0) {
-        liga(q, "P_CODIGO_EMPRESA");
+        q.liga("P_CODIGO_EMPRESA");
         q.setParam("P_CODIGO_EMPRESA", numeroDe(f.edt_empresa));
     }
     if (strToInt(f.edLinha) > 0) {
-        liga(q, "P_LINHA");
+        q.liga("P_LINHA");
         q.setParam("P_LINHA", numero(f.v_sequencialLinha));
     }
     filtroCodigo(q, f.edContrato, "P_CONTRATO", "SEM_CONTRATO", "P_CONTRATO");
     filtroCodigo(q, f.edCamara, "P_CAMARA", "P_SEM_CAMARA", "P_CAMARA");
     if (f.Chk_Periodo) {
-        liga(q, "P_DATA");
+        q.liga("P_DATA");
         q.setParam("P_DATA_INICIAL", data(f.DT_Inicial));
         q.setParam("P_DATA_FINAL", data(f.DT_Final));
     }
     if (f.chk_dataEmbalagem) {
-        liga(q, "P_DATA_EMBALAGEM");
+        q.liga("P_DATA_EMBALAGEM");
         q.setParam("P_DATA_EMBALAGEM_INI", data(f.DT_EmbalagemInicio));
         q.setParam("P_DATA_EMBALAGEM_FIM", data(f.DT_EmbalagemFim));
     }
     if (strToInt(f.Edt_Almoxarifado) > 0) {
-        liga(q, "P_ALMOXARIFADO");
+        q.liga("P_ALMOXARIFADO");
         q.setParam("P_ALMOXARIFADO", numeroDe(f.Edt_Almoxarifado));
     }
 
     if (strToInt(f.Edt_Endereco) > 0) {
-        liga(q, "P_ENDERECO_ALMOXARIFADO");
+        q.liga("P_ENDERECO_ALMOXARIFADO");
         q.setParam("ID_ENDERECO_ALMOXARIFADO", numeroDe(f.V_Id_EnderecoAlmoxarifado));
     }
     if (f.Pnl_EstruturaEndereco) {
@@ -301,25 +288,25 @@ void Q_CamaraEnderecoBeforeOpen(Query &consulta, const FiltroEstoque &f)
         for (const auto &p : partes) {
             if (text::trimmed(p.texto, " ").empty())
                 continue;
-            liga(q, p.bloco);
+            q.liga(p.bloco);
             q.setParam(p.bloco, Value::text(p.texto));
         }
     }
 
     if (f.vUtilizaFiltroEspecieMovimento > 0)
-        liga(q, "P_ESPECIE_MOVIMENTO");
+        q.liga("P_ESPECIE_MOVIMENTO");
     if (f.vUtilizaFiltroMixProduto > 0)
-        liga(q, "P_MIX_PRODUTO");
+        q.liga("P_MIX_PRODUTO");
     if (f.vUtilizaFiltroDataBase > 0) {
-        liga(q, "P_DATA_BASE");
+        q.liga("P_DATA_BASE");
         q.setParam("DATA_BASE", dataBase(f));
     }
     if (strToInt(f.edtConservacao) > 0) {
-        liga(q, "P_ID_TIPO_CONSERVACAO");
+        q.liga("P_ID_TIPO_CONSERVACAO");
         q.setParam("P_ID_TIPO_CONSERVACAO", numeroDe(f.edtConservacao));
     }
     if (f.chkListarSomenteCaixasDisponivel)
-        liga(q, "P_DISPONIVEL_VENDA");
+        q.liga("P_DISPONIVEL_VENDA");
     ordenacao(q, f);
 
     q.setParam("P_CODIGO_PRODUTO", numeroDe(f.EdtProduto));
@@ -405,18 +392,18 @@ void detalheBeforeOpen(Query &consulta, const FiltroEstoque &f, const Query &mes
     }
 
     if (strToInt(f.edt_empresa) > 0) {
-        liga(q, "P_CODIGO_EMPRESA");
+        q.liga("P_CODIGO_EMPRESA");
         q.setParam("P_CODIGO_EMPRESA", numeroDe(f.edt_empresa));
     }
 
     // Product line: the master's line, or the panel's (never for the warehouse breakdown).
     if (membro.valor == V::Linha || membro.valor == V::Rastreabilidade) {
         if (!vazio(mestre, "SEQUENCIAL_LINHA")) {
-            liga(q, "P_LINHA");
+            q.liga("P_LINHA");
             q.setParam("P_LINHA", valor(mestre, "SEQUENCIAL_LINHA"));
         }
     } else if (membro.valor != V::Almoxarifado && strToInt(f.edLinha) > 0) {
-        liga(q, "P_LINHA");
+        q.liga("P_LINHA");
         q.setParam("P_LINHA", numero(f.v_sequencialLinha));
     }
 
@@ -444,44 +431,44 @@ void detalheBeforeOpen(Query &consulta, const FiltroEstoque &f, const Query &mes
     if (membro.valor == V::DataProducao) {
         // The master row is one production date-time; it is bound whole, so
         // the list holds exactly the boxes the row counts.
-        liga(q, "P_DATA");
+        q.liga("P_DATA");
         q.setParam("P_DATA", Value::dateTime(mestre.fieldByName("DATA_PRODUCAO").asDateTime()));
     } else if (f.Chk_Periodo) {
-        liga(q, "P_DATA");
+        q.liga("P_DATA");
         q.setParam("P_DATA_INICIAL", data(f.DT_Inicial));
         q.setParam("P_DATA_FINAL", data(f.DT_Final));
     }
 
     if (membro.valor == V::Almoxarifado && !vazio(mestre, "CODIGO_ALMOXARIFADO")) {
-        liga(q, "P_ALMOXARIFADO");
+        q.liga("P_ALMOXARIFADO");
         q.setParam("P_ALMOXARIFADO", valor(mestre, "CODIGO_ALMOXARIFADO"));
     }
 
     if (f.chk_dataEmbalagem) {
-        liga(q, "P_DATA_EMBALAGEM");
+        q.liga("P_DATA_EMBALAGEM");
         q.setParam("P_DATA_EMBALAGEM_INI", data(f.DT_EmbalagemInicio));
         q.setParam("P_DATA_EMBALAGEM_FIM", data(f.DT_EmbalagemFim));
     }
     if (strToInt(f.Edt_Almoxarifado) > 0) {
-        liga(q, "P_ALMOXARIFADO");
+        q.liga("P_ALMOXARIFADO");
         q.setParam("P_ALMOXARIFADO", numeroDe(f.Edt_Almoxarifado));
     }
     if (!membro.enderecadas && f.chkAgruparEnderecadas)
-        liga(q, "P_QUEBRA_ENDERECAMENTO");
+        q.liga("P_QUEBRA_ENDERECAMENTO");
     if (f.vUtilizaFiltroEspecieMovimento > 0)
-        liga(q, "P_ESPECIE_MOVIMENTO");
+        q.liga("P_ESPECIE_MOVIMENTO");
     if (f.vUtilizaFiltroMixProduto > 0)
-        liga(q, "P_MIX_PRODUTO");
+        q.liga("P_MIX_PRODUTO");
     if (f.vUtilizaFiltroDataBase > 0) {
-        liga(q, "P_DATA_BASE");
+        q.liga("P_DATA_BASE");
         q.setParam("DATA_BASE", dataBase(f));
     }
     if (strToInt(f.edtConservacao) > 0) {
-        liga(q, "P_ID_TIPO_CONSERVACAO");
+        q.liga("P_ID_TIPO_CONSERVACAO");
         q.setParam("P_ID_TIPO_CONSERVACAO", numeroDe(f.edtConservacao));
     }
     if (f.chkListarSomenteCaixasDisponivel)
-        liga(q, "P_DISPONIVEL_VENDA");
+        q.liga("P_DISPONIVEL_VENDA");
     q.aplica();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/sqlite/oracle_functions.h"
 #include "platform/db/sqlite/oracle_translator.h"
 #include "platform/db/sqlite/sqlite_driver.h"
+#include "sqlite_rows.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,7 +20,8 @@ using namespace orven::db::sqlite;
 namespace {
 
 using Param = std::variant<std::monostate, long long, double, std::string>;
-using Rows = std::vector<std::vector<std::string>>; // NULL reads "null"
+using orven::dbtest::Rows;
+using orven::dbtest::stepAsTexts;
 
 constexpr double fixedNow = 46371.0 + 8.0 / 24; // 2026-12-15 08:00
 
@@ -148,7 +150,6 @@ protected:
         const Translation translation = translate(oracle, params);
         Rows rows;
         for (const std::string &sql : translation.statements) {
-            rows.clear();
             m_columnNames.clear();
             sqlite3_stmt *stmt = nullptr;
             if (sqlite3_prepare_v2(m_session.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
@@ -165,19 +166,7 @@ protected:
             }
             for (int c = 0; c < sqlite3_column_count(stmt); ++c)
                 m_columnNames.push_back(sqlite3_column_name(stmt, c));
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                std::vector<std::string> row;
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                    const unsigned char *text = sqlite3_column_text(stmt, c);
-                    row.push_back(text ? reinterpret_cast<const char *>(text) : "null");
-                }
-                rows.push_back(std::move(row));
-            }
-            const std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(m_session.db);
-            sqlite3_finalize(stmt);
-            if (!error.empty())
-                throw DatabaseError(error);
+            rows = stepAsTexts(m_session.db, stmt);
         }
         return rows;
     }

@@ -12,6 +12,7 @@
 #include "platform/db/sqlite/oracle_translator.h"
 #include "platform/db/sqlite/partial_groups.h"
 #include "platform/db/sqlite/sqlite_driver.h"
+#include "sqlite_rows.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -24,7 +25,8 @@ using namespace orven::db::sqlite;
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>; // NULL reads "null"
+using orven::dbtest::Rows;
+using orven::dbtest::stepAsTexts;
 
 // Boxes of two kinds under one view, as the stock summaries read them: keys
 // of every storage class (texts, whole and decimal numbers, nulls), weights
@@ -83,21 +85,7 @@ protected:
             sqlite3_bind_int64(stmt, 1, p1);
         for (int c = 0; names && c < sqlite3_column_count(stmt); ++c)
             names->push_back(sqlite3_column_name(stmt, c));
-        Rows rows;
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                const unsigned char *text = sqlite3_column_text(stmt, c);
-                row.push_back(text ? reinterpret_cast<const char *>(text) : "null");
-            }
-            rows.push_back(std::move(row));
-        }
-        const std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(m_session.db);
-        sqlite3_finalize(stmt);
-        if (!error.empty())
-            throw DatabaseError(error);
-        return rows;
+        return stepAsTexts(m_session.db, stmt);
     }
 
     // Both forms of oracle's translation, compared; false when the

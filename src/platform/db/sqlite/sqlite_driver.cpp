@@ -309,8 +309,8 @@ private:
 
     // What the driver knows of a one-step statement that has a two-step form.
     struct OneStep {
-        bool sorts = false;  // its GROUP BY sorts rows, and the two-step form prepares
-        DeclaredTypes types; // its columns' declared types
+        bool inTwoSteps = false; // its GROUP BY sorts rows, and the two-step form prepares
+        DeclaredTypes types;     // its columns' declared types
     };
 
     // The statement to run for a translation's last one: its form grouped in
@@ -323,6 +323,11 @@ private:
         const std::string &sql;
         const DeclaredTypes *declaredTypes = nullptr;
     };
+    static const char *declaredType(const DeclaredTypes &types, int column)
+    {
+        return column < int(types.size()) && types[column] ? types[column]->c_str() : nullptr;
+    }
+
     Grouped groupedForm(const Translation &translation)
     {
         const std::string &oneStep = translation.statements.back();
@@ -339,15 +344,15 @@ private:
             }
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 const auto *detail = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3));
-                known.sorts =
-                    known.sorts || (detail && std::strstr(detail, "TEMP B-TREE FOR GROUP BY"));
+                known.inTwoSteps =
+                    known.inTwoSteps || (detail && std::strstr(detail, "TEMP B-TREE FOR GROUP BY"));
             }
             sqlite3_finalize(stmt);
             // A two-step form the engine would refuse stays unused.
             stmt = nullptr;
             if (sqlite3_prepare_v2(m_session.db, translation.inPartialGroups.c_str(), -1, &stmt,
                                    nullptr) != SQLITE_OK)
-                known.sorts = false;
+                known.inTwoSteps = false;
             sqlite3_finalize(stmt);
             if (sqlite3_prepare_v2(m_session.db, oneStep.c_str(), -1, &stmt, nullptr) !=
                 SQLITE_OK) {
@@ -361,7 +366,7 @@ private:
             sqlite3_finalize(stmt);
             it = m_oneSteps.emplace(oneStep, std::move(known)).first;
         }
-        if (!it->second.sorts)
+        if (!it->second.inTwoSteps)
             return {oneStep};
         return {translation.inPartialGroups, &it->second.types};
     }
@@ -437,10 +442,7 @@ private:
                 if (dateHints && c < static_cast<int>(dateHints->size()) && (*dateHints)[c]) {
                     m_columns[c].type = FieldType::DateTime;
                     m_typed[c] = true;
-                } else if (const char *decl = declaredTypes ? (c < int(declaredTypes->size()) &&
-                                                                       (*declaredTypes)[c]
-                                                                   ? (*declaredTypes)[c]->c_str()
-                                                                   : nullptr)
+                } else if (const char *decl = declaredTypes ? declaredType(*declaredTypes, c)
                                                             : sqlite3_column_decltype(stmt, c)) {
                     m_columns[c].type = typeFromDeclared(decl);
                     m_typed[c] = true;
