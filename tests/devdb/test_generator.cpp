@@ -101,6 +101,26 @@ TEST_F(GeneratedPlant, StockPositionMatchesItsDefinition)
     EXPECT_EQ(count("1", "ORVEN.ROLE_SECRET"), 1);
 }
 
+// Box IDs come from a sequence as boxes are labelled: a day's boxes sit
+// together, and a quartered box's link follows its box.
+TEST_F(GeneratedPlant, NumbersBoxesInTheOrderTheyWereLabelled)
+{
+    EXPECT_EQ(scalarInteger(s_file->get(), R"(
+                  SELECT COUNT(*) FROM "ORVEN_PCP.LOTE_ENTRADA" A
+                    JOIN "ORVEN_PCP.LOTE_ENTRADA" B ON B.ID = A.ID + 1
+                   WHERE B.DATA_ETIQUETA < A.DATA_ETIQUETA)"),
+              0);
+    EXPECT_EQ(count("NUMERO_CAIXA <> 100000 + ID", "ORVEN_PCP.LOTE_ENTRADA"), 0);
+    EXPECT_EQ(scalarInteger(s_file->get(), R"(SELECT MIN(ID) FROM "ORVEN_PCP.LOTE_ENTRADA")"), 1);
+    EXPECT_EQ(scalarInteger(s_file->get(), R"(SELECT MAX(ID) FROM "ORVEN_PCP.LOTE_ENTRADA")"), 3000);
+    EXPECT_GT(count("1", "ORVEN_PCP.QUARTEIO"), 0);
+    EXPECT_EQ(scalarInteger(s_file->get(), R"(
+                  SELECT COUNT(*) FROM "ORVEN_PCP.QUARTEIO" Q
+                    LEFT JOIN "ORVEN.V_POSICAO_ETIQUETA" V ON V.ID = Q.ID_LOTE_ENTRADA
+                   WHERE V.ID IS NULL OR V.TIPO <> 'E' OR V.TIPO_CLASSIFICACAO <> 'CCO')"),
+              0);
+}
+
 TEST_F(GeneratedPlant, HoldsEveryStateTheQueriesTellApart)
 {
     const double today = dayNumber(2026, 12, 15);

@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -538,16 +539,176 @@ private:
 
     // Days before today a box was produced: mostly the last weeks, a tail
     // of up to a year.
-    int productionAge()
+    static int productionAge(Random &random)
     {
-        const double r = m_random.unit();
+        const double r = random.unit();
         if (r < 0.03)
             return 0;
-        return std::min(365, int(std::floor(std::pow(m_random.unit(), 2.2) * 366)));
+        return std::min(365, int(std::floor(std::pow(random.unit(), 2.2) * 366)));
     }
 
+    // Everything a box is, drawn from the box's own stream: the same box
+    // whenever it is drawn.
+    struct BoxDraw {
+        Warehouse wh{};
+        bool hanging = false;
+        int product = 0;
+        int age = 0;
+        double produced = 0, labelled = 0;
+        bool shipped = false, cancelled = false, blocked = false;
+        std::optional<double> movedOut;
+        std::optional<int> chamber, address, pallet;
+        std::optional<double> weight, pieces;
+        std::optional<int> contract;
+        int sif = 0;
+        std::optional<int> table, item;
+        std::optional<int> nomenclature, quality, slaughterLot;
+        int releasedIn = 1, releasedOut = 0;
+        const std::string *species = nullptr;
+        std::optional<int> quarterRecord; // the slaughter record it was quartered from
+        int quarterSide = 0;
+        std::optional<int> separationLot; // automatic production
+    };
+
+    // Box n of the generation (1, 2, ...), before it has its ID.
+    BoxDraw drawBox(std::int64_t n) const
+    {
+        static const std::vector<std::string> species = {"PRD", "PRD", "PRD", "PRD", "PRD",
+                                                         "PRD", "TRF", "DEV", "REP", "AJU"};
+        Random random(Random(m_options.seed ^ (std::uint64_t(n) * 0xd1b54a32d192ed03ULL)).next());
+        BoxDraw b;
+        // Company and warehouse: most stock in the main plant.
+        const double w = random.unit();
+        b.wh = w < 0.50   ? m_warehouses[0]
+               : w < 0.62 ? m_warehouses[1]
+               : w < 0.63 ? m_warehouses[2]
+               : w < 0.90 ? m_warehouses[3]
+               : w < 0.91 ? m_warehouses[4]
+                          : m_warehouses[5];
+        if (n % 997 == 0)
+            b.wh = {99, 1}; // a warehouse the ERP no longer has
+        b.hanging = random.chance(0.10);
+        if (b.hanging)
+            b.product = random.chance(0.9) ? random.pick(m_carcassProducts)
+                                           : random.pick(m_otherProducts);
+        else
+            b.product = random.chance(0.08) ? random.pick(m_carcassProducts)
+                                            : random.pick(m_otherProducts);
+        const ProductDef &def = kProducts[b.product - 1];
+        b.age = productionAge(random);
+        const int age = b.age;
+        const double producedAt = age == 0 ? m_today + random.between(0.02, 0.30)
+                                           : m_today - age + random.between(0.25, 0.95);
+        // A box carries its production day; a hanging carcass the moment
+        // it was hung (the age rule of the 'G' rows works on that time).
+        b.produced = b.hanging ? startOfSecond(producedAt) : std::floor(producedAt);
+        b.labelled = startOfSecond(producedAt + random.between(0.0, 0.08));
+        if (age > 3 && random.chance(0.04))
+            b.labelled = b.produced + 1 + random.below(3); // labelled days later (reprocess)
+        if (b.labelled > m_today + 0.99)
+            b.labelled = b.produced;
+
+        // State: in stock, shipped, cancelled, blocked.
+        // The older a box, the likelier it has left: chilled cuts within
+        // weeks, frozen goods and by-products within months.
+        const double keeps = def.conservation == 1 ? 20.0 : 75.0;
+        const double exitDay =
+            std::min(m_today + 0.5, b.labelled + 1 + random.below(std::max(1, age)));
+        if (random.chance(1.0 - std::exp(-double(age) / keeps) + 0.02)) {
+            const double s = random.unit();
+            if (s < 0.90)
+                b.shipped = true;
+            else if (s < 0.96)
+                b.cancelled = true;
+            // else: left by a transfer, an exit date and no flag
+            b.movedOut = startOfSecond(exitDay);
+        }
+        // Shipped without an exit date: the inconsistency that forbids the
+        // base-date filter, kept to the dispatch warehouse.
+        if (b.wh.code == 2 && b.shipped && age < 90 && n % 7 == 0)
+            b.movedOut.reset();
+        b.blocked = !b.shipped && !b.cancelled && random.chance(0.04);
+
+        // Address: chambers of the warehouse; dispatch has none.
+        if (const auto chambers = m_chambersOf.find(b.wh.code);
+            chambers != m_chambersOf.end() && !chambers->second.empty() && !b.shipped &&
+            random.chance(0.62)) {
+            b.chamber = random.pick(chambers->second);
+            const auto addresses = m_addressesOf.find(*b.chamber);
+            if (addresses != m_addressesOf.end() && !addresses->second.empty() &&
+                random.chance(0.85)) {
+                b.address = random.pick(addresses->second);
+                auto p = m_palletAt.find(*b.address);
+                if (p != m_palletAt.end() && random.chance(0.7))
+                    b.pallet = p->second;
+            }
+        }
+
+        b.weight = round3(random.between(def.minWeight, def.maxWeight));
+        if (random.chance(0.005))
+            b.weight.reset();
+        b.pieces = double(1 + random.below(def.maxPieces));
+        if (random.chance(0.01))
+            b.pieces.reset();
+
+        const double c = random.unit();
+        const auto contracts = m_contractsOf.find(b.wh.company);
+        if (c < 0.10)
+            b.contract = 0;
+        else if (c >= 0.45 && contracts != m_contractsOf.end() && !contracts->second.empty())
+            b.contract = random.pick(contracts->second);
+
+        b.sif = random.pick(m_sif.at(b.wh.company));
+
+        if (!random.chance(0.03)) {
+            auto t = m_tableOf.find({b.wh.company, std::min(age, 200)});
+            if (t != m_tableOf.end()) {
+                b.table = t->second;
+                b.item = m_itemOf.at({t->second, b.product});
+            }
+        }
+
+        if (b.hanging) {
+            b.nomenclature = 1 + random.below(5);
+            if (!random.chance(0.05))
+                b.quality = 1 + random.below(5);
+        }
+        if (auto l = m_lotOf.find({b.wh.company, std::min(age + 1, 150)}); l != m_lotOf.end())
+            b.slaughterLot = l->second;
+
+        if (b.hanging) {
+            b.releasedIn = random.chance(0.1) ? 0 : 1;
+            b.releasedOut = random.chance(0.1) ? 1 : 0;
+        }
+        b.species = &random.pick(species);
+
+        // Carcass boxes come from the quartering of a slaughtered animal.
+        const auto records = m_recordsOf.find({b.wh.company, std::min(age + 1, 150)});
+        if (!b.hanging && std::string(def.classification) == "CCO" &&
+            records != m_recordsOf.end() && !random.chance(0.05)) {
+            b.quarterRecord = random.pick(records->second);
+            b.quarterSide = 1 + random.below(2);
+        }
+        // Part of the deboned stock comes from automatic production with
+        // a separation lot.
+        if (!b.hanging && b.table && std::string(def.classification) == "CSO" &&
+            random.chance(0.25))
+            b.separationLot = random.pick(m_separationLotsOf.at({b.wh.company, std::min(age, 200)}));
+        return b;
+    }
+
+    // A plant labels its boxes in sequence: the box's ID and number grow
+    // with the moment it was labelled, as the rows of one day sit close
+    // together in the ERP's tables. The boxes are drawn once to put them in
+    // that order and again, in it, to be written.
     void boxes()
     {
+        std::vector<std::pair<double, std::int64_t>> byLabelling; // (labelled, n)
+        byLabelling.reserve(size_t(m_options.boxes));
+        for (std::int64_t n = 1; n <= m_options.boxes; ++n)
+            byLabelling.emplace_back(drawBox(n).labelled, n);
+        std::sort(byLabelling.begin(), byLabelling.end());
+
         Statement box(m_db, R"(INSERT INTO "ORVEN_PCP.LOTE_ENTRADA" VALUES
             (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19,
              ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27))");
@@ -555,177 +716,58 @@ private:
         Statement preLabel(m_db, R"(INSERT INTO "ORVEN_PCP.PRE_ETIQUETA" VALUES (?, ?, ?, ?, ?))");
         Statement automatic(m_db,
                             R"(INSERT INTO "ORVEN_PCP.PRODUCAO_AUTOMATICA" VALUES (?, ?, ?, ?))");
-        const std::vector<std::string> species = {"PRD", "PRD", "PRD", "PRD", "PRD",
-                                                  "PRD", "TRF", "DEV", "REP", "AJU"};
         std::map<std::tuple<int, int, int>, int> preLabelOf;
         int quarterId = 0, preLabelId = 0, automaticId = 0;
-        for (std::int64_t id = 1; id <= m_options.boxes; ++id) {
-            // Company and warehouse: most stock in the main plant.
-            const double w = m_random.unit();
-            Warehouse wh = w < 0.50   ? m_warehouses[0]
-                           : w < 0.62 ? m_warehouses[1]
-                           : w < 0.63 ? m_warehouses[2]
-                           : w < 0.90 ? m_warehouses[3]
-                           : w < 0.91 ? m_warehouses[4]
-                                      : m_warehouses[5];
-            if (id % 997 == 0)
-                wh = {99, 1}; // a warehouse the ERP no longer has
-            const bool hanging = m_random.chance(0.10);
-            int product;
-            if (hanging)
-                product = m_random.chance(0.9) ? m_random.pick(m_carcassProducts)
-                                               : m_random.pick(m_otherProducts);
-            else
-                product = m_random.chance(0.08) ? m_random.pick(m_carcassProducts)
-                                                : m_random.pick(m_otherProducts);
-            const ProductDef &def = kProducts[product - 1];
-            const int age = productionAge();
-            const double producedAt = age == 0 ? m_today + m_random.between(0.02, 0.30)
-                                               : m_today - age + m_random.between(0.25, 0.95);
-            // A box carries its production day; a hanging carcass the moment
-            // it was hung (the age rule of the 'G' rows works on that time).
-            const double produced = hanging ? startOfSecond(producedAt) : std::floor(producedAt);
-            double labelled = startOfSecond(producedAt + m_random.between(0.0, 0.08));
-            if (age > 3 && m_random.chance(0.04))
-                labelled = produced + 1 + m_random.below(3); // labelled days later (reprocess)
-            if (labelled > m_today + 0.99)
-                labelled = produced;
-
-            // State: in stock, shipped, cancelled, blocked.
-            bool shipped = false, cancelled = false;
-            std::optional<double> movedOut;
-            // The older a box, the likelier it has left: chilled cuts within
-            // weeks, frozen goods and by-products within months.
-            const double keeps = def.conservation == 1 ? 20.0 : 75.0;
-            const double exitDay =
-                std::min(m_today + 0.5, labelled + 1 + m_random.below(std::max(1, age)));
-            if (m_random.chance(1.0 - std::exp(-double(age) / keeps) + 0.02)) {
-                const double s = m_random.unit();
-                if (s < 0.90)
-                    shipped = true;
-                else if (s < 0.96)
-                    cancelled = true;
-                // else: left by a transfer, an exit date and no flag
-                movedOut = startOfSecond(exitDay);
-            }
-            // Shipped without an exit date: the inconsistency that forbids the
-            // base-date filter, kept to the dispatch warehouse.
-            if (wh.code == 2 && shipped && age < 90 && id % 7 == 0)
-                movedOut.reset();
-            const bool blocked = !shipped && !cancelled && m_random.chance(0.04);
-
-            // Address: chambers of the warehouse; dispatch has none.
-            std::optional<int> chamber, address, pallet;
-            const auto &chambers = m_chambersOf[wh.code];
-            if (!chambers.empty() && !shipped && m_random.chance(0.62)) {
-                chamber = chambers[size_t(m_random.below(int(chambers.size())))];
-                const auto &addresses = m_addressesOf[*chamber];
-                if (!addresses.empty() && m_random.chance(0.85)) {
-                    address = addresses[size_t(m_random.below(int(addresses.size())))];
-                    auto p = m_palletAt.find(*address);
-                    if (p != m_palletAt.end() && m_random.chance(0.7))
-                        pallet = p->second;
-                }
-            }
-
-            std::optional<double> weight = round3(m_random.between(def.minWeight, def.maxWeight));
-            if (m_random.chance(0.005))
-                weight.reset();
-            std::optional<double> pieces = double(1 + m_random.below(def.maxPieces));
-            if (m_random.chance(0.01))
-                pieces.reset();
-
-            std::optional<int> contract;
-            const double c = m_random.unit();
-            const auto &contracts = m_contractsOf[wh.company];
-            if (c < 0.10)
-                contract = 0;
-            else if (c >= 0.45 && !contracts.empty())
-                contract = contracts[size_t(m_random.below(int(contracts.size())))];
-
-            const auto &sifs = m_sif[wh.company];
-            const int sif = sifs[size_t(m_random.below(int(sifs.size())))];
-
-            std::optional<int> table, item;
-            if (!m_random.chance(0.03)) {
-                auto t = m_tableOf.find({wh.company, std::min(age, 200)});
-                if (t != m_tableOf.end()) {
-                    table = t->second;
-                    item = m_itemOf[{t->second, product}];
-                }
-            }
-
-            const auto records = m_recordsOf.find({wh.company, std::min(age + 1, 150)});
-            std::optional<int> nomenclature, quality, slaughterLot;
-            if (hanging) {
-                nomenclature = 1 + m_random.below(5);
-                if (!m_random.chance(0.05))
-                    quality = 1 + m_random.below(5);
-            }
-            if (auto l = m_lotOf.find({wh.company, std::min(age + 1, 150)}); l != m_lotOf.end())
-                slaughterLot = l->second;
-
-            int releasedIn = 1, releasedOut = 0;
-            if (hanging) {
-                releasedIn = m_random.chance(0.1) ? 0 : 1;
-                releasedOut = m_random.chance(0.1) ? 1 : 0;
-            }
-
+        std::int64_t id = 0;
+        for (const auto &[labelled, n] : byLabelling) {
+            const BoxDraw b = drawBox(n);
+            ++id;
             box.bind(1, id)
-                .bind(2, hanging ? "G" : "E")
-                .bind(3, product)
-                .bind(4, wh.code)
-                .bind(5, chamber)
-                .bind(6, address)
-                .bind(7, pallet)
+                .bind(2, b.hanging ? "G" : "E")
+                .bind(3, b.product)
+                .bind(4, b.wh.code)
+                .bind(5, b.chamber)
+                .bind(6, b.address)
+                .bind(7, b.pallet)
                 .bind(8, std::int64_t(100000 + id))
-                .bind(9, weight)
-                .bind(10, pieces)
-                .bind(11, contract)
-                .bind(12, produced)
-                .bind(13, labelled)
-                .bind(14, std::floor(produced) + def.validityDays)
-                .bind(15, movedOut)
-                .bind(16, cancelled ? 1 : 0)
-                .bind(17, shipped ? 1 : 0)
-                .bind(18, releasedIn)
-                .bind(19, releasedOut)
-                .bind(20, blocked ? 1 : 0)
-                .bind(21, sif)
-                .bind(22, m_random.pick(species))
-                .bind(23, table)
-                .bind(24, item)
-                .bind(25, nomenclature)
-                .bind(26, quality)
-                .bind(27, slaughterLot)
+                .bind(9, b.weight)
+                .bind(10, b.pieces)
+                .bind(11, b.contract)
+                .bind(12, b.produced)
+                .bind(13, b.labelled)
+                .bind(14, std::floor(b.produced) + kProducts[b.product - 1].validityDays)
+                .bind(15, b.movedOut)
+                .bind(16, b.cancelled ? 1 : 0)
+                .bind(17, b.shipped ? 1 : 0)
+                .bind(18, b.releasedIn)
+                .bind(19, b.releasedOut)
+                .bind(20, b.blocked ? 1 : 0)
+                .bind(21, b.sif)
+                .bind(22, *b.species)
+                .bind(23, b.table)
+                .bind(24, b.item)
+                .bind(25, b.nomenclature)
+                .bind(26, b.quality)
+                .bind(27, b.slaughterLot)
                 .run();
-
-            // Carcass boxes come from the quartering of a slaughtered animal.
-            if (!hanging && std::string(def.classification) == "CCO" &&
-                records != m_recordsOf.end() && !m_random.chance(0.05)) {
+            if (b.quarterRecord)
                 quarter.bind(1, ++quarterId)
                     .bind(2, id)
-                    .bind(3, records->second[size_t(m_random.below(int(records->second.size())))])
-                    .bind(4, 1 + m_random.below(2))
+                    .bind(3, *b.quarterRecord)
+                    .bind(4, b.quarterSide)
                     .run();
-            }
-            // Part of the deboned stock comes from automatic production with
-            // a separation lot.
-            if (!hanging && table && std::string(def.classification) == "CSO" &&
-                m_random.chance(0.25)) {
-                const auto &lots = m_separationLotsOf[{wh.company, std::min(age, 200)}];
-                const int lot = lots[size_t(m_random.below(int(lots.size())))];
-                int &pre = preLabelOf[{*table, product, lot}];
+            if (b.separationLot) {
+                int &pre = preLabelOf[{*b.table, b.product, *b.separationLot}];
                 if (pre == 0) {
                     pre = ++preLabelId;
                     preLabel.bind(1, pre)
-                        .bind(2, *table)
-                        .bind(3, product)
-                        .bind(4, lot)
-                        .bind(5, std::floor(produced))
+                        .bind(2, *b.table)
+                        .bind(3, b.product)
+                        .bind(4, *b.separationLot)
+                        .bind(5, std::floor(b.produced))
                         .run();
                 }
-                automatic.bind(1, ++automaticId).bind(2, id).bind(3, pre).bind(4, produced).run();
+                automatic.bind(1, ++automaticId).bind(2, id).bind(3, pre).bind(4, b.produced).run();
             }
         }
     }

@@ -2,7 +2,9 @@
 // companies with their warehouses, chambers, addresses and pallets, product
 // lines and products, contracts, slaughter and production records, and
 // boxes and hanging items in every state the stock queries tell apart.
-// Deterministic: the same seed and the same day give the same contents.
+// Boxes are numbered in the order they were labelled, as the ERP's sequence
+// numbers them. Deterministic: the same seed and the same day give the same
+// contents.
 #pragma once
 
 #include <cstdint>
