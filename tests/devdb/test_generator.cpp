@@ -112,7 +112,8 @@ TEST_F(GeneratedPlant, NumbersBoxesInTheOrderTheyWereLabelled)
               0);
     EXPECT_EQ(count("NUMERO_CAIXA <> 100000 + ID", "ORVEN_PCP.LOTE_ENTRADA"), 0);
     EXPECT_EQ(scalarInteger(s_file->get(), R"(SELECT MIN(ID) FROM "ORVEN_PCP.LOTE_ENTRADA")"), 1);
-    EXPECT_EQ(scalarInteger(s_file->get(), R"(SELECT MAX(ID) FROM "ORVEN_PCP.LOTE_ENTRADA")"), 3000);
+    EXPECT_EQ(scalarInteger(s_file->get(), R"(SELECT MAX(ID) FROM "ORVEN_PCP.LOTE_ENTRADA")"),
+              3000);
     EXPECT_GT(count("1", "ORVEN_PCP.QUARTEIO"), 0);
     EXPECT_EQ(scalarInteger(s_file->get(), R"(
                   SELECT COUNT(*) FROM "ORVEN_PCP.QUARTEIO" Q

@@ -589,11 +589,11 @@ private:
             b.wh = {99, 1}; // a warehouse the ERP no longer has
         b.hanging = random.chance(0.10);
         if (b.hanging)
-            b.product = random.chance(0.9) ? random.pick(m_carcassProducts)
-                                           : random.pick(m_otherProducts);
+            b.product =
+                random.chance(0.9) ? random.pick(m_carcassProducts) : random.pick(m_otherProducts);
         else
-            b.product = random.chance(0.08) ? random.pick(m_carcassProducts)
-                                            : random.pick(m_otherProducts);
+            b.product =
+                random.chance(0.08) ? random.pick(m_carcassProducts) : random.pick(m_otherProducts);
         const ProductDef &def = kProducts[b.product - 1];
         b.age = productionAge(random);
         const int age = b.age;
@@ -630,9 +630,9 @@ private:
         b.blocked = !b.shipped && !b.cancelled && random.chance(0.04);
 
         // Address: chambers of the warehouse; dispatch has none.
-        if (const auto chambers = m_chambersOf.find(b.wh.code);
-            chambers != m_chambersOf.end() && !chambers->second.empty() && !b.shipped &&
-            random.chance(0.62)) {
+        if (const auto chambers = m_chambersOf.find(b.wh.code); chambers != m_chambersOf.end() &&
+                                                                !chambers->second.empty() &&
+                                                                !b.shipped && random.chance(0.62)) {
             b.chamber = random.pick(chambers->second);
             const auto addresses = m_addressesOf.find(*b.chamber);
             if (addresses != m_addressesOf.end() && !addresses->second.empty() &&
@@ -693,7 +693,8 @@ private:
         // a separation lot.
         if (!b.hanging && b.table && std::string(def.classification) == "CSO" &&
             random.chance(0.25))
-            b.separationLot = random.pick(m_separationLotsOf.at({b.wh.company, std::min(age, 200)}));
+            b.separationLot =
+                random.pick(m_separationLotsOf.at({b.wh.company, std::min(age, 200)}));
         return b;
     }
 
