@@ -553,7 +553,6 @@ private:
         Warehouse wh{};
         bool hanging = false;
         int product = 0;
-        int age = 0;
         double produced = 0, labelled = 0;
         bool shipped = false, cancelled = false, blocked = false;
         std::optional<double> movedOut;
@@ -564,7 +563,7 @@ private:
         std::optional<int> table, item;
         std::optional<int> nomenclature, quality, slaughterLot;
         int releasedIn = 1, releasedOut = 0;
-        const std::string *species = nullptr;
+        const char *species = nullptr;
         std::optional<int> quarterRecord; // the slaughter record it was quartered from
         int quarterSide = 0;
         std::optional<int> separationLot; // automatic production
@@ -573,8 +572,8 @@ private:
     // Box n of the generation (1, 2, ...), before it has its ID.
     BoxDraw drawBox(std::int64_t n) const
     {
-        static const std::vector<std::string> species = {"PRD", "PRD", "PRD", "PRD", "PRD",
-                                                         "PRD", "TRF", "DEV", "REP", "AJU"};
+        static const char *const species[] = {"PRD", "PRD", "PRD", "PRD", "PRD",
+                                              "PRD", "TRF", "DEV", "REP", "AJU"};
         Random random(Random(m_options.seed ^ (std::uint64_t(n) * 0xd1b54a32d192ed03ULL)).next());
         BoxDraw b;
         // Company and warehouse: most stock in the main plant.
@@ -595,8 +594,7 @@ private:
             b.product =
                 random.chance(0.08) ? random.pick(m_carcassProducts) : random.pick(m_otherProducts);
         const ProductDef &def = kProducts[b.product - 1];
-        b.age = productionAge(random);
-        const int age = b.age;
+        const int age = productionAge(random);
         const double producedAt = age == 0 ? m_today + random.between(0.02, 0.30)
                                            : m_today - age + random.between(0.25, 0.95);
         // A box carries its production day; a hanging carcass the moment
@@ -680,7 +678,7 @@ private:
             b.releasedIn = random.chance(0.1) ? 0 : 1;
             b.releasedOut = random.chance(0.1) ? 1 : 0;
         }
-        b.species = &random.pick(species);
+        b.species = species[random.below(int(std::size(species)))];
 
         // Carcass boxes come from the quartering of a slaughtered animal.
         const auto records = m_recordsOf.find({b.wh.company, std::min(age + 1, 150)});
@@ -744,7 +742,7 @@ private:
                 .bind(19, b.releasedOut)
                 .bind(20, b.blocked ? 1 : 0)
                 .bind(21, b.sif)
-                .bind(22, *b.species)
+                .bind(22, b.species)
                 .bind(23, b.table)
                 .bind(24, b.item)
                 .bind(25, b.nomenclature)
