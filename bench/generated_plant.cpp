@@ -11,7 +11,8 @@ namespace orven::bench {
 
 void ensureGeneratedPlant(const std::string &path, long long boxes, double today)
 {
-    if (std::filesystem::exists(path))
+    if (std::filesystem::exists(path) &&
+        devdb::generatorVersionOf(path) == devdb::kGeneratorVersion)
         return;
     std::printf("generating %lld boxes into %s ...\n", boxes, path.c_str());
     devdb::GeneratorOptions options;

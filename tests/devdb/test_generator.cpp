@@ -91,6 +91,22 @@ TEST(Generator, FiguresCountEveryTable)
     std::filesystem::remove(path);
 }
 
+// The benchmarks make their plant again when an older generator made it.
+TEST(Generator, APlantKnowsWhichGeneratorMadeIt)
+{
+    const std::string plant = scratchFile("version"), other = scratchFile("other");
+    createDevelopmentDatabase(plant, small(1), std::nullopt);
+    EXPECT_EQ(generatorVersionOf(plant), kGeneratorVersion);
+    {
+        SqliteFile file(other);
+        exec(file.get(), "CREATE TABLE T (X)");
+    }
+    EXPECT_EQ(generatorVersionOf(other), 0);
+    EXPECT_EQ(generatorVersionOf(scratchFile("absent")), 0);
+    for (const auto &p : {plant, other})
+        std::filesystem::remove(p);
+}
+
 TEST_F(GeneratedPlant, StockPositionMatchesItsDefinition)
 {
     EXPECT_EQ(scalarInteger(s_file->get(),

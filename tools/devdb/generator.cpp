@@ -203,6 +203,7 @@ public:
         createIndexes(m_db);
         exec(m_db, "ANALYZE");
         lookupTablesAsInAPlant(m_db);
+        exec(m_db, "PRAGMA user_version = " + std::to_string(kGeneratorVersion));
     }
 
 private:
@@ -795,6 +796,16 @@ private:
 void generatePlant(sqlite3 *db, const GeneratorOptions &options)
 {
     PlantGenerator(db, options).run();
+}
+
+int generatorVersionOf(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    int version = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        version = int(scalarInteger(db, "PRAGMA user_version").value_or(0));
+    sqlite3_close(db);
+    return version;
 }
 
 std::vector<std::pair<std::string, std::int64_t>> countRows(sqlite3 *db)

@@ -17,6 +17,11 @@ struct sqlite3;
 
 namespace orven::devdb {
 
+// The generator's edition, kept in each plant as its PRAGMA user_version:
+// raised whenever the same options would give other contents, so a plant
+// made by an older generator is known as such.
+inline constexpr int kGeneratorVersion = 2;
+
 struct GeneratorOptions {
     std::int64_t boxes = 10000; // rows of ORVEN_PCP.LOTE_ENTRADA (boxes and hanging items)
     std::uint64_t seed = 1;
@@ -44,6 +49,10 @@ Figures createDevelopmentDatabase(const std::string &path, const GeneratorOption
 // default size, seed 1.
 Figures createDemoDatabase(const std::string &path, const std::optional<std::string> &rolePassword,
                            double today = 0);
+
+// The generator edition of the plant in FILE; 0 when it has none or
+// cannot be read.
+int generatorVersionOf(const std::string &path);
 
 std::vector<std::pair<std::string, std::int64_t>> countRows(sqlite3 *db);
 
