@@ -73,11 +73,13 @@ int main(int argc, char **argv)
     std::string python = "/usr/bin/python3";
     long long boxes = 1000000;
     int quebra = 0;
+    auto plantFile = bench::PlantFile::Shared;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--db")
+        if (a == "--db") {
             path = argv[i + 1];
-        else if (a == "--boxes")
+            plantFile = bench::PlantFile::Given;
+        } else if (a == "--boxes")
             boxes = std::stoll(argv[i + 1]);
         else if (a == "--quebra")
             quebra = std::stoi(argv[i + 1]);
@@ -87,7 +89,7 @@ int main(int argc, char **argv)
             python = argv[i + 1];
     }
     const double hoje = db::encodeDate(2026, 12, 15);
-    bench::ensureGeneratedPlant(path, boxes, hoje);
+    bench::ensureGeneratedPlant(path, boxes, hoje, plantFile);
     devdb::installDevelopmentDatabase();
     db::sqlite::setClock([hoje] { return hoje + 0.5; });
     ui::setMessageResponder([](const ui::MessageRequest &r) {

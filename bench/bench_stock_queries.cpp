@@ -318,6 +318,7 @@ int main(int argc, char **argv)
     double limite = 0;
     std::string caso, casoFiltro = "default", leitura = "forward";
     int casoQuebra = 0;
+    auto plantFile = bench::PlantFile::Shared;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto valor = [&]() -> std::string {
@@ -325,9 +326,10 @@ int main(int argc, char **argv)
                 throw std::invalid_argument(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--db")
+        if (a == "--db") {
             path = valor();
-        else if (a == "--boxes")
+            plantFile = bench::PlantFile::Given;
+        } else if (a == "--boxes")
             boxes = std::stoll(valor());
         else if (a == "--10m") {
             boxes = 10000000;
@@ -363,7 +365,7 @@ int main(int argc, char **argv)
     if (leitura == "both")
         leituras = {"buffered", "forward"};
 
-    bench::ensureGeneratedPlant(path, boxes, db::encodeDate(2026, 12, 15));
+    bench::ensureGeneratedPlant(path, boxes, db::encodeDate(2026, 12, 15), plantFile);
     if (quebras.empty())
         for (const Quebra &q : kQuebras)
             quebras.push_back(q.indice);

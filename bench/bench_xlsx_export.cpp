@@ -79,18 +79,20 @@ int main(int argc, char **argv)
     std::string out = (temp / "orven_bench_export.xlsx").string();
     long long boxes = 1000000;
     bool inMemory = false;
+    auto plantFile = bench::PlantFile::Shared;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--in-memory")
             inMemory = true;
-        else if (i + 1 < argc && a == "--db")
+        else if (i + 1 < argc && a == "--db") {
             path = argv[++i];
-        else if (i + 1 < argc && a == "--boxes")
+            plantFile = bench::PlantFile::Given;
+        } else if (i + 1 < argc && a == "--boxes")
             boxes = std::stoll(argv[++i]);
         else if (i + 1 < argc && a == "--out")
             out = argv[++i];
     }
-    bench::ensureGeneratedPlant(path, boxes, db::encodeDate(2026, 12, 15));
+    bench::ensureGeneratedPlant(path, boxes, db::encodeDate(2026, 12, 15), plantFile);
     devdb::installDevelopmentDatabase();
     db::Connection conn("SQLITE", db::ParameterList({"SERVER NAME=" + path}));
     db::Database database("Data_Base");

@@ -9,10 +9,10 @@
 
 namespace orven::bench {
 
-void ensureGeneratedPlant(const std::string &path, long long boxes, double today)
+void ensureGeneratedPlant(const std::string &path, long long boxes, double today, PlantFile file)
 {
     if (std::filesystem::exists(path) &&
-        devdb::generatorVersionOf(path) == devdb::kGeneratorVersion)
+        (file == PlantFile::Given || devdb::generatorVersionOf(path) == devdb::kGeneratorVersion))
         return;
     std::printf("generating %lld boxes into %s ...\n", boxes, path.c_str());
     devdb::GeneratorOptions options;
