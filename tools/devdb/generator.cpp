@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <tuple>
 
@@ -800,12 +801,16 @@ void generatePlant(sqlite3 *db, const GeneratorOptions &options)
 
 int generatorVersionOf(const std::string &path)
 {
-    sqlite3 *db = nullptr;
-    int version = 0;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        version = int(scalarInteger(db, "PRAGMA user_version").value_or(0));
-    sqlite3_close(db);
-    return version;
+    sqlite3 *raw = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close);
+    if (opened != SQLITE_OK)
+        return 0;
+    try {
+        return int(scalarInteger(db.get(), "PRAGMA user_version").value_or(0));
+    } catch (const SqliteError &) { // not a database
+        return 0;
+    }
 }
 
 std::vector<std::pair<std::string, std::int64_t>> countRows(sqlite3 *db)
