@@ -148,6 +148,7 @@ void Query::takeColumns(std::vector<ColumnInfo> columns)
         }
     }
     m_fields.clear();
+    ++m_fieldsVersion;
     m_fields.reserve(columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
         m_fields.emplace_back(this, static_cast<int>(i), std::move(columns[i]));
@@ -212,6 +213,7 @@ void Query::close()
     m_runValues.clear();
     m_atEnd = false;
     m_fields.clear();
+    ++m_fieldsVersion;
     m_row = 0;
     if (m_registeredWith && Database::find(m_databaseName) == m_registeredWith)
         m_registeredWith->unregisterDataSet(this);

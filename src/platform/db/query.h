@@ -11,6 +11,7 @@
 #include "platform/db/parameters.h"
 #include "platform/db/value.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ public:
         : m_query(query), m_index(index), m_info(std::move(info))
     {}
     const std::string &name() const { return m_info.name; }
+    int index() const { return m_index; }
     FieldType type() const { return m_info.type; }
     const Value &value() const;
     bool isNull() const { return value().isNull(); }
@@ -98,6 +100,9 @@ public:
     const Field &field(int index) const { return m_fields.at(index); }
     const Field *findField(std::string_view name) const;
     const Field &fieldByName(std::string_view name) const; // throws DatabaseError when absent
+    // Changes whenever the query gets a new list of fields (at open and
+    // close), so a reader may keep where each name stands until then.
+    std::uint64_t fieldsVersion() const { return m_fieldsVersion; }
 
     // Every row of a buffered query; throws std::logic_error on a forward-only one.
     const std::vector<std::vector<Value>> &rows() const;
@@ -133,6 +138,7 @@ private:
     std::vector<Value> m_runValues;      // ...and the values it ran with
     bool m_atEnd = false;
     std::vector<Field> m_fields;
+    std::uint64_t m_fieldsVersion = 0;
     int m_row = 0;
 };
 

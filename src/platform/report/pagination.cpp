@@ -372,22 +372,37 @@ double PageBreaker::columnLimit(size_t firstQueued, double top) const
     const double bottom = m_pageHeight - m_marginBottom - m_footerHeight;
     if (!m_flow.balanced)
         return bottom;
-    std::vector<double> rows;
-    for (size_t q = firstQueued; q < m_queue.size(); ++q) {
-        const Item &item = m_queue[q];
-        if (item.type != Item::Type::Row || item.block != m_flow.block)
-            break;
-        rows.push_back(item.height);
-    }
+    const auto isRow = [this](size_t q) {
+        return q < m_queue.size() && m_queue[q].type == Item::Type::Row &&
+               m_queue[q].block == m_flow.block;
+    };
     const size_t columns = size_t(std::max(1, m_flow.columns));
-    const size_t perColumn = std::max<size_t>(1, (rows.size() + columns - 1) / columns);
+    // A long list fills the page: once its even columns hold as many rows
+    // as reach the foot from the first one, the first column alone does.
+    // Only that many rows are looked at, not the whole list on every page.
+    size_t reaching = 0;
+    double height = 0.0;
+    for (size_t q = firstQueued; isRow(q); ++q) {
+        height += m_queue[q].height;
+        if (top + m_flow.columnHeaderHeight + height >= bottom) {
+            reaching = q - firstQueued + 1;
+            break;
+        }
+    }
+    size_t rows = 0;
+    for (size_t q = firstQueued; isRow(q); ++q) {
+        ++rows;
+        if (reaching > 0 && rows > columns * (reaching - 1))
+            return bottom;
+    }
+    const size_t perColumn = std::max<size_t>(1, (rows + columns - 1) / columns);
     double tallest = 0.0;
-    for (size_t start = 0; start < rows.size(); start += perColumn) {
-        const size_t end = std::min(start + perColumn, rows.size());
-        double height = 0.0;
+    for (size_t start = 0; start < rows; start += perColumn) {
+        const size_t end = std::min(start + perColumn, rows);
+        double column = 0.0;
         for (size_t r = start; r < end; ++r)
-            height += rows[r];
-        tallest = std::max(tallest, height);
+            column += m_queue[firstQueued + r].height;
+        tallest = std::max(tallest, column);
         if (top + m_flow.columnHeaderHeight + tallest >= bottom)
             return bottom;
     }

@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -83,10 +84,31 @@ QString postScriptName(const QByteArray &table)
 struct HbRelease {
     void operator()(hb_blob_t *blob) const { hb_blob_destroy(blob); }
     void operator()(hb_face_t *face) const { hb_face_destroy(face); }
+    void operator()(hb_font_t *font) const { hb_font_destroy(font); }
     void operator()(hb_subset_input_t *input) const { hb_subset_input_destroy(input); }
 };
 template <typename T>
 using Hb = std::unique_ptr<T, HbRelease>;
+
+// A face made of the tables given (tag, data), copied.
+Hb<hb_face_t> faceOf(const std::vector<std::pair<const char *, QByteArray>> &tables)
+{
+    Hb<hb_face_t> builder(hb_face_builder_create());
+    for (const auto &[tag, table] : tables) {
+        if (table.isEmpty())
+            continue;
+        const Hb<hb_blob_t> blob(hb_blob_create(table.constData(), uint(table.size()),
+                                                HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr));
+        hb_face_builder_add_table(builder.get(), HB_TAG(tag[0], tag[1], tag[2], tag[3]),
+                                  blob.get());
+    }
+    const Hb<hb_blob_t> whole(hb_face_reference_blob(builder.get()));
+    return Hb<hb_face_t>(hb_face_create(whole.get(), 0));
+}
+
+// The tables a PDF font program needs.
+constexpr std::array kProgramTables{"cvt ", "fpgm", "glyf", "head", "hhea",
+                                    "hmtx", "loca", "maxp", "prep"};
 
 } // namespace
 
@@ -94,14 +116,24 @@ using Hb = std::unique_ptr<T, HbRelease>;
 // file needs to embed them.
 class PdfFont {
 public:
-    PdfFont(const QFont &font, int index) : m_raw(QRawFont::fromFont(font)), m_index(index)
+    // Everything is copied out of Qt's font engine here: the engine belongs
+    // to the thread that made it (FreeType's data is per thread), and the
+    // font is written at the end of the file, maybe by another thread.
+    PdfFont(const QFont &font, int index) : m_index(index)
     {
-        m_head = m_raw.fontTable("head");
-        m_hhea = m_raw.fontTable("hhea");
-        m_maxp = m_raw.fontTable("maxp");
-        m_hmtx = m_raw.fontTable("hmtx");
+        const QRawFont raw = QRawFont::fromFont(font);
+        for (const char *tag : kProgramTables)
+            m_program.emplace_back(tag, raw.fontTable(tag));
+        m_head = raw.fontTable("head");
+        m_hhea = raw.fontTable("hhea");
+        m_maxp = raw.fontTable("maxp");
+        m_hmtx = raw.fontTable("hmtx");
+        m_family = raw.familyName();
+        const Hb<hb_face_t> characters =
+            faceOf({{"cmap", raw.fontTable("cmap")}, {"maxp", m_maxp}});
+        m_characters.reset(hb_font_create(characters.get()));
         if (m_head.size() < 54 || m_hhea.size() < 36 || m_maxp.size() < 6 ||
-            m_raw.fontTable("glyf").isEmpty())
+            raw.fontTable("glyf").isEmpty())
             throw std::runtime_error("the font " + font.family().toStdString() +
                                      " has no TrueType outlines to embed in a PDF file");
         m_unitsPerEm = std::max<int>(1, be16(m_head, 18));
@@ -112,9 +144,9 @@ public:
         m_used.assign(size_t(m_glyphs), false);
         m_used[0] = true;
         m_resource = "F" + QByteArray::number(index + 1);
-        QString name = postScriptName(m_raw.fontTable("name"));
+        QString name = postScriptName(raw.fontTable("name"));
         if (name.isEmpty())
-            name = m_raw.familyName() + QLatin1Char('-') + m_raw.styleName();
+            name = raw.familyName() + QLatin1Char('-') + raw.styleName();
         name.remove(QLatin1Char(' '));
         const QByteArray delimiters("()<>[]{}/%#");
         for (QChar c : name)
@@ -130,11 +162,9 @@ public:
     {
         quint16 &slot = m_byChar[c];
         if (slot == 0xffff) {
-            const QChar qc(c);
-            quint32 index = 0;
-            int count = 1;
-            if (!m_raw.glyphIndexesForChars(&qc, 1, &index, &count) || count != 1 ||
-                index >= quint32(m_glyphs))
+            hb_codepoint_t index = 0;
+            if (!hb_font_get_nominal_glyph(m_characters.get(), c, &index) ||
+                index >= hb_codepoint_t(m_glyphs))
                 index = 0;
             slot = quint16(index);
             if (index != 0 && m_unicode[index] == 0)
@@ -226,19 +256,7 @@ private:
     // glyph numbers stay as they are, so the pages need no renumbering.
     QByteArray subset() const
     {
-        Hb<hb_face_t> builder(hb_face_builder_create());
-        for (const char *tag :
-             {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
-            const QByteArray table = m_raw.fontTable(tag);
-            if (table.isEmpty())
-                continue;
-            const Hb<hb_blob_t> blob(hb_blob_create(table.constData(), uint(table.size()),
-                                                    HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr));
-            hb_face_builder_add_table(builder.get(), HB_TAG(tag[0], tag[1], tag[2], tag[3]),
-                                      blob.get());
-        }
-        const Hb<hb_blob_t> whole(hb_face_reference_blob(builder.get()));
-        const Hb<hb_face_t> face(hb_face_create(whole.get(), 0));
+        const Hb<hb_face_t> face = faceOf(m_program);
         const Hb<hb_subset_input_t> input(hb_subset_input_create_or_fail());
         if (!input)
             throw std::runtime_error("the PDF file's fonts could not be subset: out of memory");
@@ -249,7 +267,7 @@ private:
         hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
         const Hb<hb_face_t> subset(hb_subset_or_fail(face.get(), input.get()));
         if (!subset)
-            throw std::runtime_error("the font " + m_raw.familyName().toStdString() +
+            throw std::runtime_error("the font " + m_family.toStdString() +
                                      " could not be subset for the PDF file");
         const Hb<hb_blob_t> program(hb_face_reference_blob(subset.get()));
         unsigned int length = 0;
@@ -280,7 +298,9 @@ private:
         return map;
     }
 
-    QRawFont m_raw;
+    std::vector<std::pair<const char *, QByteArray>> m_program; // tag, table
+    Hb<hb_font_t> m_characters; // the font's character map, for glyph numbers
+    QString m_family;
     int m_index;
     QByteArray m_resource;
     QByteArray m_baseName;

@@ -26,9 +26,10 @@ QVariant QueryPipeline::value(const QString &name) const
 {
     if (eof())
         return {};
-    const orven::db::Field *field = m_query.findField(name.toStdString());
-    if (!field)
+    const int index = column(name);
+    if (index < 0)
         return {};
+    const orven::db::Field *field = &m_query.field(index);
     const orven::db::Value &value = field->value();
     using orven::db::ValueType;
     if (value.isNull())
@@ -56,10 +57,41 @@ QVariant QueryPipeline::value(const QString &name) const
 
 QStringList QueryPipeline::fieldNames() const
 {
-    QStringList names;
+    refresh();
+    return m_names;
+}
+
+void QueryPipeline::refresh() const
+{
+    if (m_fieldsVersion == m_query.fieldsVersion())
+        return;
+    m_fieldsVersion = m_query.fieldsVersion();
+    m_names.clear();
     for (int i = 0; i < m_query.fieldCount(); ++i)
-        names << QString::fromStdString(m_query.field(i).name());
-    return names;
+        m_names << QString::fromStdString(m_query.field(i).name());
+    m_known.clear();
+    m_next = 0;
+}
+
+int QueryPipeline::column(const QString &name) const
+{
+    refresh();
+    const size_t known = m_known.size();
+    for (size_t k = 0; k < known; ++k) {
+        const size_t i = (m_next + k) % known;
+        const QString &seen = m_known[i].name;
+        if (seen.constData() == name.constData() && seen.size() == name.size()) {
+            m_next = i + 1;
+            return m_known[i].column;
+        }
+    }
+    // The same text in another string (made for the call): found, not kept.
+    for (const Known &k : m_known)
+        if (k.name == name)
+            return k.column;
+    const orven::db::Field *field = m_query.findField(name.toStdString());
+    m_known.push_back({name, field ? field->index() : -1});
+    return m_known.back().column;
 }
 
 } // namespace orven::report

@@ -6,6 +6,9 @@
 
 #include "platform/report/data_pipeline.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace orven::db {
 class Query;
 }
@@ -23,7 +26,23 @@ public:
     QStringList fieldNames() const override;
 
 private:
+    void refresh() const;
+    int column(const QString &name) const; // -1: no such field
+
     orven::db::Query &m_query;
+    // The query's field names, and the column of each name asked for, as
+    // of the query's field list m_fieldsVersion. A report asks for the same
+    // names, the same string objects, in the same order on every row: a name
+    // is found by its text's address (each kept here, so no other text can
+    // take that address meanwhile), looking first after the last one found.
+    struct Known {
+        QString name;
+        int column = -1;
+    };
+    mutable std::uint64_t m_fieldsVersion = ~std::uint64_t(0);
+    mutable QStringList m_names;
+    mutable std::vector<Known> m_known;
+    mutable size_t m_next = 0;
 };
 
 } // namespace orven::report

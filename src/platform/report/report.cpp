@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 
 #include "platform/report/page_viewer.h"
+#include "platform/report/pdf_sink.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/report_texts.h"
@@ -28,8 +29,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
-#include <deque>
 #include <memory>
 #include <stdexcept>
 
@@ -121,148 +120,6 @@ public:
 
 private:
     std::vector<CompactPage> &m_pages;
-};
-
-// The writer's font of each style, looked up once per run.
-class PdfFonts {
-public:
-    int of(PdfWriter &writer, const PageResources &resources, quint32 style)
-    {
-        if (style >= m_handles.size())
-            m_handles.resize(style + 1, -1);
-        int &handle = m_handles[style];
-        if (handle < 0)
-            handle = writer.fontHandle(resources.style(style).font);
-        return handle;
-    }
-
-private:
-    std::vector<int> m_handles;
-};
-
-// Pages drawn on a PDF writer. Page variables go to deferred when given
-// (their count comes later), else they are drawn now.
-class PdfDevice : public PageDevice {
-public:
-    PdfDevice(PdfWriter &writer, PdfFonts &fonts, const PageResources &resources,
-              std::vector<PageItem> *deferred)
-        : m_writer(writer), m_fonts(fonts), m_resources(resources), m_deferred(deferred)
-    {}
-
-    bool defers(const PageItem &item) override
-    {
-        if (m_deferred)
-            m_deferred->push_back(item);
-        return m_deferred != nullptr;
-    }
-
-    void text(const QRectF &box, const PageStyle &style, quint32 styleIndex,
-              Qt::Alignment alignment, QStringView text) override
-    {
-        m_writer.text(m_fonts.of(m_writer, m_resources, styleIndex), style.font.pointSizeF(),
-                      style.ascent, style.color, box.x(), box.y(), box.width(), alignment, text);
-    }
-
-    void rect(const QRectF &box, const PageStyle &style) override
-    {
-        m_writer.rect(box.x(), box.y(), box.width(), box.height(), style.fill, style.color,
-                      style.penWidth);
-    }
-
-    void line(QPointF from, QPointF to, const PageStyle &style) override
-    {
-        const std::array<QPointF, 2> ends{from, to};
-        m_writer.line(ends, style.color, style.penWidth);
-    }
-
-    void image(const QRectF &box, const QImage &image) override
-    {
-        m_writer.image(box.x(), box.y(), box.width(), box.height(), image);
-    }
-
-    void checkBox(const CheckMark &mark, const PageStyle &style) override
-    {
-        const QRectF &square = mark.square;
-        m_writer.rect(square.x(), square.y(), square.width(), square.height(), Qt::transparent,
-                      style.color, std::max(style.penWidth, PdfWriter::kThinnestLineMm));
-        if (mark.checked)
-            m_writer.line(mark.tick, style.color, mark.tickWidth);
-    }
-
-private:
-    PdfWriter &m_writer;
-    PdfFonts &m_fonts;
-    const PageResources &m_resources;
-    std::vector<PageItem> *m_deferred;
-};
-
-void drawPdfPage(PdfWriter &writer, PdfFonts &fonts, const CompactPage &page,
-                 const PageResources &resources, const QString &description,
-                 std::vector<PageItem> *deferred)
-{
-    PdfDevice device(writer, fonts, resources, deferred);
-    paintPage(page, resources, description, device);
-}
-
-// Pages written to a PDF file as they come; "page N of M" texts follow in a
-// second content stream of their page once M is known.
-class PdfSink : public PageSink {
-public:
-    PdfSink(PdfWriter &writer, const PageResources &resources, QString description, int from,
-            int to)
-        : m_writer(writer), m_resources(resources), m_description(std::move(description)),
-          m_from(from), m_to(to)
-    {}
-
-    void addPage(CompactPage &&page) override
-    {
-        const int number = ++m_pages;
-        if (number < m_from || (m_to > 0 && number > m_to))
-            return;
-        Waiting waiting;
-        waiting.page = number - 1;
-        waiting.number = page.number;
-        m_writer.beginPage();
-        drawPdfPage(m_writer, m_fonts, page, m_resources, m_description, &waiting.items);
-        waiting.ticket = m_writer.endPage(!waiting.items.empty());
-        if (!waiting.items.empty())
-            m_waiting.push_back(std::move(waiting));
-    }
-
-    void runCounted(int first, int last, int count) override
-    {
-        while (!m_waiting.empty() && m_waiting.front().page <= last) {
-            Waiting &w = m_waiting.front();
-            if (w.page >= first) {
-                CompactPage page;
-                page.number = w.number;
-                page.count = count;
-                page.items = std::move(w.items);
-                m_writer.beginDeferred(w.ticket);
-                drawPdfPage(m_writer, m_fonts, page, m_resources, m_description, nullptr);
-                m_writer.endDeferred();
-            }
-            m_waiting.pop_front();
-        }
-    }
-
-    int pages() const { return m_pages; }
-
-private:
-    struct Waiting {
-        int page = 0;
-        int number = 0;
-        int ticket = 0;
-        std::vector<PageItem> items;
-    };
-    PdfWriter &m_writer;
-    PdfFonts m_fonts;
-    const PageResources &m_resources;
-    QString m_description;
-    int m_from;
-    int m_to;
-    int m_pages = 0;
-    std::deque<Waiting> m_waiting;
 };
 
 // Compact pages in a temporary file, read back one at a time.
@@ -487,11 +344,10 @@ void Report::writePdf(const QString &path, int fromPage, int toPage) const
 {
     clampRange(int(m_compact.size()), fromPage, toPage);
     PdfWriter writer(path, m_pageSetup.pageSize(), m_documentName);
-    PdfFonts fonts;
+    PdfPageDrawer drawer(writer, m_resources, m_pageDescription);
     for (int page = fromPage; page <= toPage; ++page) {
         writer.beginPage();
-        drawPdfPage(writer, fonts, m_compact[size_t(page - 1)], m_resources, m_pageDescription,
-                    nullptr);
+        drawer.draw(m_compact[size_t(page - 1)], nullptr);
         writer.endPage(false);
     }
     writer.finish();
@@ -510,6 +366,7 @@ void Report::streamPdf(const QString &path, int fromPage, int toPage)
         PdfWriter writer(working, m_pageSetup.pageSize(), m_documentName);
         PdfSink sink(writer, resources, m_pageDescription, fromPage, toPage);
         run(sink, resources);
+        sink.finish();
         writer.finish();
         pages = sink.pages();
     }

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace orven::report {
@@ -227,6 +228,32 @@ quint32 PageResources::addName(const QString &name)
     const quint32 index = quint32(m_names.size() - 1);
     m_nameIndex.insert(name, index);
     return index;
+}
+
+PageResources::Tail PageResources::tailAfter(const Mark &mark) const
+{
+    Tail tail;
+    for (size_t i = mark.styles; i < m_styles.size(); ++i) {
+        PageStyle style = m_styles[i];
+        // A font's private (with its engine cache) is no more shared once
+        // one of its attributes changes.
+        const bool kerning = style.font.kerning();
+        style.font.setKerning(!kerning);
+        style.font.setKerning(kerning);
+        tail.styles.push_back(std::move(style));
+    }
+    for (size_t i = mark.images; i < m_images.size(); ++i)
+        tail.images.push_back(m_images[i].copy());
+    // Texts are copied on write, with an atomic count: sharing them is safe.
+    tail.names.assign(m_names.begin() + std::ptrdiff_t(mark.names), m_names.end());
+    return tail;
+}
+
+void PageResources::append(Tail &&tail)
+{
+    std::move(tail.styles.begin(), tail.styles.end(), std::back_inserter(m_styles));
+    std::move(tail.images.begin(), tail.images.end(), std::back_inserter(m_images));
+    std::move(tail.names.begin(), tail.names.end(), std::back_inserter(m_names));
 }
 
 void PageResources::clear()

@@ -74,6 +74,24 @@ public:
     const QString &name(quint32 index) const { return m_names[index]; }
     void clear();
 
+    // Handing the table to another thread piece by piece: the entries added
+    // after a mark, as copies that share nothing with this table (fonts and
+    // pictures detached), appended in order to that thread's own table, which
+    // is then read by index only.
+    struct Mark {
+        size_t styles = 0;
+        size_t images = 0;
+        size_t names = 0;
+    };
+    struct Tail {
+        std::vector<PageStyle> styles;
+        std::vector<QImage> images;
+        std::vector<QString> names;
+    };
+    Mark mark() const { return {m_styles.size(), m_images.size(), m_names.size()}; }
+    Tail tailAfter(const Mark &mark) const;
+    void append(Tail &&tail);
+
 private:
     std::vector<PageStyle> m_styles;
     QHash<QString, quint32> m_styleIndex;

@@ -58,6 +58,32 @@ TEST_F(QueryPipelineTest, ReadsRowsAndFieldsByName)
     EXPECT_TRUE(pipeline.eof());
 }
 
+// A report asks for the same names on every row, and the pipeline keeps
+// where each stands: it must follow the query to another list of fields.
+TEST_F(QueryPipelineTest, NamesFollowTheQueryToAnotherListOfFields)
+{
+    orven::db::Query query;
+    QueryPipeline pipeline(query);
+    const QString a = QStringLiteral("A");
+    const QString b = QStringLiteral("b");
+    query.setSql("SELECT 1 A, 2 B FROM DUAL");
+    query.open();
+    EXPECT_EQ(pipeline.value(a).toInt(), 1);
+    EXPECT_EQ(pipeline.value(b).toInt(), 2);
+    EXPECT_FALSE(pipeline.value(QStringLiteral("C")).isValid());
+    query.close();
+    query.setSql("SELECT 3 C, 4 B, 5 A FROM DUAL");
+    query.open();
+    EXPECT_EQ(pipeline.fieldNames(), (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(pipeline.value(a).toInt(), 5);
+    EXPECT_EQ(pipeline.value(b).toInt(), 4);
+    EXPECT_EQ(pipeline.value(QStringLiteral("C")).toInt(), 3);
+    for (int i = 0; i < 3; ++i) // a name made afresh for each call
+        EXPECT_EQ(pipeline.value(QString("a").toUpper()).toInt(), 5);
+    query.close();
+    EXPECT_FALSE(pipeline.value(a).isValid());
+}
+
 TEST_F(QueryPipelineTest, DetailQueryReopenedPerMasterRowFeedsTheSubReport)
 {
     orven::db::Query master;

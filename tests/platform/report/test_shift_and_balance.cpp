@@ -71,6 +71,35 @@ TEST(BalancedColumns, ALongListFillsThePageThenBalancesTheRest)
     EXPECT_EQ(lastPage, (std::vector<int>{8, 8})); // 16 rows left, 8 and 8
 }
 
+TEST(BalancedColumns, AListOfJustAPageStaysOnItAndOneRowMoreGoesOn)
+{
+    // 92 rows of 3 mm fill a column: 184 fill the page's two.
+    const struct {
+        int rows;
+        std::vector<int> firstPage; // rows per column
+        int lastPageRows;
+    } cases[] = {{183, {92, 91}, 183}, {184, {92, 92}, 184}, {185, {92, 92}, 1}};
+    for (const auto &c : cases) {
+        FlowBlock list;
+        list.columnFlow = true;
+        list.columns = 2;
+        list.rowHeights.assign(size_t(c.rows), 3.0);
+        list.balanceColumns = true;
+        Paginator paginator(297, 10, 10, 0);
+        const Pagination p = paginator.run({list});
+        std::vector<int> firstPage(2);
+        int lastPageRows = 0;
+        for (const Slot &s : p.blocks[0].rows) {
+            if (s.page == 0)
+                ++firstPage[s.column];
+            if (s.page == int(p.pages.size()) - 1)
+                ++lastPageRows;
+        }
+        EXPECT_EQ(firstPage, c.firstPage) << c.rows;
+        EXPECT_EQ(lastPageRows, c.lastPageRows) << c.rows;
+    }
+}
+
 TEST(KeepTogether, AnInnerGroupTakesTheOuterHeaderOpenedWithItAlong)
 {
     // Family A with group 1 (24 rows); family B with group 2 (10 rows). On a

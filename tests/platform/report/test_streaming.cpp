@@ -5,6 +5,8 @@
 // made and can cancel the rest.
 #include "platform/report/band_layout.h"
 #include "platform/report/page_viewer.h"
+#include "platform/report/pdf_sink.h"
+#include "platform/report/pdf_writer.h"
 #include "report_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,37 @@ TEST(StreamedPdf, AFileThatCannotBeWrittenIsAClearError)
     report.setOutputFile(dir.filePath("report.pdf")); // and the next run works
     EXPECT_TRUE(report.print());
     EXPECT_EQ(report.pageCount(), 2);
+}
+
+// Pages are written on a thread of their own: a write that fails there
+// stops the run with its error, on the run's thread.
+TEST(StreamedPdf, AWriteThatFailsOnTheWritingThreadStopsTheRunWithItsError)
+{
+    PageResources resources;
+    PageStyle frame;
+    frame.penWidth = 0.2;
+    const quint32 style = resources.addStyle("frame", frame);
+    PdfWriter writer("/dev/full", {210, 297}, "full");
+    PdfSink sink(writer, resources, "Page %1 of %2", 1, 0);
+    int handed = 0;
+    try {
+        for (; handed < 20000; ++handed) {
+            CompactPage page;
+            PageItem box;
+            box.kind = quint8(Primitive::Kind::Rect);
+            box.x = 10 + handed % 100;
+            box.y = 10;
+            box.w = box.h = 20;
+            box.style = style;
+            page.items.push_back(box);
+            sink.addPage(std::move(page));
+        }
+        sink.finish();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("could not be written")) << e.what();
+    }
+    EXPECT_LT(handed, 20000) << "the run went on after the write failed";
 }
 
 // A print run that takes a while shows its progress window; its cancel
