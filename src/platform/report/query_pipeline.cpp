@@ -8,6 +8,12 @@
 
 namespace orven::report {
 
+namespace {
+
+constexpr size_t kKnownNames = 256;
+
+} // namespace
+
 void QueryPipeline::first()
 {
     if (m_query.isOpen())
@@ -85,13 +91,22 @@ int QueryPipeline::column(const QString &name) const
             return m_known[i].column;
         }
     }
-    // The same text in another string (made for the call): found, not kept.
+    int found = -2;
     for (const Known &k : m_known)
-        if (k.name == name)
-            return k.column;
-    const orven::db::Field *field = m_query.findField(name.toStdString());
-    m_known.push_back({name, field ? field->index() : -1});
-    return m_known.back().column;
+        if (k.name == name) {
+            found = k.column;
+            break;
+        }
+    if (found == -2) {
+        const orven::db::Field *field = m_query.findField(name.toStdString());
+        found = field ? field->index() : -1;
+    }
+    // The same text in another string is kept too (the snapshot's names and
+    // the elements' are other strings), but not without end: a caller making
+    // its name afresh for each call would fill the list.
+    if (m_known.size() < kKnownNames)
+        m_known.push_back({name, found});
+    return found;
 }
 
 } // namespace orven::report
