@@ -295,6 +295,14 @@ TEST_P(PaginasAnaliticas, RowsHeadersAndTotalsKeepWithWhatBelongsToThem)
             paginas.push_back(r.page(i));
     });
     ASSERT_FALSE(paginas.empty());
+    // The company's logo, read once for the report, heads every page.
+    for (size_t n = 0; n < paginas.size(); ++n)
+        EXPECT_TRUE(std::any_of(paginas[n].items.begin(), paginas[n].items.end(),
+                                [](const report::Primitive &p) {
+                                    return p.kind == report::Primitive::Kind::Image &&
+                                           !p.image.isNull();
+                                }))
+            << "page " << n + 1 << " has no logo";
     // Per page: the band of its lowest item and of its first item below any
     // group header printed again, with their texts for the message.
     struct Extremos {

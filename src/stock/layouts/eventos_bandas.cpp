@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace orven::stock {
 
@@ -130,12 +132,12 @@ void colunasProduto(Report &r, int quebra)
     }
 }
 
-void preencheCabecalho(Report &r, const Cabecalho &c, const PainelRelatorio &p)
+void preencheCabecalho(Report &r, const Cabecalho &c, const PainelRelatorio &p,
+                       const std::optional<QImage> &logo)
 {
     const FiltroEstoque &f = p.filtro;
     const CabecalhoFiltros h = cabecalhoFiltros(f, p.legendas);
 
-    const std::optional<QImage> logo = data::LogotipoEmpresa();
     r.element(QStringLiteral("ppImage2")).image = logo ? *logo : QImage();
 
     escreve(r, "pplabelCamara", q(h.camara));
@@ -241,9 +243,16 @@ std::function<void(report::Band &)> eventoDeBanda(const QString &nome, Report &r
                                                   ConsultasEstoque &consultas)
 {
     for (const Cabecalho &c : kCabecalhos)
-        if (nome == QLatin1String(c.handler))
-            return
-                [&report, &c, painel](report::Band &) { preencheCabecalho(report, c, painel()); };
+        if (nome == QLatin1String(c.handler)) {
+            // Every page's header shows the company's logo: it is read from
+            // the database once per report, not once per page.
+            auto logo = std::make_shared<std::optional<std::optional<QImage>>>();
+            return [&report, &c, painel, logo](report::Band &) {
+                if (!*logo)
+                    *logo = data::LogotipoEmpresa();
+                preencheCabecalho(report, c, painel(), **logo);
+            };
+        }
     // The columns of ppReport_Produto are placed before the first row is
     // laid out as well: its header prints only once the rows are measured.
     if (nome == QLatin1String("ppTitleBand6BeforePrint"))
