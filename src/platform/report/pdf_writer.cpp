@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace orven::report {
@@ -124,16 +125,16 @@ public:
         const QRawFont raw = QRawFont::fromFont(font);
         for (const char *tag : kProgramTables)
             m_program.emplace_back(tag, raw.fontTable(tag));
-        m_head = raw.fontTable("head");
-        m_hhea = raw.fontTable("hhea");
-        m_maxp = raw.fontTable("maxp");
-        m_hmtx = raw.fontTable("hmtx");
+        m_head = programTable("head");
+        m_hhea = programTable("hhea");
+        m_maxp = programTable("maxp");
+        m_hmtx = programTable("hmtx");
         m_family = raw.familyName();
         const Hb<hb_face_t> characters =
             faceOf({{"cmap", raw.fontTable("cmap")}, {"maxp", m_maxp}});
         m_characters.reset(hb_font_create(characters.get()));
         if (m_head.size() < 54 || m_hhea.size() < 36 || m_maxp.size() < 6 ||
-            raw.fontTable("glyf").isEmpty())
+            programTable("glyf").isEmpty())
             throw std::runtime_error("the font " + font.family().toStdString() +
                                      " has no TrueType outlines to embed in a PDF file");
         m_unitsPerEm = std::max<int>(1, be16(m_head, 18));
@@ -241,6 +242,14 @@ public:
 
 private:
     static QByteArray ref(int object) { return QByteArray::number(object) + " 0 R"; }
+
+    QByteArray programTable(const char *tag) const // shares the copy made at construction
+    {
+        for (const auto &[t, table] : m_program)
+            if (std::strcmp(t, tag) == 0)
+                return table;
+        return {};
+    }
 
     QByteArray subsetTag() const
     {
