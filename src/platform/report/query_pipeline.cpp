@@ -6,6 +6,8 @@
 
 #include "platform/db/query.h"
 
+#include <algorithm>
+
 namespace orven::report {
 
 namespace {
@@ -91,16 +93,13 @@ int QueryPipeline::column(const QString &name) const
             return m_known[i].column;
         }
     }
-    int found = -2;
-    for (const Known &k : m_known)
-        if (k.name == name) {
-            found = k.column;
-            break;
-        }
-    if (found == -2) {
-        const orven::db::Field *field = m_query.findField(name.toStdString());
-        found = field ? field->index() : -1;
-    }
+    int found = -1;
+    const auto same = std::find_if(m_known.begin(), m_known.end(),
+                                   [&name](const Known &k) { return k.name == name; });
+    if (same != m_known.end())
+        found = same->column;
+    else if (const orven::db::Field *field = m_query.findField(name.toStdString()))
+        found = field->index();
     // The same text in another string is kept too (the snapshot's names and
     // the elements' are other strings), but not without end: a caller making
     // its name afresh for each call would fill the list.
