@@ -34,4 +34,20 @@ inline Rows stepAsTexts(sqlite3 *db, sqlite3_stmt *stmt)
     return rows;
 }
 
+// The rows of sql run on db, with ?1 (when it has parameters) bound to p1;
+// names: the columns' names. An error of the engine is thrown with the
+// statement.
+inline Rows runAsTexts(sqlite3 *db, const std::string &sql, long long p1 = 0,
+                       std::vector<std::string> *names = nullptr)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw db::DatabaseError(std::string(sqlite3_errmsg(db)) + " in: " + sql);
+    if (sqlite3_bind_parameter_count(stmt) >= 1)
+        sqlite3_bind_int64(stmt, 1, p1);
+    for (int c = 0; names && c < sqlite3_column_count(stmt); ++c)
+        names->push_back(sqlite3_column_name(stmt, c));
+    return stepAsTexts(db, stmt);
+}
+
 } // namespace orven::dbtest

@@ -4,6 +4,7 @@
 // form of the same translation and wants the same rows, in the same order,
 // under the same names; the cases the two steps cannot keep must stay in
 // one step.
+#include "oracle_session.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
@@ -26,7 +27,6 @@ using namespace orven::db::sqlite;
 namespace {
 
 using orven::dbtest::Rows;
-using orven::dbtest::stepAsTexts;
 
 // Boxes of two kinds under one view, as the stock summaries read them: keys
 // of every storage class (texts, whole and decimal numbers, nulls), weights
@@ -59,16 +59,9 @@ const std::string boxes =
     "SELECT C.ID, C.LINHA, LI.CODIGO, LI.DESCRICAO, C.COD, C.DESCR, C.CAMARA, C.PESO, C.QTDE,"
     " C.DATA_P FROM CX C, LI WHERE C.LINHA = LI.LINHA(+) AND C.TIPO = 'G' AND ?1 = 1) TM";
 
-class PartialGroups : public ::testing::Test {
+class PartialGroups : public orven::dbtest::OracleSessionTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(sqlite3_open(":memory:", &m_session.db), SQLITE_OK);
-        registerOracleFunctions(m_session);
-        ASSERT_EQ(sqlite3_exec(m_session.db, fixtureSql, nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(m_session.db);
-    }
-    void TearDown() override { sqlite3_close(m_session.db); }
+    PartialGroups() : OracleSessionTest(fixtureSql) {}
 
     Translation translate(const std::string &oracle)
     {
@@ -78,14 +71,7 @@ protected:
     // The rows of sql with ?1 bound to p1; names: the columns' names.
     Rows run(const std::string &sql, long long p1, std::vector<std::string> *names = nullptr)
     {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_session.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-            throw DatabaseError(std::string(sqlite3_errmsg(m_session.db)) + " in: " + sql);
-        if (sqlite3_bind_parameter_count(stmt) >= 1)
-            sqlite3_bind_int64(stmt, 1, p1);
-        for (int c = 0; names && c < sqlite3_column_count(stmt); ++c)
-            names->push_back(sqlite3_column_name(stmt, c));
-        return stepAsTexts(m_session.db, stmt);
+        return orven::dbtest::runAsTexts(m_session.db, sql, p1, names);
     }
 
     // Both forms of oracle's translation, compared; false when the
@@ -104,8 +90,6 @@ protected:
         EXPECT_EQ(twoNames, oneNames) << oracle;
         return true;
     }
-
-    Session m_session;
 };
 
 const std::vector<std::string> &groupedStatements()

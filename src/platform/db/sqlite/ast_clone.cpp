@@ -48,7 +48,8 @@ std::unique_ptr<Query> cloneQuery(const Query &query)
     checkStackDepth();
     auto copy = std::make_unique<Query>();
     for (const CommonTable &table : query.with)
-        copy->with.push_back(CommonTable{table.name, table.columns, cloneQuery(*table.query)});
+        copy->with.push_back(
+            CommonTable{table.name, table.columns, cloneQuery(*table.query), table.materialized});
     for (const Select &s : query.selects) {
         Select c;
         c.distinct = s.distinct;

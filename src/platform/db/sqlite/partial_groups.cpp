@@ -2,7 +2,7 @@
 #include "platform/db/sqlite/partial_groups.h"
 
 #include "platform/db/sqlite/ast_clone.h"
-#include "platform/db/sqlite/builtin_registry.h"
+#include "platform/db/sqlite/ast_reading.h"
 #include "platform/db/sqlite/sql_printer.h"
 #include "platform/text/text.h"
 
@@ -15,83 +15,6 @@
 namespace orven::db::sqlite {
 
 namespace {
-
-std::string nameKey(const Name &n) { return n.quoted ? n.text : text::upperAscii(n.text); }
-
-// The names of a subquery's columns, as the level above reads them; none
-// when one of them has no name.
-std::optional<std::vector<Name>> columnNames(const Query &q)
-{
-    if (q.selects.empty())
-        return std::nullopt;
-    const Select &first = q.selects.front();
-    if (first.nested)
-        return columnNames(*first.nested);
-    std::vector<Name> names;
-    for (const SelectItem &item : first.items) {
-        if (!item.alias.text.empty())
-            names.push_back(item.alias);
-        else if (item.expr->kind == ExprKind::Column && !item.expr->chain.empty())
-            names.push_back(item.expr->chain.back());
-        else
-            return std::nullopt;
-    }
-    return names;
-}
-
-bool isAggregate(const Expr &call)
-{
-    const Builtin *b = emittedBuiltin(call.text);
-    if (!b) // a name as written: SQLite's own aggregates pass through so
-        b = findBuiltin(text::upperAscii(call.text));
-    return b && b->kind != Kind::Scalar;
-}
-
-void forEachExpr(const Query &q, const std::function<void(const Expr &)> &visit);
-
-// Every expression node under e, subqueries included.
-void forEachNode(const Expr &e, const std::function<void(const Expr &)> &visit)
-{
-    visit(e);
-    for (const ExprPtr &a : e.args)
-        forEachNode(*a, visit);
-    if (e.query)
-        forEachExpr(*e.query, visit);
-    if (e.over) {
-        for (const ExprPtr &p : e.over->partitionBy)
-            forEachNode(*p, visit);
-        for (const OrderItem &o : e.over->orderBy)
-            forEachNode(*o.expr, visit);
-    }
-}
-
-void forEachExpr(const Query &q, const std::function<void(const Expr &)> &visit)
-{
-    for (const CommonTable &t : q.with)
-        forEachExpr(*t.query, visit);
-    for (const Select &s : q.selects) {
-        if (s.nested)
-            forEachExpr(*s.nested, visit);
-        for (const SelectItem &item : s.items)
-            forEachNode(*item.expr, visit);
-        for (const FromItem &f : s.from) {
-            if (f.subquery)
-                forEachExpr(*f.subquery, visit);
-            if (f.function)
-                forEachNode(*f.function, visit);
-            if (f.on)
-                forEachNode(*f.on, visit);
-        }
-        if (s.where)
-            forEachNode(*s.where, visit);
-        for (const ExprPtr &g : s.groupBy)
-            forEachNode(*g, visit);
-        if (s.having)
-            forEachNode(*s.having, visit);
-    }
-    for (const OrderItem &o : q.orderBy)
-        forEachNode(*o.expr, visit);
-}
 
 // What the outer level reads of its subquery, gathered before anything
 // changes; ok turns false at the first thing the two steps cannot keep.
@@ -130,7 +53,7 @@ public:
                 ok = false;
                 return;
             }
-            if (isAggregate(e)) {
+            if (callsAggregateOrWindow(e)) {
                 aggregate(e);
                 return;
             }
@@ -176,7 +99,7 @@ private:
         // The argument is evaluated under the subquery, row by row: no
         // aggregate, window or subquery of this level may stand in it.
         forEachNode(arg, [&](const Expr &n) {
-            if ((n.kind == ExprKind::Call && (n.over || isAggregate(n))) || n.query ||
+            if ((n.kind == ExprKind::Call && (n.over || callsAggregateOrWindow(n))) || n.query ||
                 n.kind == ExprKind::Raw)
                 ok = false;
         });
@@ -206,15 +129,6 @@ private:
     std::map<std::string, Name> m_columns;
 };
 
-ExprPtr columnOf(const Name &table, const Name &column)
-{
-    auto e = Expr::make(ExprKind::Column);
-    e->chain = {table, column};
-    return e;
-}
-
-Name plainName(std::string text) { return Name{std::move(text), false}; }
-
 // The highest "?N" in the expressions of q.
 int highestParam(const Query &q)
 {
@@ -229,7 +143,7 @@ int highestParam(const Query &q)
 // Puts the partial aggregate of each of the level's aggregates in its place.
 void replaceAggregates(ExprPtr &e, const Name &alias, const std::vector<std::string> &texts)
 {
-    if (e->kind == ExprKind::Call && !e->over && isAggregate(*e)) {
+    if (e->kind == ExprKind::Call && !e->over && callsAggregateOrWindow(*e)) {
         const auto at = std::find(texts.begin(), texts.end(), printExpr(*e));
         const std::string partial = "ORA_PARTIAL_" + std::to_string(at - texts.begin() + 1);
         const bool count = text::upperAscii(e->text) == "COUNT";
@@ -348,7 +262,7 @@ std::unique_ptr<Query> levelInPartialGroups(const Query &original)
         // column keeps the name it had.
         bool aggregates = false;
         forEachNode(*item.expr, [&](const Expr &n) {
-            aggregates = aggregates || (n.kind == ExprKind::Call && isAggregate(n));
+            aggregates = aggregates || (n.kind == ExprKind::Call && callsAggregateOrWindow(n));
         });
         if (item.alias.text.empty() && aggregates)
             item.alias = Name{printExpr(*item.expr), true};
@@ -359,15 +273,47 @@ std::unique_ptr<Query> levelInPartialGroups(const Query &original)
     return out;
 }
 
+// Whether q reads a table of one of these names.
+bool readsTableOf(const Query &q, const std::vector<CommonTable> &tables)
+{
+    for (const CommonTable &t : q.with)
+        if (readsTableOf(*t.query, tables))
+            return true;
+    for (const Select &s : q.selects) {
+        if (s.nested && readsTableOf(*s.nested, tables))
+            return true;
+        for (const FromItem &f : s.from) {
+            if (f.subquery && readsTableOf(*f.subquery, tables))
+                return true;
+            if (f.table.size() == 1 &&
+                std::any_of(tables.begin(), tables.end(), [&](const CommonTable &t) {
+                    return nameKey(t.name) == nameKey(f.table.front());
+                }))
+                return true;
+        }
+    }
+    bool reads = false;
+    forEachExpr(q, [&](const Expr &n) {
+        if (n.query && !reads)
+            reads = readsTableOf(*n.query, tables);
+    });
+    return reads;
+}
+
 // Groups in two steps every level of q that has the shape, from the top
 // down through FROM subqueries (a level grouped so keeps its own
-// subqueries in one step); whether one was. Not under a WITH: the query
-// under the groups runs as a statement of its own, where the WITH's names
-// would be unknown.
+// subqueries in one step); whether one was. Under a WITH only the common
+// tables that read none of its names: the query under the groups runs as a
+// statement of its own, where the WITH's names would be unknown.
 bool groupLevels(Query &q)
 {
-    if (!q.with.empty())
-        return false;
+    if (!q.with.empty()) {
+        bool any = false;
+        for (CommonTable &t : q.with)
+            if (!readsTableOf(*t.query, q.with))
+                any = groupLevels(*t.query) || any;
+        return any;
+    }
     if (std::unique_ptr<Query> grouped = levelInPartialGroups(q)) {
         q = std::move(*grouped);
         return true;

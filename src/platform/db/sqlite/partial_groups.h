@@ -47,7 +47,8 @@ inline constexpr char partialSum = 'S';       // ora_sum(x)
 // GROUP BY and without HAVING or DISTINCT over exactly one FROM subquery,
 // whose aggregates are all COUNT and ora_sum of expressions of the
 // subquery's columns, and whose other expressions read the subquery's
-// columns by name. The top level is tried first, then FROM subqueries.
+// columns by name. The top level is tried first, then FROM subqueries; in a
+// query with a WITH, the common tables that read none of its names.
 std::optional<std::string> inPartialGroups(const Query &q);
 
 // Creates ora_partial_groups on a connection; an SQLite result code.

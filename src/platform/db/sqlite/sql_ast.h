@@ -128,6 +128,7 @@ struct CommonTable {
     Name name;
     std::vector<Name> columns;
     std::unique_ptr<Query> query;
+    bool materialized = false; // SQLite's AS MATERIALIZED; set by rewrites only
 };
 
 struct Query {

@@ -245,7 +245,7 @@ public:
                 name(table.name);
                 if (!table.columns.empty())
                     names(table.columns);
-                out += " AS (";
+                out += table.materialized ? " AS MATERIALIZED (" : " AS (";
                 this->query(*table.query);
                 out += ')';
             }

@@ -11,6 +11,7 @@
 #include "platform/db/sqlite/sql_parser.h"
 #include "platform/db/sqlite/sql_printer.h"
 #include "platform/db/sqlite/translator.h"
+#include "platform/db/sqlite/window_totals.h"
 
 #include <cctype>
 
@@ -247,6 +248,7 @@ Translation translateStatement(std::string_view oracleText, Translator &translat
         std::unique_ptr<Query> query = parser.parseQuery();
         parser.expectEnd();
         QueryShape shape = translator.query(*query);
+        totalsWithoutWindows(*query);
         out.statements.push_back(printQuery(*query));
         out.inPartialGroups = inPartialGroups(*query).value_or("");
         for (const ColumnShape &column : shape.columns)
