@@ -6,9 +6,11 @@
 #include "platform/xlsx/workbook.h"
 
 #include "platform/db/value.h"
+#include "platform/xlsx/cell_writer.h"
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -60,54 +62,67 @@ std::string cellName(int row, int column)
     return letters + std::to_string(row + 1);
 }
 
-} // namespace
-
-void Worksheet::check(int result, int row, int column) const
+void checked(int result, int row, int column)
 {
     const auto error = static_cast<lxw_error>(result);
     if (error == LXW_NO_ERROR)
         return;
     if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
         throw WriteError("Cell " + cellName(row, column) + " is beyond the sheet's " +
-                         std::to_string(maxRows) + " rows or " + std::to_string(maxColumns) +
-                         " columns");
+                         std::to_string(Worksheet::maxRows) + " rows or " +
+                         std::to_string(Worksheet::maxColumns) + " columns");
     throw WriteError("Cell " + cellName(row, column) + ": " + lxw_strerror(error));
+}
+
+// The most characters a cell's text holds.
+constexpr size_t kTextCharacters = 32767;
+
+// Characters, not bytes, of a UTF-8 text.
+size_t characters(const std::string &utf8)
+{
+    return size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a continuation byte
+    }));
+}
+
+} // namespace
+
+void Worksheet::checkPlace(int row, int column) const
+{
+    if (!m_book->m_book)
+        throw WriteError("The workbook is already closed");
+    if (row < 0 || row >= maxRows || column < 0 || column >= maxColumns)
+        checked(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE, row, column);
 }
 
 void Worksheet::writeText(int row, int column, const std::string &utf8)
 {
-    check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.c_str(), nullptr),
-          row, column);
+    checkPlace(row, column);
+    if (utf8.size() > kTextCharacters && characters(utf8) > kTextCharacters)
+        checked(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED, row, column);
+    m_book->add(Cell{m_sheet, row, column, Cell::Kind::Text, 0, utf8});
 }
 
 void Worksheet::writeNumber(int row, int column, double value)
 {
+    checkPlace(row, column);
     if (!std::isfinite(value))
         throw WriteError("Cell " + cellName(row, column) + ": the value is not a number");
-    check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr), row,
-          column);
+    m_book->add(Cell{m_sheet, row, column, Cell::Kind::Number, value, {}});
 }
 
 void Worksheet::writeDate(int row, int column, double days)
 {
+    checkPlace(row, column);
     if (!std::isfinite(days))
         throw WriteError("Cell " + cellName(row, column) + ": the value is not a date");
-    const bool withTime = days != std::floor(days);
-    const db::CalendarDate d = db::decodeDateTime(days);
-    if (d.year < 1900 || d.year > 9999) {
-        writeText(row, column, db::formatDateTime(days, withTime));
-        return;
-    }
-    lxw_datetime when{d.year, d.month, d.day, d.hour, d.minute, d.second + d.millisecond / 1000.0};
-    check(worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when,
-                                   m_book->dateFormat(withTime)),
-          row, column);
+    m_book->add(Cell{m_sheet, row, column, Cell::Kind::Date, days, {}});
 }
 
 void Worksheet::setColumnWidth(int column, double width)
 {
-    check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr), 0,
-          column);
+    checkPlace(0, column);
+    m_book->add(Cell{m_sheet, 0, column, Cell::Kind::ColumnWidth, width, {}});
 }
 
 Workbook::Workbook(std::string target, bool constantMemory)
@@ -120,12 +135,14 @@ Workbook::Workbook(std::string target, bool constantMemory)
         discard();
         throw WriteError("Cannot start the workbook " + m_target);
     }
+    m_cells = std::make_unique<CellWriter>([this](const Cell &cell) { apply(cell); });
 }
 
 Workbook::~Workbook() { discard(); }
 
 void Workbook::discard() noexcept
 {
+    m_cells.reset(); // cells still waiting are dropped
     if (m_book) {
         workbook_close(m_book); // writes the temporary file, removed below
         m_book = nullptr;
@@ -140,10 +157,45 @@ Worksheet Workbook::addWorksheet(const std::string &name)
 {
     if (!m_book)
         throw WriteError("The workbook is already closed");
+    m_cells->settle();
     lxw_worksheet *sheet = workbook_add_worksheet(m_book, name.c_str());
     if (!sheet)
         throw WriteError("Invalid worksheet name: " + name);
     return Worksheet(this, sheet);
+}
+
+void Workbook::add(Cell &&cell) { m_cells->add(std::move(cell)); }
+
+void Workbook::apply(const Cell &cell)
+{
+    const auto row = lxw_row_t(cell.row);
+    const auto column = lxw_col_t(cell.column);
+    lxw_error result = LXW_NO_ERROR;
+    switch (cell.kind) {
+    case Cell::Kind::Text:
+        result = worksheet_write_string(cell.sheet, row, column, cell.text.c_str(), nullptr);
+        break;
+    case Cell::Kind::Number:
+        result = worksheet_write_number(cell.sheet, row, column, cell.value, nullptr);
+        break;
+    case Cell::Kind::Date: {
+        const bool withTime = cell.value != std::floor(cell.value);
+        const db::CalendarDate d = db::decodeDateTime(cell.value);
+        if (d.year >= 1900 && d.year <= 9999) {
+            lxw_datetime when{d.year, d.month,  d.day,
+                              d.hour, d.minute, d.second + d.millisecond / 1000.0};
+            result = worksheet_write_datetime(cell.sheet, row, column, &when, dateFormat(withTime));
+        } else {
+            const std::string text = db::formatDateTime(cell.value, withTime);
+            result = worksheet_write_string(cell.sheet, row, column, text.c_str(), nullptr);
+        }
+        break;
+    }
+    case Cell::Kind::ColumnWidth:
+        result = worksheet_set_column(cell.sheet, column, column, cell.value, nullptr);
+        break;
+    }
+    checked(result, cell.row, cell.column);
 }
 
 lxw_format *Workbook::dateFormat(bool withTime)
@@ -162,6 +214,13 @@ void Workbook::save()
 {
     if (!m_book)
         throw WriteError("The workbook is already closed");
+    try {
+        m_cells->settle();
+    } catch (...) {
+        discard();
+        throw;
+    }
+    m_cells.reset();
     const lxw_error error = workbook_close(m_book);
     m_book = nullptr;
     if (error != LXW_NO_ERROR) {

@@ -3,6 +3,9 @@
 // complete, so a failed or abandoned export never leaves a half-written or
 // emptied file where the user's file was. Texts are UTF-8; dates are day
 // numbers of the database layer (days since 1899-12-30, time as fraction).
+// Cells are checked as they are written and formatted on a thread of the
+// workbook's own (cell_writer.h): a failure of the library itself comes
+// out of a later write, addWorksheet or save.
 #pragma once
 
 #include <memory>
@@ -22,6 +25,8 @@ public:
 };
 
 class Workbook;
+class CellWriter;
+struct Cell;
 
 // A sheet of a workbook; a handle, valid while its workbook is.
 // Rows and columns count from 0. In constant-memory mode rows must be
@@ -45,7 +50,8 @@ public:
 private:
     friend class Workbook;
     Worksheet(Workbook *book, lxw_worksheet *sheet) : m_book(book), m_sheet(sheet) {}
-    void check(int result, int row, int column) const;
+    // Refuses a cell beyond the sheet or of a closed workbook.
+    void checkPlace(int row, int column) const;
 
     Workbook *m_book;
     lxw_worksheet *m_sheet;
@@ -70,6 +76,8 @@ public:
 
 private:
     friend class Worksheet;
+    void add(Cell &&cell);
+    void apply(const Cell &cell); // on the cells' thread
     lxw_format *dateFormat(bool withTime);
     void discard() noexcept;
 
@@ -78,6 +86,7 @@ private:
     lxw_workbook *m_book = nullptr;
     lxw_format *m_date = nullptr;
     lxw_format *m_dateTime = nullptr;
+    std::unique_ptr<CellWriter> m_cells;
 };
 
 } // namespace orven::xlsx

@@ -106,6 +106,43 @@ TEST_P(WorkbookTest, ReplacesAnExistingFileOnlyWhenSaved)
     EXPECT_EQ(filesIn(dir.path()), 1);
 }
 
+// Thousands of rows on two sheets in turn, as the detail workbook writes a
+// summary row and then its boxes: every cell lands on its sheet in its
+// place, batches handed to the writing thread included.
+TEST_P(WorkbookTest, ManyRowsOnTwoSheetsInTurnReadBackInPlace)
+{
+    const std::string file = path("many.xlsx");
+    const int rows = 5000; // 20,000 cells: several batches
+    {
+        xlsx::Workbook book(file, GetParam());
+        xlsx::Worksheet summary = book.addWorksheet("Relatório");
+        xlsx::Worksheet boxes = book.addWorksheet("Caixas");
+        for (int r = 0; r < rows; ++r) {
+            summary.writeNumber(r, 0, r);
+            boxes.writeText(2 * r, 0, "caixa " + std::to_string(r));
+            boxes.writeNumber(2 * r + 1, 1, r + 0.125);
+            boxes.writeDate(2 * r + 1, 2, db::encodeDate(2026, 12, 15) + r % 7);
+        }
+        book.save();
+    }
+    const auto book = readXlsx(QString::fromStdString(file));
+    ASSERT_EQ(book.sheets.size(), 2u);
+    const auto &summary = book.sheets[0];
+    const auto &boxes = book.sheets[1];
+    for (int r = 0; r < rows; r += 997) {
+        SCOPED_TRACE(r);
+        ASSERT_TRUE(summary.cell(r, 0));
+        EXPECT_DOUBLE_EQ(summary.cell(r, 0)->number(), r);
+        ASSERT_TRUE(boxes.cell(2 * r, 0));
+        EXPECT_EQ(boxes.cell(2 * r, 0)->text, "caixa " + std::to_string(r));
+        ASSERT_TRUE(boxes.cell(2 * r + 1, 1));
+        EXPECT_DOUBLE_EQ(boxes.cell(2 * r + 1, 1)->number(), r + 0.125);
+        EXPECT_DOUBLE_EQ(boxes.cell(2 * r + 1, 2)->number(), 46371 + r % 7);
+    }
+    ASSERT_TRUE(boxes.cell(2 * rows - 1, 1));
+    EXPECT_DOUBLE_EQ(boxes.cell(2 * rows - 1, 1)->number(), rows - 1 + 0.125);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, WorkbookTest, ::testing::Values(true, false), [](const auto &info) {
     return info.param ? "ConstantMemory" : "InMemory";
 });
@@ -136,6 +173,37 @@ TEST(Workbook, RefusesCellsBeyondTheSheet)
     xlsx::Worksheet sheet = book.addWorksheet("Relatório");
     EXPECT_THROW(sheet.writeNumber(xlsx::Worksheet::maxRows, 0, 1), xlsx::WriteError);
     EXPECT_THROW(sheet.writeText(0, xlsx::Worksheet::maxColumns, "x"), xlsx::WriteError);
+}
+
+// A cell the library refuses while the writing thread holds it (an earlier
+// row of a sheet written in constant memory) fails the export when it is
+// saved, or at a later cell: the user's file stays, nothing is left behind.
+TEST(Workbook, ACellRefusedOnTheWritingThreadFailsTheExport)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("old.xlsx").toStdString();
+    std::ofstream(file) << "the user's file";
+    for (const int later : {0, 20000}) {
+        SCOPED_TRACE(later);
+        xlsx::Workbook book(file);
+        xlsx::Worksheet sheet = book.addWorksheet("Relatório");
+        for (int r = 0; r < 10000; ++r)
+            sheet.writeNumber(r, 0, r);
+        sheet.writeNumber(2, 0, 1); // accepted here, refused by the library
+        const auto rest = [&] {
+            for (int r = 0; r < later; ++r)
+                sheet.writeNumber(10000 + r, 0, r);
+            book.save();
+        };
+        try {
+            rest();
+            FAIL() << "the refused cell went unnoticed";
+        } catch (const xlsx::WriteError &e) {
+            EXPECT_NE(std::string(e.what()).find("Cell A3"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(contentOf(file), "the user's file");
+    EXPECT_EQ(filesIn(dir.path()), 1);
 }
 
 } // namespace
