@@ -138,6 +138,10 @@ TEST_F(WindowTotals, WhatTheTotalsCannotKeepStaysInWindows)
         // a running total depends on the order inside the partition
         "SELECT ID, SUM(PESO) OVER (PARTITION BY CAMARA ORDER BY ID) P FROM " + boxes,
         "SELECT ID, MAX(PESO) OVER (PARTITION BY CAMARA) M FROM " + boxes,
+        // a partition read from a subquery
+        "SELECT ID, COUNT(*) OVER (PARTITION BY (SELECT MAX(ID) FROM CX C WHERE C.ID < TMP.ID)) N"
+        " FROM " +
+            boxes,
         // the windows total only the rows the WHERE keeps
         "SELECT ID, SUM(PESO) OVER (PARTITION BY CAMARA) P FROM " + boxes + " WHERE ID > 2",
         // a GROUP BY that really groups: the windows total its groups

@@ -36,11 +36,11 @@ bool isPartitionTotal(const Expr &call)
     const std::string name = text::upperAscii(call.text);
     if (name != "COUNT" && name != "ORA_SUM")
         return false;
+    if (!std::all_of(over.partitionBy.begin(), over.partitionBy.end(),
+                     [](const ExprPtr &p) { return rowValue(*p); }))
+        return false;
     const Expr &arg = *call.args[0];
-    if (arg.kind == ExprKind::Star && name == "COUNT" && arg.chain.empty())
-        return true;
-    return rowValue(arg) && std::all_of(over.partitionBy.begin(), over.partitionBy.end(),
-                                        [](const ExprPtr &p) { return rowValue(*p); });
+    return (arg.kind == ExprKind::Star && name == "COUNT" && arg.chain.empty()) || rowValue(arg);
 }
 
 std::string callWithoutWindow(const Expr &call)
