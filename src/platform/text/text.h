@@ -19,6 +19,16 @@ inline std::string upperAscii(std::string_view s)
     return out;
 }
 
+// Characters, not bytes, of a UTF-8 text: the bytes that are not
+// continuation bytes.
+inline size_t characterCount(std::string_view utf8)
+{
+    size_t count = 0;
+    for (unsigned char c : utf8)
+        count += (c & 0xC0) != 0x80;
+    return count;
+}
+
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

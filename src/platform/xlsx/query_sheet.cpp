@@ -7,6 +7,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/format/format_settings.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,23 +37,6 @@ bool fitsInt32(double x)
            x <= std::numeric_limits<std::int32_t>::max();
 }
 
-// Characters, not bytes, of a UTF-8 text.
-double characters(const std::string &utf8)
-{
-    const auto startsCharacter = [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a continuation byte
-    };
-    return double(std::count_if(utf8.begin(), utf8.end(), startsCharacter));
-}
-
-std::string upper(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s;
-}
-
 void writeAsShown(Worksheet &sheet, int row, int column, const db::Value &value,
                   const std::string &text)
 {
@@ -75,7 +59,7 @@ void writeAsShown(Worksheet &sheet, int row, int column, const db::Value &value,
 
 std::string captionOf(const Captions &captions, const std::string &fieldName)
 {
-    const auto found = captions.find(upper(fieldName));
+    const auto found = captions.find(text::upperAscii(fieldName));
     return found != captions.end() ? found->second : fieldName;
 }
 
@@ -152,11 +136,12 @@ int writeQueryAsShown(Worksheet &sheet, db::Query &query, int columns, const Cap
             const db::Field &field = query.field(c);
             double &width = widths[size_t(c)];
             if (query.recNo() == 0) {
-                const double caption = characters(captionOf(captions, field.name()));
+                const double caption =
+                    double(text::characterCount(captionOf(captions, field.name())));
                 if (width < caption)
                     width = caption + 3;
             }
-            const double value = characters(displayText(field.value()));
+            const double value = double(text::characterCount(displayText(field.value())));
             if (!field.isNull() && width < value)
                 width = value + 5;
         }

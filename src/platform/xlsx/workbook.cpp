@@ -6,11 +6,11 @@
 #include "platform/xlsx/workbook.h"
 
 #include "platform/db/value.h"
+#include "platform/text/text.h"
 #include "platform/xlsx/cell_writer.h"
 
 #include <xlsxwriter.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -77,14 +77,6 @@ void checked(int result, int row, int column)
 // The most characters a cell's text holds.
 constexpr size_t kTextCharacters = 32767;
 
-// Characters, not bytes, of a UTF-8 text.
-size_t characters(const std::string &utf8)
-{
-    return size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a continuation byte
-    }));
-}
-
 } // namespace
 
 void Worksheet::checkPlace(int row, int column) const
@@ -98,7 +90,7 @@ void Worksheet::checkPlace(int row, int column) const
 void Worksheet::writeText(int row, int column, const std::string &utf8)
 {
     checkPlace(row, column);
-    if (utf8.size() > kTextCharacters && characters(utf8) > kTextCharacters)
+    if (utf8.size() > kTextCharacters && text::characterCount(utf8) > kTextCharacters)
         checked(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED, row, column);
     m_book->add(Cell{m_sheet, row, column, Cell::Kind::Text, 0, utf8});
 }

@@ -2,19 +2,12 @@
 #include "platform/db/sqlite/builtins_texts.h"
 
 #include "platform/db/sqlite/builtins_numbers.h"
+#include "platform/text/text.h"
 
 #include <cmath>
 #include <vector>
 
 namespace orven::db::sqlite {
-
-size_t charLength(std::string_view s)
-{
-    size_t count = 0;
-    for (unsigned char c : s)
-        count += (c & 0xC0) != 0x80;
-    return count;
-}
 
 size_t byteOffset(std::string_view s, size_t charIndex)
 {
@@ -140,11 +133,11 @@ std::string initcapText(std::string_view s)
 
 std::string padText(std::string_view text, size_t wanted, std::string_view padding, bool left)
 {
-    const size_t have = charLength(text);
+    const size_t have = text::characterCount(text);
     if (have >= wanted)
         return std::string(text.substr(0, byteOffset(text, wanted)));
     std::string fill;
-    const size_t padChars = charLength(padding);
+    const size_t padChars = text::characterCount(padding);
     size_t missing = wanted - have;
     while (missing >= padChars) {
         fill += padding;
@@ -158,8 +151,8 @@ std::string_view substrText(std::string_view text, double startValue, std::optio
 {
     if (length && *length < 1)
         return {};
-    const bool ascii = charLength(text) == text.size();
-    const long total = long(ascii ? text.size() : charLength(text));
+    const bool ascii = text::characterCount(text) == text.size();
+    const long total = long(ascii ? text.size() : text::characterCount(text));
     long start = long(std::trunc(startValue));
     if (start == 0)
         start = 1;

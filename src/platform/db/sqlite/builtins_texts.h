@@ -10,7 +10,6 @@
 
 namespace orven::db::sqlite {
 
-size_t charLength(std::string_view s);
 // Byte offset of character index (0-based); s.size() when past the end.
 size_t byteOffset(std::string_view s, size_t charIndex);
 char32_t decodeChar(std::string_view s, size_t &i);

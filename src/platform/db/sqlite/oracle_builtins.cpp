@@ -559,7 +559,7 @@ void lengthFn(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (!textArg(argv[0], buffer, text))
         sqlite3_result_null(ctx);
     else
-        sqlite3_result_int64(ctx, sqlite3_int64(charLength(text)));
+        sqlite3_result_int64(ctx, sqlite3_int64(text::characterCount(text)));
 }
 
 void replaceFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)

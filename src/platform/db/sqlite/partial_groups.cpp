@@ -273,31 +273,33 @@ std::unique_ptr<Query> levelInPartialGroups(const Query &original)
     return out;
 }
 
-// Whether q reads a table of one of these names.
+// Whether a FROM anywhere in q names one of these tables.
 bool readsTableOf(const Query &q, const std::vector<CommonTable> &tables)
 {
-    for (const CommonTable &t : q.with)
-        if (readsTableOf(*t.query, tables))
-            return true;
-    for (const Select &s : q.selects) {
-        if (s.nested && readsTableOf(*s.nested, tables))
-            return true;
-        for (const FromItem &f : s.from) {
-            if (f.subquery && readsTableOf(*f.subquery, tables))
+    const auto named = [&](const FromItem &f) {
+        return f.table.size() == 1 &&
+               std::any_of(tables.begin(), tables.end(), [&](const CommonTable &t) {
+                   return nameKey(t.name) == nameKey(f.table.front());
+               });
+    };
+    // The FROMs of a query and of the queries it is built of (WITH,
+    // branches, FROM subqueries); forEachExpr below reaches the rest.
+    const std::function<bool(const Query &)> reads = [&](const Query &level) {
+        for (const CommonTable &t : level.with)
+            if (reads(*t.query))
                 return true;
-            if (f.table.size() == 1 &&
-                std::any_of(tables.begin(), tables.end(), [&](const CommonTable &t) {
-                    return nameKey(t.name) == nameKey(f.table.front());
-                }))
+        for (const Select &s : level.selects) {
+            if (s.nested && reads(*s.nested))
                 return true;
+            for (const FromItem &f : s.from)
+                if (named(f) || (f.subquery && reads(*f.subquery)))
+                    return true;
         }
-    }
-    bool reads = false;
-    forEachExpr(q, [&](const Expr &n) {
-        if (n.query && !reads)
-            reads = readsTableOf(*n.query, tables);
-    });
-    return reads;
+        return false;
+    };
+    bool found = reads(q);
+    forEachExpr(q, [&](const Expr &n) { found = found || (n.query && reads(*n.query)); });
+    return found;
 }
 
 // Groups in two steps every level of q that has the shape, from the top

@@ -3,6 +3,7 @@
 
 #include "platform/db/sqlite/ast_clone.h"
 #include "platform/db/sqlite/ast_reading.h"
+#include "platform/db/sqlite/outer_joins.h"
 #include "platform/db/sqlite/sql_printer.h"
 #include "platform/text/text.h"
 
@@ -43,11 +44,12 @@ bool isPartitionTotal(const Expr &call)
     return (arg.kind == ExprKind::Star && name == "COUNT" && arg.chain.empty()) || rowValue(arg);
 }
 
-std::string callWithoutWindow(const Expr &call)
+// The aggregate a window totals: the call without its OVER.
+ExprPtr withoutWindow(const Expr &call)
 {
     ExprPtr copy = cloneExpr(call);
     copy->over.reset();
-    return printExpr(*copy);
+    return copy;
 }
 
 // The windows of a level, by partition, each total once.
@@ -80,7 +82,7 @@ public:
                 return;
             }
             Partition &p = partitionOf(*e.over);
-            const std::string text = callWithoutWindow(e);
+            const std::string text = printExpr(*withoutWindow(e));
             if (std::find(p.totalTexts.begin(), p.totalTexts.end(), text) == p.totalTexts.end()) {
                 p.totalTexts.push_back(text);
                 p.totals.push_back(&e);
@@ -102,8 +104,8 @@ public:
             const std::string key = partitionKey(*e->over);
             const auto p = std::find_if(partitions.begin(), partitions.end(),
                                         [&](const Partition &q) { return q.key == key; });
-            const auto t =
-                std::find(p->totalTexts.begin(), p->totalTexts.end(), callWithoutWindow(*e));
+            const auto t = std::find(p->totalTexts.begin(), p->totalTexts.end(),
+                                     printExpr(*withoutWindow(*e)));
             e = columnOf(tableName(size_t(p - partitions.begin())),
                          totalName(size_t(t - p->totalTexts.begin())));
             return;
@@ -212,7 +214,7 @@ bool totalsWithoutWindows(Query &q)
     for (size_t i = 0; i < windows.partitions.size(); ++i) {
         const Windows::Partition &p = windows.partitions[i];
         Select totals;
-        ExprPtr on;
+        std::vector<ExprPtr> sameKeys;
         for (size_t k = 0; k < p.spec->partitionBy.size(); ++k) {
             const Expr &value = *p.spec->partitionBy[k];
             totals.items.push_back(SelectItem{cloneExpr(value), Windows::keyName(k), 0, 0});
@@ -220,19 +222,11 @@ bool totalsWithoutWindows(Query &q)
             auto same = Expr::make(ExprKind::Binary, "IS");
             same->args.push_back(columnOf(Windows::tableName(i), Windows::keyName(k)));
             same->args.push_back(cloneExpr(value));
-            if (on) {
-                auto both = Expr::make(ExprKind::Binary, "AND");
-                both->args.push_back(std::move(on));
-                both->args.push_back(std::move(same));
-                on = std::move(both);
-            } else
-                on = std::move(same);
+            sameKeys.push_back(std::move(same));
         }
-        for (size_t t = 0; t < p.totals.size(); ++t) {
-            ExprPtr total = cloneExpr(*p.totals[t]);
-            total->over.reset();
-            totals.items.push_back(SelectItem{std::move(total), Windows::totalName(t), 0, 0});
-        }
+        for (size_t t = 0; t < p.totals.size(); ++t)
+            totals.items.push_back(
+                SelectItem{withoutWindow(*p.totals[t]), Windows::totalName(t), 0, 0});
         FromItem from;
         from.table = {rows};
         from.alias = source.alias;
@@ -244,8 +238,8 @@ bool totalsWithoutWindows(Query &q)
         // The rows stay the outer loop: they reach the ORDER BY in their order.
         FromItem join;
         join.table = {Windows::tableName(i)};
-        join.join = on ? "LEFT JOIN" : "CROSS JOIN";
-        join.on = std::move(on);
+        join.on = joinConjuncts(std::move(sameKeys));
+        join.join = join.on ? "LEFT JOIN" : "CROSS JOIN";
         joins.push_back(std::move(join));
     }
     for (FromItem &join : joins)
