@@ -8,8 +8,11 @@
 //     PDF runs read them.
 // Each case runs in a process of its own, so its peak memory (the largest
 // resident set) and CPU time are its own. The raw scan of the stock
-// position (SUM(ID_LOTE_ABATE), SUM(PESO) over it, straight on SQLite) is
-// measured in the same run; each case is also given as a ratio to it.
+// position (SUM(ID_LOTE_ABATE), SUM(PESO) over it, straight on SQLite with
+// the sqlite3 shell's defaults: pages read through SQLite's cache, the file
+// not mapped, as the engine reads it) is measured in the same run; each
+// case is also given as a ratio to it. The same scan over the mapped file,
+// faster still, is printed beside it for reference.
 // Prints figures; checks nothing.
 //
 //   bench_stock_queries [--db FILE] [--boxes N] [--runs N] [--quebras 0,1,...]
@@ -142,10 +145,11 @@ int rodaCaso(const std::string &path, const std::string &modo, int quebra,
              const std::string &filtro, double limite, bool plano, bool adiante)
 {
     const double hoje = db::encodeDate(2026, 12, 15);
-    if (modo == "scan") {
+    if (modo == "scan" || modo == "scan-mapped") {
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+        if (modo == "scan-mapped")
+            sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db,
                            "SELECT SUM(ID_LOTE_ABATE), SUM(PESO) FROM \"ORVEN.V_POSICAO_ETIQUETA\"",
@@ -381,14 +385,18 @@ int main(int argc, char **argv)
     };
 
     medeCaso(self, {"--db", path, "--caso", "scan"}); // warms the page cache
-    std::vector<Medida> varreduras;
-    for (int r = 0; r < 3; ++r)
-        varreduras.push_back(medeCaso(self, {"--db", path, "--caso", "scan"}));
-    const Medida scan = mediana(varreduras);
+    auto varredura = [&](const char *modo) {
+        std::vector<Medida> v;
+        for (int r = 0; r < 3; ++r)
+            v.push_back(medeCaso(self, {"--db", path, "--caso", modo}));
+        return mediana(v);
+    };
+    const Medida scan = varredura("scan");
+    const Medida mapeada = varredura("scan-mapped");
     boxes = contaCaixas(path); // a plant given by --db has its own size
     std::printf("plant %s (%lld boxes); raw scan of the stock position: %.3f s, cpu %.3f s, peak "
-                "%.0f MiB\n",
-                path.c_str(), boxes, scan.segundos, scan.cpu, scan.picoMiB);
+                "%.0f MiB (the file mapped: %.3f s)\n",
+                path.c_str(), boxes, scan.segundos, scan.cpu, scan.picoMiB, mapeada.segundos);
     std::printf("%-4s %-22s %-7s %-8s %-8s %8s %9s %9s %8s %9s %8s %8s\n", "brk", "summary", "mode",
                 "filters", "reading", "rows", "boxes", "seconds", "cpu s", "peak MiB", "x scan",
                 "cpu x");

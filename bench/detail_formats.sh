@@ -34,15 +34,16 @@ trap 'rm -rf "$out"' EXIT
 printf '[database]\n' >"$out/settings.ini"
 export ORVEN_SETTINGS=$out/settings.ini
 
-# The raw scan in the sqlite3 shell, the file mapped as bench_stock_queries
-# maps it; the best of three.
+# The raw scan in the sqlite3 shell, with its defaults (the file read
+# through SQLite's cache, as the engine reads it) or, for reference, with
+# the file mapped (scan 1073741824); the best of three.
 scan() {
     local best=
     for _ in 1 2 3; do
         local s
-        s=$(sqlite3 -readonly "$plant" <<'SQL' | awk '/^Run Time/ {t = $4} END {print t}'
+        s=$(sqlite3 -readonly "$plant" <<SQL | awk '/^Run Time/ {t = $4} END {print t}'
 .timer on
-PRAGMA mmap_size = 1073741824;
+PRAGMA mmap_size = ${1:-0};
 SELECT SUM(ID_LOTE_ABATE), SUM(PESO) FROM "ORVEN.V_POSICAO_ETIQUETA";
 SQL
         )
@@ -50,8 +51,9 @@ SQL
     done
     echo "$best"
 }
+scan >/dev/null # warms the page cache
 varredura=$(scan)
-echo "plant $plant; raw scan of the stock position: $varredura s"
+echo "plant $plant; raw scan of the stock position: $varredura s (the file mapped: $(scan 1073741824) s)"
 printf '%-4s %-5s %9s %9s %8s\n' brk fmt seconds 'peak MiB' 'x scan'
 IFS=, read -ra lista <<<"$quebras"
 IFS=, read -ra tipos <<<"$formatos"
