@@ -212,9 +212,13 @@ shot 07-exported
 xdotool key Escape
 wait_no_line "window=.:: Processo Concluído ::."
 [ -s "$WORK/estoque.xlsx" ] || fail "no workbook written"
-unzip -l "$WORK/estoque.xlsx" | grep -q 'xl/worksheets/sheet2.xml' ||
+# Read whole before grep: grep -q leaves at the first match, and unzip,
+# which writes line by line, would die of SIGPIPE and fail the pipe.
+ENTRIES=$(unzip -l "$WORK/estoque.xlsx") || fail "the workbook is not a zip file"
+grep -q 'xl/worksheets/sheet2.xml' <<< "$ENTRIES" ||
     fail "the workbook has no second sheet (the box lists)"
-unzip -p "$WORK/estoque.xlsx" xl/workbook.xml | grep -q 'name="Caixas"' ||
+SHEETS=$(unzip -p "$WORK/estoque.xlsx" xl/workbook.xml) || fail "the workbook has no xl/workbook.xml"
+grep -q 'name="Caixas"' <<< "$SHEETS" ||
     fail "the second sheet is not \"Caixas\""
 focus_window "Exportar"
 xdotool key Escape
