@@ -38,6 +38,10 @@ fail() {
     echo "gui-check: FAILED: $*" >&2
     echo "--- on the screen:" >&2
     grep -E '^(active|window)=' "$STATE" >&2 2>/dev/null || true
+    if [ -s "$WORK/host.log" ]; then
+        echo "--- the host said:" >&2
+        tail -n 40 "$WORK/host.log" >&2
+    fi
     import -window root "$SHOTS/failed.png" 2>/dev/null || true
     exit 1
 }
@@ -109,6 +113,8 @@ TITLE="EST03 - Estoque Físico de Produto Acabado"
 start_host() {
     local title="${1:-$TITLE}"
     shift || true
+    # The last host's state would pass for this one's until it writes its own.
+    rm -f "$STATE"
     "$BIN/orven-host" --db "$WORK/plant.db" --state-file "$STATE" "$@" \
         > "$WORK/host.log" 2>&1 &
     HOST_PID=$!
@@ -142,7 +148,10 @@ read -r LINE_CODE LINE_NAME < <("$BIN/orven-sql" --db "$WORK/plant.db" \
 for n in $(seq 91 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NUMBER=$n; break; }
 done
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
+# -noreset: by default the server resets when its last client leaves, and
+# the host started next, after the last one has ended, would find no
+# display while it does.
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp -noreset > "$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 export DISPLAY=":$DISPLAY_NUMBER"
 for i in $(seq 1 100); do
