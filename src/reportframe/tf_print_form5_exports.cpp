@@ -5,6 +5,7 @@
 // there is no spreadsheet automation server to drive on this platform.
 #include "reportframe/tf_print_form5.h"
 
+#include "platform/os/os.h"
 #include "platform/app/application.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -25,8 +26,6 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
-
-#include <sys/stat.h>
 
 namespace orven::reportframe {
 
@@ -94,24 +93,15 @@ public:
 
     void commit()
     {
-        const QByteArray from = QFile::encodeName(m_temporary.fileName());
-        const QByteArray to = QFile::encodeName(m_target);
-        struct stat old {};
-        const mode_t mode = ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : usualMode();
-        ::chmod(from.constData(), mode);
-        if (std::rename(from.constData(), to.constData()) != 0)
-            throw std::runtime_error("Cannot replace " + m_target.toStdString());
+        const std::string from = m_temporary.fileName().toStdString();
+        const std::string to = m_target.toStdString();
+        os::keepPermissions(to, from);
+        if (os::replaceFile(from, to) != 0)
+            throw std::runtime_error("Cannot replace " + to);
         m_temporary.setAutoRemove(false);
     }
 
 private:
-    static mode_t usualMode()
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return 0666 & ~mask;
-    }
-
     QString m_target;
     QTemporaryFile m_temporary;
 };

@@ -1,13 +1,14 @@
 // Checked, all-or-nothing output files for the tools (see output_file.h).
 #include "common/output_file.h"
 
+#include "platform/os/os.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +54,7 @@ OutputFile::OutputFile(std::string target, const std::vector<std::string> &mustN
     if (m_target == "-") {
         m_inPlace = true;
         m_writePath = "/dev/stdout";
-        m_fd = ::dup(STDOUT_FILENO);
+        m_fd = os::duplicateStandardOutput();
         if (m_fd < 0)
             fail("cannot write to standard output", errno);
         return;
@@ -67,7 +68,7 @@ OutputFile::OutputFile(std::string target, const std::vector<std::string> &mustN
         if (!S_ISREG(st.st_mode)) {
             m_inPlace = true;
             m_writePath = m_target;
-            m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+            m_fd = os::openForWriting(m_target);
             if (m_fd < 0)
                 fail("cannot write " + m_target, errno);
             return;
@@ -76,14 +77,12 @@ OutputFile::OutputFile(std::string target, const std::vector<std::string> &mustN
     std::string pattern = (fs::path(directoryOf(m_target)) /
                            ("." + fs::path(m_target).filename().string() + ".XXXXXX"))
                               .string();
-    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    m_fd = os::createUniqueFile(pattern);
     if (m_fd < 0)
         fail("cannot write " + m_target, errno);
     m_writePath = pattern;
     // The finished file gets the permissions a new file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(m_fd, 0666 & ~mask);
+    os::giveNewFilePermissions(m_fd);
 }
 
 OutputFile::~OutputFile()
@@ -131,20 +130,16 @@ void OutputFile::commit()
     flushBuffer();
     // Devices and pipes cannot be synced; a regular file must reach the disk
     // before it replaces the target.
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
-        fail("cannot write " + m_target, errno);
+    if (const int error = os::syncFile(m_fd); error != 0 && error != EINVAL && error != EROFS)
+        fail("cannot write " + m_target, error);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
         fail("cannot write " + m_target, errno);
     if (!m_inPlace) {
-        if (::rename(m_writePath.c_str(), m_target.c_str()) != 0)
-            fail("cannot replace " + m_target, errno);
-        const int dir = ::open(directoryOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+        if (const int error = os::replaceFile(m_writePath, m_target); error != 0)
+            fail("cannot replace " + m_target, error);
+        os::syncFolder(directoryOf(m_target));
     }
     m_committed = true;
 }

@@ -7,6 +7,7 @@
 #include "devdb/day_number.h"
 #include "devdb/role_secret.h"
 #include "devdb/schema.h"
+#include "platform/os/os.h"
 #include "devdb/sqlite_util.h"
 #include "platform/db/sqlite/builtins_dates.h"
 
@@ -25,7 +26,6 @@
 #include <stdexcept>
 #include <tuple>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace orven::devdb {
@@ -868,7 +868,7 @@ public:
         const std::filesystem::path t(target);
         const std::filesystem::path dir = t.parent_path().empty() ? "." : t.parent_path();
         std::string pattern = (dir / ("." + t.filename().string() + ".build-XXXXXX")).string();
-        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        const int fd = os::createUniqueFile(pattern);
         if (fd < 0)
             throw std::runtime_error("cannot create a file beside " + target + ": " +
                                      std::strerror(errno));
@@ -886,17 +886,17 @@ public:
     // Puts the complete file in place of target, on the disk before the name.
     void replace(const std::string &target)
     {
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0 || ::close(fd) != 0)
+        const int fd = os::openForWriting(m_path);
+        if (fd < 0)
             throw std::runtime_error("cannot write " + m_path + ": " + std::strerror(errno));
-        if (::rename(m_path.c_str(), target.c_str()) != 0)
-            throw std::runtime_error("cannot replace " + target + ": " + std::strerror(errno));
+        const int synced = os::syncFile(fd);
+        if (::close(fd) != 0 || synced != 0)
+            throw std::runtime_error("cannot write " + m_path + ": " +
+                                     std::strerror(synced != 0 ? synced : errno));
+        if (const int error = os::replaceFile(m_path, target); error != 0)
+            throw std::runtime_error("cannot replace " + target + ": " + std::strerror(error));
         m_kept = true;
-        const int dirFd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
+        os::syncFolder(m_dir);
     }
 
 private:

@@ -28,6 +28,7 @@
 #include "platform/db/database.h"
 #include "platform/db/odbc/connection_string.h"
 #include "platform/db/query.h"
+#include "platform/os/os.h"
 #include "platform/settings/settings.h"
 
 #include <QAbstractButton>
@@ -45,8 +46,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -326,13 +325,17 @@ int main(int argc, char **argv)
         const QString libraryPath =
             parser.isSet("library")
                 ? parser.value("library")
-                : QDir(QCoreApplication::applicationDirPath()).filePath("liborven_est03.so");
-        void *library = dlopen(libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            throw std::runtime_error("loading the report library: " + std::string(dlerror()));
-        auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
-        auto exReport = reinterpret_cast<ExFn>(dlsym(library, "Ex_F_REstoqueGeral"));
-        auto libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
+                : QDir(QCoreApplication::applicationDirPath())
+                      .filePath(QString::fromStdString(os::sharedLibraryFileName("orven_est03")));
+        std::unique_ptr<os::SharedLibrary> library;
+        try {
+            library = std::make_unique<os::SharedLibrary>(libraryPath.toStdString());
+        } catch (const std::exception &e) {
+            throw std::runtime_error("loading the report library: " + std::string(e.what()));
+        }
+        auto dbSync = reinterpret_cast<DBSyncFn>(library->symbol("DBSync"));
+        auto exReport = reinterpret_cast<ExFn>(library->symbol("Ex_F_REstoqueGeral"));
+        auto libExit = reinterpret_cast<LibExitFn>(library->symbol("LibExit"));
         if (!dbSync || !exReport || !libExit)
             throw std::runtime_error("loading the report library: it lacks an entry point");
 
@@ -342,7 +345,7 @@ int main(int argc, char **argv)
         if (modeless)
             app.exec(); // until the user closes the last window
         libExit();
-        dlclose(library);
+        library.reset();
         return screenshotFailed ? 1 : 0;
     } catch (const std::exception &e) {
         std::cerr << "orven-host: " << e.what() << "\n";

@@ -2,6 +2,7 @@
 #include "platform/db/value.h"
 
 #include "platform/db/errors.h"
+#include "platform/os/os.h"
 
 #include <charconv>
 #include <cmath>
@@ -239,8 +240,7 @@ std::string formatDateTime(double days, bool withTime)
 double localNow()
 {
     const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = os::localTime(t);
     return encodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                           local.tm_min, local.tm_sec);
 }

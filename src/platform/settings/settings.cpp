@@ -1,9 +1,8 @@
 // The program's settings (see settings.h).
 #include "platform/settings/settings.h"
 
+#include "platform/os/os.h"
 #include "platform/text/text.h"
-
-#include <QDir>
 
 #include <cctype>
 #include <cstdlib>
@@ -32,9 +31,7 @@ std::string filePath()
 {
     if (std::string path = environment("ORVEN_SETTINGS"); !path.empty())
         return path;
-    if (std::string config = environment("XDG_CONFIG_HOME"); !config.empty())
-        return config + "/orven/orven.ini";
-    return QDir::homePath().toStdString() + "/.config/orven/orven.ini";
+    return os::settingsFolder() + "/orven.ini";
 }
 
 std::string userFilePath(std::string_view userName)

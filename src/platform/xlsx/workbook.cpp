@@ -6,6 +6,7 @@
 #include "platform/xlsx/workbook.h"
 
 #include "platform/db/value.h"
+#include "platform/os/os.h"
 #include "platform/text/text.h"
 #include "platform/xlsx/cell_writer.h"
 
@@ -18,8 +19,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orven::xlsx {
@@ -42,7 +41,7 @@ std::string makeTemporaryBeside(const std::string &target)
         const fs::path candidate =
             folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
                       std::to_string(counter++) + ".tmp");
-        const int fd = ::open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        const int fd = os::createNewFile(candidate.string());
         if (fd >= 0) {
             ::close(fd);
             return candidate.string();
@@ -220,11 +219,8 @@ void Workbook::save()
         throw WriteError("Cannot write the workbook " + m_target + ": " + lxw_strerror(error));
     }
     // An existing file keeps its permissions.
-    struct stat old {};
-    if (::stat(m_target.c_str(), &old) == 0)
-        ::chmod(m_temporary.c_str(), old.st_mode & 07777);
-    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        const int saved = errno;
+    os::keepPermissions(m_target, m_temporary);
+    if (const int saved = os::replaceFile(m_temporary, m_target); saved != 0) {
         discard();
         throw WriteError("Cannot replace " + m_target + ": " + systemError(saved));
     }

@@ -1,15 +1,13 @@
 // The stack share of stack_guard.h. The thread's stack bounds are read once
-// per thread (on Linux, reading the main thread's bounds parses
-// /proc/self/maps); each check then compares the current frame address with
+// per thread (the system call behind them can be slow); each check then compares the current frame address with
 // the base. The frame address is the real stack even under
 // AddressSanitizer's fake stack, where locals may live elsewhere.
 #include "platform/db/sqlite/stack_guard.h"
 
 #include "platform/db/errors.h"
+#include "platform/os/os.h"
 
 #include <cstdint>
-
-#include <pthread.h>
 
 namespace orven::db::sqlite {
 
@@ -27,15 +25,9 @@ struct ThreadStack {
 ThreadStack readThreadStack()
 {
     ThreadStack stack;
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-        void *lowest = nullptr;
-        size_t size = 0;
-        if (pthread_attr_getstack(&attr, &lowest, &size) == 0 && size > 0) {
-            stack.base = uintptr_t(lowest) + size;
-            stack.allowance = size / 2;
-        }
-        pthread_attr_destroy(&attr);
+    if (const os::StackBounds bounds = os::currentThreadStack(); bounds.size > 0) {
+        stack.base = bounds.lowest + bounds.size;
+        stack.allowance = bounds.size / 2;
     }
     if (stack.base == 0) {
         stack.base = uintptr_t(__builtin_frame_address(0));
