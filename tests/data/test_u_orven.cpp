@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <cstdlib>
 #include <optional>
 
@@ -186,9 +188,9 @@ public:
     void set(const std::optional<std::string> &value)
     {
         if (value)
-            ::setenv(m_name, value->c_str(), 1);
+            qputenv(m_name, QByteArray::fromStdString(*value));
         else
-            ::unsetenv(m_name);
+            qunsetenv(m_name);
     }
 
 private:
@@ -299,8 +301,8 @@ TEST_F(SelfConnect, AWrongRolePasswordFailsWithoutShowingIt)
 TEST_F(SelfConnect, TheSettingsNameTheDriverAndDataSource)
 {
     EXPECT_FALSE(TDataModule_Library::builtInParams().value("DRIVER NAME"));
-    setenv("ORVEN_DATABASE_DRIVER_NAME", "ODBC", 1);
-    setenv("ORVEN_DATABASE_ODBC_DSN", "orven_no_such_source", 1);
+    qputenv("ORVEN_DATABASE_DRIVER_NAME", "ODBC");
+    qputenv("ORVEN_DATABASE_ODBC_DSN", "orven_no_such_source");
     const db::ParameterList params = TDataModule_Library::builtInParams();
     EXPECT_EQ(params.value("DRIVER NAME"), "ODBC");
     EXPECT_EQ(params.value("ODBC DSN"), "orven_no_such_source");
@@ -314,8 +316,8 @@ TEST_F(SelfConnect, TheSettingsNameTheDriverAndDataSource)
             EXPECT_NE(std::string(e.what()).find("IM002"), std::string::npos) << e.what();
         }
     }
-    unsetenv("ORVEN_DATABASE_DRIVER_NAME");
-    unsetenv("ORVEN_DATABASE_ODBC_DSN");
+    qunsetenv("ORVEN_DATABASE_DRIVER_NAME");
+    qunsetenv("ORVEN_DATABASE_ODBC_DSN");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "reportframe/tf_print_form5.h"
 #include "reportframe/tf_relatorio_exportar.h"
 #include "sample_report.h"
+#include "test_system.h"
 #include "xlsx_reader.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@
 
 #include <deque>
 
-#include <unistd.h>
 
 using namespace orven;
 using namespace orven::reportframe;
@@ -388,8 +388,8 @@ TEST_F(ExportTest, Excel2FailureShowsItsMessageAndLeavesTheExistingFile)
 
 TEST_F(ExportTest, Excel2InAReadOnlyFolderShowsItsMessageAndLeavesTheExistingFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes in a read-only folder";
+    if (testsupport::folderPermissionsDoNotApply())
+        GTEST_SKIP() << "a read-only folder takes this user's files (root, or Windows)";
     writeFile(path("a.xlsx"), "the user's workbook");
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     TF_Print_Form5 form;

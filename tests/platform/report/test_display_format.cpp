@@ -1,6 +1,7 @@
 // Display formats of data texts: number sections, grouping, rounding, the
 // separators of the engine's setting, blank-when-zero, and date formats.
 #include "platform/report/display_format.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
 // stamped 00:30 that day keeps its time whatever zone the machine is in.
 TEST(StoredDates, KeepTheHourASummerTimeClockSkipped)
 {
+    if (!orven::testsupport::timeZoneNamesInTz())
+        GTEST_SKIP() << "this C run-time takes no IANA zone name in TZ";
     const QByteArray before = qgetenv("TZ");
     qputenv("TZ", "America/Sao_Paulo");
     tzset();

@@ -1,14 +1,17 @@
 // The program's settings: the environment overrides the INI file, and the
 // file is found through ORVEN_SETTINGS, XDG_CONFIG_HOME or the home folder.
 #include "platform/settings/settings.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
+
+#include <QByteArray>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <unistd.h>
+#include <unistd.h> // getpid
 
 using namespace orven;
 
@@ -23,16 +26,16 @@ public:
         if (const char *old = std::getenv(name))
             m_old = old;
         if (value)
-            ::setenv(name, value->c_str(), 1);
+            qputenv(name, QByteArray::fromStdString(*value));
         else
-            ::unsetenv(name);
+            qunsetenv(name);
     }
     ~ScopedEnv()
     {
         if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
+            qputenv(m_name, QByteArray::fromStdString(*m_old));
         else
-            ::unsetenv(m_name);
+            qunsetenv(m_name);
     }
 
 private:
@@ -67,12 +70,24 @@ TEST(Settings, EnvironmentOverridesTheFileWhichOverridesTheFallback)
 
 TEST(Settings, FileIsFoundUnderXdgConfigHomeWithoutOrvenSettings)
 {
+    if (!orven::testsupport::settingsUnderXdgConfigHome())
+        GTEST_SKIP() << "settings live under APPDATA on this system";
     ScopedEnv noFile("ORVEN_SETTINGS", "");
     ScopedEnv xdg("XDG_CONFIG_HOME", "/nonexistent/xdg-test");
     EXPECT_EQ(settings::filePath(), "/nonexistent/xdg-test/orven/orven.ini");
     ScopedEnv noXdg("XDG_CONFIG_HOME", "");
     EXPECT_EQ(settings::filePath().substr(settings::filePath().size() - 24),
               "/.config/orven/orven.ini");
+}
+
+TEST(Settings, FileIsFoundUnderAppDataWithoutOrvenSettingsOnWindows)
+{
+    if (orven::testsupport::settingsUnderXdgConfigHome())
+        GTEST_SKIP() << "settings live under XDG_CONFIG_HOME on this system";
+    ScopedEnv noFile("ORVEN_SETTINGS", "");
+    ScopedEnv appData("APPDATA", "C:\\Users\\Controller\\AppData\\Roaming");
+    EXPECT_EQ(settings::filePath(), "C:/Users/Controller/AppData/Roaming/orven/orven.ini");
+    EXPECT_EQ(settings::userFilePath("ana"), "C:/Users/Controller/AppData/Roaming/orven/users/ana.ini");
 }
 
 // Any printable password, written as scripts/demo.sh writes the file,

@@ -2,6 +2,7 @@
 // that fails or is dropped never touches the file already at its target.
 #include "platform/db/value.h"
 #include "platform/xlsx/workbook.h"
+#include "test_system.h"
 #include "xlsx_reader.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
 
 using namespace orven;
 using orven::testing::readXlsx;
@@ -154,8 +154,8 @@ TEST(Workbook, AFolderThatCannotBeWrittenFailsAtOnce)
     std::ofstream(notAFolder) << "x";
     EXPECT_THROW(xlsx::Workbook(notAFolder + "/out.xlsx"), xlsx::WriteError);
     EXPECT_THROW(xlsx::Workbook(dir.filePath("missing/out.xlsx").toStdString()), xlsx::WriteError);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes in a read-only folder";
+    if (testsupport::folderPermissionsDoNotApply())
+        GTEST_SKIP() << "a read-only folder takes this user's files (root, or Windows)";
     const std::string locked = dir.filePath("locked").toStdString();
     std::filesystem::create_directory(locked);
     std::ofstream(locked + "/out.xlsx") << "kept";
