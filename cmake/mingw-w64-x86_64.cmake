@@ -19,10 +19,19 @@ set(CMAKE_RANLIB ${ORVEN_MINGW_TRIPLE}-ranlib CACHE FILEPATH "")
 # named by CMAKE_PREFIX_PATH; programs (moc, lrelease, pkg-config) from the
 # build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${ORVEN_MINGW_TRIPLE})
-if(DEFINED ENV{ORVEN_WINDOWS_PREFIX})
-  list(APPEND CMAKE_FIND_ROOT_PATH $ENV{ORVEN_WINDOWS_PREFIX})
-endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+
+# The prefix of the other Windows libraries (SQLite, zlib, HarfBuzz,
+# libxlsxwriter, GoogleTest): their pkg-config files are the only ones
+# pkg-config may see, never the build machine's.
+if(DEFINED ENV{ORVEN_WINDOWS_PREFIX})
+  set(ORVEN_WINDOWS_PREFIX "$ENV{ORVEN_WINDOWS_PREFIX}" CACHE PATH "Prefix of the Windows libraries")
+endif()
+if(ORVEN_WINDOWS_PREFIX)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${ORVEN_WINDOWS_PREFIX})
+  set(ENV{PKG_CONFIG_LIBDIR} "${ORVEN_WINDOWS_PREFIX}/lib/pkgconfig")
+  set(ENV{PKG_CONFIG_PATH} "")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

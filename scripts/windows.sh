@@ -307,3 +307,73 @@ build_xlsxwriter
 build_googletest
 echo "libraries ready in $CACHE (${SECONDS}s)"
 [ "$MODE" = deps ] && exit 0
+
+# --- The project -------------------------------------------------------------
+GCC_RUNTIME_DIR="$(dirname "$($TRIPLE-g++-posix -print-file-name=libstdc++-6.dll)")"
+WINPTHREAD_DLL="$($TRIPLE-g++-posix -print-file-name=libwinpthread-1.dll)"
+LAUNCHER=()
+if command -v ccache >/dev/null 2>&1; then
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+step "the project for Windows in $BUILD_DIR"
+# Tests are discovered when CTest runs them (under Wine), not at build time.
+cmake -S . -B "$BUILD_DIR" "${CMAKE_CROSS[@]}" -DCMAKE_BUILD_TYPE=Test "${LAUNCHER[@]}" \
+  -DCMAKE_PREFIX_PATH="$QT_PREFIX;$PREFIX" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DORVEN_BUILD_TESTS=ON -DORVEN_BUILD_BENCHMARKS=OFF \
+  -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$LOGS/project-configure.log" 2>&1 || {
+  tail -40 "$LOGS/project-configure.log" >&2; exit 1; }
+cmake --build "$BUILD_DIR" -j"$JOBS"
+
+# What a Windows program of the build needs beside it: the DLLs of the tool
+# chain, Qt and the other libraries, Qt's plug-ins and translations (qt.conf
+# says where). The same set goes into the installer.
+BIN="$BUILD_DIR/bin"
+cp -u "$GCC_RUNTIME_DIR"/libstdc++-6.dll "$GCC_RUNTIME_DIR"/libgcc_s_seh-1.dll "$WINPTHREAD_DLL" "$BIN/"
+cp -u "$PREFIX"/bin/*.dll "$BIN/"
+for m in Core Gui Widgets PrintSupport Test; do cp -u "$QT_PREFIX/bin/Qt6$m.dll" "$BIN/"; done
+mkdir -p "$BIN/plugins" "$BIN/translations"
+cp -ru "$QT_PREFIX/plugins/." "$BIN/plugins/"
+cp -u /usr/share/qt6/translations/qtbase_*.qm "$BIN/translations/" 2>/dev/null || true
+printf '[Paths]\nPrefix=.\nPlugins=plugins\nTranslations=translations\n' >"$BIN/qt.conf"
+
+step "the report library's exports"
+$TRIPLE-objdump -p "$BIN/orven_est03.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p'
+
+# --- The installer -----------------------------------------------------------
+VERSION="1.0.$(git rev-list --count HEAD 2>/dev/null || echo 0)"
+STAGE="$BUILD_DIR/stage"
+SETUP="$BUILD_DIR/orven-est03-setup-$VERSION.exe"
+step "installer $SETUP"
+rm -rf "$STAGE"; mkdir -p "$STAGE"
+cp "$BIN"/orven-host.exe "$BIN"/orven-report.exe "$BIN"/orven-sql.exe "$BIN"/orven-devdb.exe "$STAGE/"
+cp "$BIN"/orven_est03.dll "$STAGE/"
+for f in "$BIN"/*.dll; do
+  case "$(basename "$f")" in Qt6Test.dll) ;; *) cp "$f" "$STAGE/" ;; esac
+done
+cp -r "$BIN/plugins" "$BIN/translations" "$BIN/qt.conf" "$STAGE/"
+makensis -V2 -DVERSION="$VERSION" -DSTAGE="$STAGE" -DOUTFILE="$SETUP" \
+  packaging/windows/orven-est03.nsi
+ls -l "$SETUP"
+
+[ "$MODE" = test ] || { echo "done in ${SECONDS}s"; exit 0; }
+
+# --- The suite under Wine ------------------------------------------------------
+# A Wine prefix of its own in the cache, made once. Tests not built here
+# (tests/CMakeLists.txt names the conditions) are listed in README.
+export WINEPREFIX="$CACHE/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export QT_QPA_PLATFORM=offscreen
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  step "Wine prefix $WINEPREFIX"
+  wineboot -i >"$LOGS/wineboot.log" 2>&1 || true
+  wineserver -w
+fi
+step "the suite under Wine"
+set +e
+(cd "$BUILD_DIR" && ctest -j"$JOBS" --output-on-failure --timeout 900) 2>&1 | tee "$LOGS/ctest.log"
+status=${PIPESTATUS[0]}
+set -e
+wineserver -k 2>/dev/null || true
+echo "done in ${SECONDS}s; the suite's log is $LOGS/ctest.log"
+exit "$status"

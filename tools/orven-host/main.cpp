@@ -44,6 +44,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,9 +61,20 @@ using DBSyncFn = void (*)(std::int32_t, std::uintptr_t, std::int32_t);
 using ExFn = void (*)(std::int32_t, std::uint8_t);
 using LibExitFn = void (*)();
 
+// Beside the programs' folder where that folder takes files (a build, a
+// copy in the user's own folders); in the user's settings folder where it
+// does not (an installed copy under Program Files).
 QString defaultDatabasePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath("../demo.db");
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("../demo.db");
+    if (QFileInfo::exists(beside))
+        return beside;
+    QTemporaryFile probe(QFileInfo(beside).absolutePath() + "/.orven-probe-XXXXXX");
+    if (probe.open())
+        return beside;
+    const QString folder = QString::fromStdString(os::settingsFolder());
+    QDir().mkpath(folder);
+    return folder + "/demo.db";
 }
 
 void createDemoDatabase(const QString &path)
