@@ -52,7 +52,7 @@ PACKAGES=(
   mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
   wine64 nsis dpkg-dev cmake ninja-build meson pkg-config tcl perl python3
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
-  libqt6core6 libsqlite3-0 xvfb xauth poppler-utils unzip
+  libqt6core6 libsqlite3-0 xvfb xauth poppler-utils unzip fonts-liberation
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -197,9 +197,11 @@ build_sqlite() {
   local w="$WORK/sqlite3"
   rm -rf "$w"; mkdir -p "$w"
   logged "$LOGS/sqlite3-amalgamation.log" bash -c "cd '$w' && '$src/configure' --disable-tcl >/dev/null && make sqlite3.c sqlite3.h sqlite3ext.h"
+  # debian/rules' CFLAGS, and what its configure options (threadsafe, load
+  # extension, JSON, FTS4, FTS5, the math functions) define.
   local flags=(
-    -O2 -DNDEBUG -DSQLITE_API='__declspec(dllexport)'
-    -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_COLUMN_METADATA
+    -O2 -fno-strict-aliasing -DNDEBUG -DSQLITE_API='__declspec(dllexport)'
+    -DSQLITE_ALLOW_ROWID_IN_VIEW -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_COLUMN_METADATA
     -DSQLITE_ENABLE_FTS3 -DSQLITE_ENABLE_FTS3_PARENTHESIS -DSQLITE_ENABLE_FTS4 -DSQLITE_ENABLE_FTS5
     -DSQLITE_ENABLE_RTREE=1 -DSQLITE_SOUNDEX=1 -DSQLITE_ENABLE_UNLOCK_NOTIFY
     -DSQLITE_OMIT_LOOKASIDE=1 -DSQLITE_ENABLE_DBSTAT_VTAB -DSQLITE_ENABLE_UPDATE_DELETE_LIMIT=1
@@ -364,6 +366,8 @@ ls -l "$SETUP"
 # (tests/CMakeLists.txt names the conditions) are listed in README.
 export WINEPREFIX="$CACHE/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export QT_QPA_PLATFORM=offscreen
+# Qt's offscreen platform on Windows reads fonts from one folder only.
+export QT_QPA_FONTDIR="Z:/usr/share/fonts/truetype/liberation"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   step "Wine prefix $WINEPREFIX"
   wineboot -i >"$LOGS/wineboot.log" 2>&1 || true

@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/format/format_settings.h"
+#include "platform/os/os.h"
 #include "platform/text/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/xlsx/query_sheet.h"
@@ -392,7 +393,7 @@ int main(int argc, char **argv)
     bool preview = false;
     for (int i = 1; i < argc; ++i)
         preview = preview || std::string(argv[i]) == "--preview";
-    if (!preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!preview && os::guiNeedsDisplayServer() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tools::dropQtNotices();
     QApplication app(argc, argv);

@@ -72,6 +72,11 @@ private:
 // "libname.so" on Linux, "name.dll" on Windows.
 std::string sharedLibraryFileName(const std::string &name);
 
+// Whether Qt's default platform here needs a display server to start (X11
+// or Wayland on Linux); Windows' own platform always has the desktop, and
+// draws with the system's fonts, which the offscreen platform there lacks.
+bool guiNeedsDisplayServer();
+
 // The folder of the user's settings: $XDG_CONFIG_HOME/orven or
 // ~/.config/orven on Linux, %APPDATA%/orven on Windows.
 std::string settingsFolder();

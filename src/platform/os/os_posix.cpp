@@ -98,6 +98,8 @@ void *SharedLibrary::symbol(const char *name) const { return ::dlsym(m_handle, n
 
 std::string sharedLibraryFileName(const std::string &name) { return "lib" + name + ".so"; }
 
+bool guiNeedsDisplayServer() { return true; }
+
 std::string settingsFolder()
 {
     if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && *config)

@@ -188,6 +188,8 @@ void *SharedLibrary::symbol(const char *name) const
 
 std::string sharedLibraryFileName(const std::string &name) { return name + ".dll"; }
 
+bool guiNeedsDisplayServer() { return false; }
+
 std::string settingsFolder()
 {
     if (const wchar_t *appData = ::_wgetenv(L"APPDATA"); appData && *appData) {
