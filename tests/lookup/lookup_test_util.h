@@ -7,6 +7,7 @@
 #include "devdb/routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/sqlite/sqlite_driver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -25,8 +26,18 @@
 
 namespace lookup_test {
 
+// The fixture's plant on "Data_Base", the server clock at noon of the
+// fixture's day: what depends on the date (days in stock, validity) reads
+// the plant as it was made, whatever day the tests run.
 struct DevDatabase {
-    DevDatabase() { database.attach(connection.handle()); }
+    DevDatabase()
+    {
+        orven::db::sqlite::setClock([today = fixture.today()] { return today + 0.5; });
+        database.attach(connection.handle());
+    }
+    ~DevDatabase() { orven::db::sqlite::setClock(nullptr); }
+    DevDatabase(const DevDatabase &) = delete;
+    DevDatabase &operator=(const DevDatabase &) = delete;
     orven::devdb::Fixture fixture;
     orven::db::Connection connection{"SQLITE",
                                      orven::db::ParameterList({"SERVER NAME=" + fixture.path()})};

@@ -10,17 +10,23 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/db/statement_wait.h"
+#include "platform/report/page_viewer.h"
 #include "reportframe/espera_relatorio.h"
 #include "reportframe/tf_preview.h"
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <unistd.h>
 
@@ -35,12 +41,10 @@ void interrompeBase() { db::Database::find("Data_Base")->connection().interrupt(
 struct Cancela {
     QElapsedTimer relogio;
     int espera = 1100; // after the window shows, until the clock reads a second
-    // Milliseconds each look sleeps until the window shows. The looks run
-    // inside the statement's wait, so a run that would end too soon on a
-    // fast machine still waits past the window's delay.
-    int freio = 0;
+    std::function<void()> aoClicar; // after the click
     qint64 mostrada = -1;
     QString texto;
+    qint64 lido = -1; // when the text was read
     bool cursorOcupado = false;
 
     void vigia()
@@ -49,11 +53,12 @@ struct Cancela {
         QTimer::singleShot(20, [this] {
             auto *janela = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
             if (!janela || janela->objectName() != "EsperaRelatorio" || !janela->isVisible()) {
-                if (relogio.elapsed() < 30000) {
-                    QThread::msleep(freio);
+                if (relogio.elapsed() < 60000) {
                     vigia();
                 } else if (QWidget *outra = QApplication::activeModalWidget()) {
                     outra->close(); // the run ended without the window: fail, not hang
+                } else {
+                    interrompeBase(); // a statement without the window: the same
                 }
                 return;
             }
@@ -64,9 +69,12 @@ struct Cancela {
                 return;
             }
             texto = janela->labelText();
+            lido = relogio.elapsed();
             cursorOcupado = QApplication::overrideCursor() != nullptr;
             if (auto *botao = janela->findChild<QPushButton *>())
                 QTest::mouseClick(botao, Qt::LeftButton);
+            if (aoClicar)
+                aoClicar();
         });
     }
 };
@@ -89,8 +97,14 @@ TEST_F(PainelEst03, TheWaitWindowShowsAfterHalfASecondAndItsCancelStopsTheStatem
     }
     EXPECT_TRUE(espera.cancelado());
     EXPECT_GE(cancela.mostrada, reportframe::EsperaRelatorio::kAtrasoMs);
-    EXPECT_TRUE(cancela.texto.contains("0:01") || cancela.texto.contains("0:02"))
-        << cancela.texto.toStdString();
+    // The time gone by, as the window last showed it: at least the second
+    // waited, at most what the test's own clock read.
+    const QRegularExpressionMatch tempo =
+        QRegularExpression("(\\d+):(\\d\\d)").match(cancela.texto);
+    ASSERT_TRUE(tempo.hasMatch()) << cancela.texto.toStdString();
+    const int segundos = tempo.captured(1).toInt() * 60 + tempo.captured(2).toInt();
+    EXPECT_GE(segundos, 1) << cancela.texto.toStdString();
+    EXPECT_LE(segundos, cancela.lido / 1000) << cancela.texto.toStdString();
     EXPECT_TRUE(cancela.cursorOcupado);
     espera.termina();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -120,13 +134,16 @@ TEST_F(PainelEst03, AQuickRunShowsNoWaitWindow)
     db::setStatementWaitHandler(std::move(anterior));
 }
 
-// EST03 on a generated plant large enough for its summary query to take
-// seconds: Visualiza shows the wait window, "Cancelar" stops the query, the
-// run ends with no error, no message and no preview, and the cursor is
-// back. The plant is made once for the test program.
-class PlantaGrande : public ::testing::Test {
+// EST03 on a generated plant whose stock position is read through a view
+// that holds the first row it reads until the test releases it: the run
+// is inside its statement for as long as the test needs, however fast the
+// machine. Visualiza shows the wait window, "Cancelar" stops the query,
+// the run ends with no error, no message and no preview, and the cursor
+// is back. The plant's "today" and the server clock are one fixed day.
+class PlantaGerada : public ::testing::Test {
 protected:
-    static constexpr std::int64_t kCaixas = 300000;
+    static constexpr std::int64_t kCaixas = 2000;
+    static double hoje() { return db::encodeDate(2026, 12, 15); }
 
     static const std::string &arquivo()
     {
@@ -136,7 +153,7 @@ protected:
                                       .string();
             devdb::GeneratorOptions opcoes;
             opcoes.boxes = kCaixas;
-            opcoes.today = db::encodeDate(2026, 12, 15);
+            opcoes.today = hoje();
             devdb::createDevelopmentDatabase(p, opcoes, std::nullopt);
             std::atexit([] { std::filesystem::remove(arquivo()); });
             return p;
@@ -144,8 +161,48 @@ protected:
         return caminho;
     }
 
+    // What the view's hold does: while armed, the first row read waits in
+    // the statement (keeping the screen alive through the statement-wait
+    // hook, as a long read does) until released or a minute has gone by.
+    struct Retencao {
+        bool armada = false;
+        bool liberada = false;
+        bool segurou = false;
+    };
+    static Retencao &retencao()
+    {
+        static Retencao r;
+        return r;
+    }
+    static void segura(sqlite3_context *ctx, int, sqlite3_value **)
+    {
+        Retencao &r = retencao();
+        if (r.armada) {
+            r.armada = false;
+            r.segurou = true;
+            QElapsedTimer limite;
+            limite.start();
+            while (!r.liberada && limite.elapsed() < 60000) {
+                db::statementWaiting();
+                QThread::msleep(5);
+            }
+        }
+        sqlite3_result_int(ctx, 1);
+    }
+
     void SetUp() override
     {
+        retencao() = {};
+        db::sqlite::setClock([] { return hoje() + 0.5; });
+        db::sqlite::installExtension("espera-retida", [](db::sqlite::Session &s) {
+            sqlite3_create_function(s.db, "orven_teste_segura", 1, SQLITE_UTF8, nullptr, segura,
+                                    nullptr, nullptr);
+            sqlite3_exec(s.db,
+                         R"(CREATE TEMP VIEW "ORVEN.V_POSICAO_ETIQUETA" AS
+                            SELECT * FROM main."ORVEN.V_POSICAO_ETIQUETA"
+                             WHERE orven_teste_segura(ID) = 1)",
+                         nullptr, nullptr, nullptr);
+        });
         if (!lookup::F_PesquisaGlobal5)
             lookup::F_PesquisaGlobal5 = new lookup::TF_PesquisaGlobal5();
         if (!lookup::F_PesquisaGlobal5Report)
@@ -170,6 +227,9 @@ protected:
         ui::setMessageResponder({});
         app::Application::instance().setExceptionHandler({});
         base.detach();
+        conexao.reset();
+        db::sqlite::installExtension("espera-retida", [](db::sqlite::Session &) {});
+        db::sqlite::setClock(nullptr);
     }
 
     std::unique_ptr<db::Connection> conexao;
@@ -178,27 +238,42 @@ protected:
     std::vector<std::string> mensagens, erros;
 };
 
-TEST_F(PlantaGrande, CancelarStopsTheRunsQueryAndTheRunEndsQuietly)
+TEST_F(PlantaGerada, CancelarStopsTheRunsQueryAndTheRunEndsQuietly)
 {
     reportframe::F_Preview = nullptr;
-    // "por Produto, Data de Produção e SIF": the heaviest summary, seconds
-    // of work on this plant.
-    form->cmbQuebra->setCurrentIndex(8);
+    form->cmbQuebra->setCurrentIndex(8); // "por Produto, Data de Produção e SIF"
     Cancela cancela;
     cancela.espera = 0;
-    cancela.freio = 150;
+    cancela.aoClicar = [] { retencao().liberada = true; };
     cancela.relogio.start();
     cancela.vigia();
+    retencao().armada = true;
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
     const qint64 fim = cancela.relogio.elapsed();
+    EXPECT_TRUE(retencao().segurou) << "the run read no stock position";
     ASSERT_GE(cancela.mostrada, reportframe::EsperaRelatorio::kAtrasoMs)
         << "no wait window: the run took " << fim << " ms";
-    EXPECT_LT(fim - cancela.mostrada, 3000); // stopped soon after the click
     EXPECT_TRUE(erros.empty()) << erros.front();
     EXPECT_TRUE(mensagens.empty());
     EXPECT_FALSE(reportframe::F_Preview);
     EXPECT_FALSE(form->botaoClicado());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The next run is not held and works: its preview makes its pages.
+    int paginas = 0;
+    QTimer olha;
+    QObject::connect(&olha, &QTimer::timeout, [&] {
+        reportframe::TF_Preview *p = reportframe::F_Preview;
+        if (!p || !p->isVisible() || p->ppViewer1->isGenerating())
+            return;
+        paginas = p->ppViewer1->pageCount();
+        olha.stop();
+        p->close();
+    });
+    olha.start(20);
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+    EXPECT_GT(paginas, 0) << "no preview after the cancelled run";
 }
 
 } // namespace

@@ -405,8 +405,10 @@ TEST_F(IdiomaEst03, TheWaitWindowSpeaksTheChosenLanguage)
                 auto *janela = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
                 if (!janela || janela->objectName() != "EsperaRelatorio" || !janela->isVisible() ||
                     relogio.elapsed() < 1200) {
-                    if (relogio.elapsed() < 30000)
+                    if (relogio.elapsed() < 60000)
                         vigia();
+                    else // no window: end the endless statement, fail, not hang
+                        db::Database::find("Data_Base")->connection().interrupt();
                     return;
                 }
                 t.esperaTexto = janela->labelText();
@@ -425,12 +427,18 @@ TEST_F(IdiomaEst03, TheWaitWindowSpeaksTheChosenLanguage)
         EXPECT_THROW(longa.open(), db::DatabaseError);
         espera.termina();
     }
-    EXPECT_TRUE(telas[1].esperaTexto.startsWith(u("Aguardando o banco de dados... 0:0")))
+    // The text, then the time gone by (m:ss), however long the wait took.
+    const auto espera = [](const QString &texto) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(texto) + " \\d+:\\d\\d"));
+    };
+    EXPECT_TRUE(espera(u("Aguardando o banco de dados...")).match(telas[1].esperaTexto).hasMatch())
         << telas[1].esperaTexto.toStdString();
     EXPECT_EQ(telas[1].esperaBotao, "Cancelar");
-    EXPECT_TRUE(telas[2].esperaTexto.startsWith(u("Esperando la base de datos... 0:0")));
+    EXPECT_TRUE(espera(u("Esperando la base de datos...")).match(telas[2].esperaTexto).hasMatch())
+        << telas[2].esperaTexto.toStdString();
     EXPECT_EQ(telas[2].esperaBotao, "Cancelar");
-    EXPECT_TRUE(telas[3].esperaTexto.startsWith(u("Waiting for the database... 0:0")));
+    EXPECT_TRUE(espera(u("Waiting for the database...")).match(telas[3].esperaTexto).hasMatch())
+        << telas[3].esperaTexto.toStdString();
     EXPECT_EQ(telas[3].esperaBotao, "Cancel");
 }
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 
 using namespace orven::db;
 
@@ -38,14 +38,16 @@ protected:
 
 TEST_F(StatementWaitTest, TheHandlerRunsDuringTheStatementAndItsInterruptStopsIt)
 {
-    using Clock = std::chrono::steady_clock;
     for (const char *longa : {kLonga, kLongaAgrupada}) {
-        const Clock::time_point start = Clock::now();
-        int calls = 0;
+        // The statement never ends by itself: the handler is called again
+        // and again, and its third call interrupts it. Once interrupted,
+        // the statement stops where it stands: no further call.
+        int calls = 0, callsAfterInterrupt = 0;
         setStatementWaitHandler([&] {
-            ++calls;
-            if (Clock::now() - start > std::chrono::milliseconds(300))
+            if (++calls == 3)
                 connection.interrupt();
+            else if (calls > 3)
+                ++callsAfterInterrupt;
         });
         try {
             connection.run(longa, {});
@@ -54,8 +56,8 @@ TEST_F(StatementWaitTest, TheHandlerRunsDuringTheStatementAndItsInterruptStopsIt
             EXPECT_EQ(e.code(), kCancelledCode) << longa;
             EXPECT_STREQ(e.what(), "ORA-01013: user requested cancel of current operation");
         }
-        EXPECT_GE(calls, 3) << longa; // every 50 ms or so
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << longa;
+        EXPECT_EQ(calls, 3) << longa;
+        EXPECT_EQ(callsAfterInterrupt, 0) << longa;
         setStatementWaitHandler({});
         const ResultSet r = connection.run("SELECT COUNT(*) FROM T", {});
         ASSERT_EQ(r.rows.size(), 1u);
@@ -72,13 +74,12 @@ TEST_F(StatementWaitTest, AnInterruptWithNothingRunningStopsNothing)
 
 TEST_F(StatementWaitTest, TheHandlerIsNotCalledFromInsideItself)
 {
-    int depth = 0, deepest = 0;
-    const auto start = std::chrono::steady_clock::now();
+    int depth = 0, deepest = 0, calls = 0;
     setStatementWaitHandler([&] {
         ++depth;
         deepest = std::max(deepest, depth);
         statementWaiting(); // a handler that pumps events may get here again
-        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200))
+        if (++calls == 4)
             connection.interrupt();
         --depth;
     });

@@ -441,11 +441,15 @@ TEST_F(OdbcDriverTest, InterruptCancelsTheRunningStatement)
     exec("INSERT INTO T VALUES (1)");
     for (int i = 0; i < 11; ++i) // 2,048 rows
         exec("INSERT INTO T SELECT N + 1 FROM T");
-    const auto start = std::chrono::steady_clock::now();
+    // Billions of rows: the statement ends only when interrupted. An
+    // interrupt that comes before it starts stops nothing, so the
+    // interrupts go on until it has ended (a deadline keeps a fault from
+    // hanging the test).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     std::atomic<bool> done{false};
-    std::thread canceller([this, &done] {
-        for (int i = 0; i < 30 && !done; ++i) { // until the statement has started
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::thread canceller([this, &done, deadline] {
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             connection.interrupt();
         }
     });
@@ -454,7 +458,7 @@ TEST_F(OdbcDriverTest, InterruptCancelsTheRunningStatement)
     EXPECT_THROW(longa.open(), DatabaseError);
     done = true;
     canceller.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
     Query q;
     q.setSql("SELECT COUNT(*) AS N FROM T");
     q.open();

@@ -69,9 +69,35 @@ std::string failureOf(Connection &c, const std::string &text)
     return "no error";
 }
 
+// The statements the timeouts must end sleep for two minutes, and a
+// frozen server never answers: ending within half a minute shows the
+// timeout ended them, on however loaded a machine.
+constexpr double kWellBeforeItsEnd = 30.0;
+
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Waits until a session runs the statement `text` (its whole text; of the
+// session `pid` when given), as another session sees it; returns the
+// session's server process, 0 when none began within a minute. A fault a
+// test injects "in the middle of a statement" waits for this, not for a
+// guess of time.
+pid_t runningBackend(const std::string &text, pid_t pid = 0)
+{
+    Connection watcher(params(PostgresServer::kAdmin, PostgresServer::kAdminPassword));
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        const ResultSet r = watcher.run(
+            "SELECT pid FROM pg_stat_activity WHERE state = 'active' AND query = ?1 "
+            "AND (pid = ?2::INTEGER OR ?2::INTEGER = 0) AND pid <> pg_backend_pid()",
+            {Value::text(text), Value::integer(pid)});
+        if (!r.rows.empty() && !r.rows[0].empty() && !r.rows[0][0].isNull())
+            return static_cast<pid_t>(r.rows[0][0].toInteger());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
 }
 
 std::string sqlLiteral(const std::string &text)
@@ -112,14 +138,15 @@ protected:
             server().start();
     }
 
-    // SIGSTOP to pid after a delay (from another thread, since the test's
-    // own thread is waiting on the server by then).
-    std::thread freezeLater(pid_t pid, std::chrono::milliseconds delay)
+    // SIGSTOP to pid once its session runs the statement `text` (from
+    // another thread, since the test's own thread is waiting on the server
+    // by then).
+    std::thread freezeWhenRunning(pid_t pid, const std::string &text)
     {
         m_frozen.push_back(pid);
-        return std::thread([pid, delay] {
-            std::this_thread::sleep_for(delay);
-            kill(pid, SIGSTOP);
+        return std::thread([pid, text] {
+            if (runningBackend(text, pid) == pid)
+                kill(pid, SIGSTOP);
         });
     }
     void thaw(pid_t pid) { kill(pid, SIGCONT); }
@@ -214,8 +241,8 @@ TEST_F(PostgresOdbc, AQueryTimeoutEndsALongStatementAndTheSessionGoesOn)
     Connection c(params("orven", kPassword));
     const Value backend = scalar(c, "SELECT pg_backend_pid()");
     const auto start = Clock::now();
-    const std::string message = failureOf(c, "SELECT pg_sleep(20)");
-    EXPECT_LT(secondsSince(start), 4.0);
+    const std::string message = failureOf(c, "SELECT pg_sleep(120)");
+    EXPECT_LT(secondsSince(start), kWellBeforeItsEnd);
     EXPECT_NE(message.find("the statement did not end within the query timeout of 1 s "
                            "(setting database/query_timeout)"),
               std::string::npos)
@@ -242,7 +269,7 @@ TEST_F(PostgresOdbc, AFrozenServerEndsTheLoginWithinTheLoginTimeout)
                   std::string::npos)
             << message;
     }
-    EXPECT_LT(secondsSince(start), 5.0);
+    EXPECT_LT(secondsSince(start), kWellBeforeItsEnd);
     thaw(postmaster);
     Connection again(params("orven", kPassword));
     EXPECT_EQ(scalar(again, "SELECT 1"), Value::integer(1));
@@ -254,11 +281,11 @@ TEST_F(PostgresOdbc, AServerFrozenMidStatementEndsItWithinTheQueryTimeout)
     Connection c(params("orven", kPassword));
     setUpSessions(c);
     const pid_t backend = static_cast<pid_t>(scalar(c, "SELECT pg_backend_pid()").toInteger());
-    std::thread freezer = freezeLater(backend, std::chrono::milliseconds(500));
+    std::thread freezer = freezeWhenRunning(backend, "SELECT pg_sleep(120)");
     const auto start = Clock::now();
-    const std::string message = failureOf(c, "SELECT pg_sleep(10)");
+    const std::string message = failureOf(c, "SELECT pg_sleep(120)");
     freezer.join();
-    EXPECT_LT(secondsSince(start), 5.0);
+    EXPECT_LT(secondsSince(start), kWellBeforeItsEnd);
     EXPECT_EQ(message.rfind("Lost the connection to the database: the statement did not end "
                             "within the query timeout of 2 s (setting database/query_timeout)",
                             0),
@@ -275,14 +302,15 @@ TEST_F(PostgresOdbc, AServerStoppedMidStatementIsALostConnectionThenConnectedAga
 {
     Connection c(params("orven", kPassword));
     setUpSessions(c);
-    std::thread stopper([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto backend = static_cast<pid_t>(scalar(c, "SELECT pg_backend_pid()").toInteger());
+    std::thread stopper([backend] {
+        runningBackend("SELECT pg_sleep(120)", backend);
         server().stop();
     });
     const auto start = Clock::now();
-    const std::string message = failureOf(c, "SELECT pg_sleep(20)");
+    const std::string message = failureOf(c, "SELECT pg_sleep(120)");
     stopper.join();
-    EXPECT_LT(secondsSince(start), 10.0);
+    EXPECT_LT(secondsSince(start), kWellBeforeItsEnd);
     EXPECT_EQ(message.rfind("Lost the connection to the database: ", 0), 0u) << message;
     // While the server is down the next statement tries once and says so.
     const std::string down = failureOf(c, "SELECT 1");
@@ -303,13 +331,13 @@ TEST_F(PostgresOdbc, ASessionTerminatedMidStatementIsALostConnectionThenConnecte
     setUpSessions(c);
     const Value backend = scalar(c, "SELECT pg_backend_pid()");
     std::thread terminator([backend] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        runningBackend("SELECT pg_sleep(120)", static_cast<pid_t>(backend.toInteger()));
         admin()->run("SELECT pg_terminate_backend(?1::INTEGER)", {backend});
     });
     const auto start = Clock::now();
-    const std::string message = failureOf(c, "SELECT pg_sleep(20)");
+    const std::string message = failureOf(c, "SELECT pg_sleep(120)");
     terminator.join();
-    EXPECT_LT(secondsSince(start), 10.0);
+    EXPECT_LT(secondsSince(start), kWellBeforeItsEnd);
     EXPECT_EQ(message.rfind("Lost the connection to the database: ", 0), 0u) << message;
     EXPECT_NE(scalar(c, "SELECT pg_backend_pid()"), backend);
     expectSessionSetUp(c, 2);
@@ -338,28 +366,24 @@ TEST_F(PostgresOdbc, TheToolsEndWithinTheTimeoutsAndNameTheFailedStep)
     const std::string odbc = shellQuote(server().connectionString("orven"));
     auto start = Clock::now();
     ToolRun r = runTool("ORVEN_DATABASE_QUERY_TIMEOUT=1 " + std::string(ORVEN_SQL) + " --odbc " +
-                        odbc + " 'SELECT pg_sleep(20)'");
-    EXPECT_LT(secondsSince(start), 6.0);
+                        odbc + " 'SELECT pg_sleep(120)'");
+    EXPECT_LT(secondsSince(start), kWellBeforeItsEnd);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("query timeout of 1 s"), std::string::npos) << r.output;
 
     // Its session frozen in the middle of the statement: the tool still
     // ends, although the abandoned call never returns.
     std::thread freezer([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        const Value pid = scalar(*admin(), "SELECT max(pid) FROM pg_stat_activity "
-                                           "WHERE query LIKE '%pg_sleep(30)%' "
-                                           "AND pid <> pg_backend_pid()");
-        if (!pid.isNull()) {
-            m_frozen.push_back(static_cast<pid_t>(pid.toInteger()));
-            kill(static_cast<pid_t>(pid.toInteger()), SIGSTOP);
+        if (const pid_t pid = runningBackend("SELECT pg_sleep(121)")) {
+            m_frozen.push_back(pid);
+            kill(pid, SIGSTOP);
         }
     });
     start = Clock::now();
     r = runTool("ORVEN_DATABASE_QUERY_TIMEOUT=1 " + std::string(ORVEN_SQL) + " --odbc " + odbc +
-                " 'SELECT pg_sleep(30)'");
+                " 'SELECT pg_sleep(121)'");
     freezer.join();
-    EXPECT_LT(secondsSince(start), 6.0);
+    EXPECT_LT(secondsSince(start), kWellBeforeItsEnd);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("query timeout of 1 s"), std::string::npos) << r.output;
     ASSERT_EQ(m_frozen.size(), 1u) << "the tool's session was not found to freeze";
@@ -370,7 +394,7 @@ TEST_F(PostgresOdbc, TheToolsEndWithinTheTimeoutsAndNameTheFailedStep)
     start = Clock::now();
     r = runTool("ORVEN_DATABASE_LOGIN_TIMEOUT=1 " + std::string(ORVEN_SQL) + " --odbc " + odbc +
                 " 'SELECT 1'");
-    EXPECT_LT(secondsSince(start), 6.0);
+    EXPECT_LT(secondsSince(start), kWellBeforeItsEnd);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("login timeout of 1 s"), std::string::npos) << r.output;
     r = runTool("QT_QPA_PLATFORM=offscreen ORVEN_DATABASE_LOGIN_TIMEOUT=1 " +
