@@ -1,5 +1,5 @@
-// The shipped plug-in as the host meets it: liborven_est03.so loaded with
-// dlopen into a process that owns the application object and the database
+// The shipped plug-in as the host meets it: liborven_est03.so (on Windows
+// orven_est03.dll) loaded as the host loads it into a process that owns the application object and the database
 // login, its three entry points called in order, and the report form up
 // with its filter panel. The file itself must carry the query texts it runs.
 #include "devdb/fixture.h"
@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/os/os.h"
 #include "stock/painel_fixture.h"
 
 #include <QApplication>
@@ -21,9 +22,8 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdint>
+#include <memory>
 
 using namespace orven;
 
@@ -84,14 +84,14 @@ TEST(ShippedLibrary, EntryPointsInOrderOpenTheFormWithItsPanel)
     writeSessionRows(connection,
                      {"LANGUAGE=3", "DEFAULT COMPANY=1", "SERVER NAME=" + fixture.path()});
 
-    void *library = dlopen(ORVEN_EST03_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
-    auto exReport = reinterpret_cast<ExFn>(dlsym(library, "Ex_F_REstoqueGeral"));
-    auto libExit = reinterpret_cast<LibExitFn>(dlsym(library, "LibExit"));
+    auto library = std::make_unique<os::SharedLibrary>(ORVEN_EST03_PATH);
+    auto dbSync = reinterpret_cast<DBSyncFn>(library->symbol("DBSync"));
+    auto exReport = reinterpret_cast<ExFn>(library->symbol("Ex_F_REstoqueGeral"));
+    auto libExit = reinterpret_cast<LibExitFn>(library->symbol("LibExit"));
     ASSERT_TRUE(dbSync && exReport && libExit);
     // Nothing but the three entry points is exported.
-    EXPECT_EQ(dlsym(library, "_ZN5orven4host6dbSyncEm"), nullptr);
+    EXPECT_EQ(library->symbol("_ZN5orven4host6dbSyncEm"), nullptr);
+    EXPECT_EQ(library->symbol("_ZN5orven4host6dbSyncEy"), nullptr);
 
     dbSync(0, connection.handle(), 0);
     exReport(0, 0); // modeless: the host's loop keeps it
@@ -115,7 +115,7 @@ TEST(ShippedLibrary, EntryPointsInOrderOpenTheFormWithItsPanel)
     EXPECT_EQ(form->findChild<QLabel *>("LblQuebra")->text(), "Breakdown");
 
     libExit();
-    dlclose(library);
+    library.reset();
 }
 
 } // namespace
