@@ -8,7 +8,9 @@
 ; each user's settings and saved filters (%APPDATA%\orven) unless asked:
 ; interactively it asks, defaulting to keep; silently (/S) it keeps them
 ; unless given /REMOVESETTINGS.
-Unicode true
+; A 64-bit installer for 64-bit programs (it also runs where Windows has no
+; 32-bit layer, and under a 64-bit-only Wine).
+Target amd64-unicode
 !include "x64.nsh"
 !include "FileFunc.nsh"
 
@@ -84,6 +86,7 @@ Section "Uninstall"
   Delete "$INSTDIR\*.dll"
   Delete "$INSTDIR\qt.conf"
   RMDir "$INSTDIR"
+  RMDir "$INSTDIR\.." ; the ORVEN folder, when nothing else is in it
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
   ; The settings and saved filters of the user who uninstalls.

@@ -66,7 +66,7 @@ TEST(Generator, SameSeedAndDayGiveTheSameContents)
 {
     const std::string a = scratchFile("a"), b = scratchFile("b"), c = scratchFile("c");
     createDevelopmentDatabase(a, small(7), std::nullopt);
-    createDevelopmentDatabase(b, small(7), "pw" + std::to_string(::getppid()));
+    createDevelopmentDatabase(b, small(7), "pw" + std::to_string(::getpid() + 1));
     GeneratorOptions otherDay = small(7);
     otherDay.today += 1;
     createDevelopmentDatabase(c, otherDay, std::nullopt);
