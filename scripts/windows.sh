@@ -259,7 +259,7 @@ EOF
   logged "$LOGS/harfbuzz.log" env PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" bash -c "
     meson setup '$w/build' '$src' --cross-file '$w/cross.txt' --prefix '$PREFIX' --libdir lib \
       --buildtype release -Ddefault_library=shared \
-      -Dtests=disabled -Ddocs=disabled -Dbenchmark=disabled -Dutilities=disabled \
+      -Dtests=disabled -Ddocs=disabled -Dbenchmark=disabled \
       -Dglib=disabled -Dgobject=disabled -Dcairo=disabled -Dfreetype=disabled \
       -Dicu=disabled -Dgraphite2=disabled -Dintrospection=disabled -Dchafa=disabled &&
     ninja -C '$w/build' -j$JOBS && ninja -C '$w/build' install"
@@ -373,6 +373,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >"$LOGS/wineboot.log" 2>&1 || true
   wineserver -w
 fi
+# The Linux tools the tests call by name (poppler's, unzip) as NAME.exe
+# stand-ins on Wine's PATH (tests/support/wine/unix_tool.c).
+WINE_TOOLS="$BUILD_DIR/wine-tools"
+mkdir -p "$WINE_TOOLS"
+for tool in pdftotext pdfinfo pdffonts pdftoppm unzip; do
+  $TRIPLE-gcc-posix -municode -O2 tests/support/wine/unix_tool.c -o "$WINE_TOOLS/$tool.exe"
+done
+export WINEPATH="Z:$(cd "$WINE_TOOLS" && pwd)"
 step "the suite under Wine"
 set +e
 (cd "$BUILD_DIR" && ctest -j"$JOBS" --output-on-failure --timeout 900) 2>&1 | tee "$LOGS/ctest.log"
