@@ -94,6 +94,12 @@ void TF_REstoqueGeral::Imprime_Visualiza(QObject *Sender)
         if (espera.cancelado())
             app::silentAbort();
     };
+    // However the run ends (its preview closed half way, a cancel, an
+    // error), its statements are closed with it.
+    struct Fecha {
+        ConsultasEstoque &consultas;
+        ~Fecha() { consultas.fechaTodas(); }
+    } fecha{Consultas};
     FiltroEstoque f = filtroDoPainel();
     try {
         stock::Imprime_Visualiza(

@@ -169,6 +169,22 @@ protected:
         bool liberada = false;
         bool segurou = false;
     };
+    // The SQLite handle of the last connection opened (the test's own).
+    static sqlite3 *&ultimaConexao()
+    {
+        static sqlite3 *db = nullptr;
+        return db;
+    }
+    // Statements of the test's connection stepped and not yet reset.
+    static int abertas()
+    {
+        int n = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(ultimaConexao(), nullptr); s;
+             s = sqlite3_next_stmt(ultimaConexao(), s))
+            n += sqlite3_stmt_busy(s) != 0;
+        return n;
+    }
+
     static Retencao &retencao()
     {
         static Retencao r;
@@ -195,6 +211,7 @@ protected:
         retencao() = {};
         db::sqlite::setClock([] { return hoje() + 0.5; });
         db::sqlite::installExtension("espera-retida", [](db::sqlite::Session &s) {
+            ultimaConexao() = s.db;
             sqlite3_create_function(s.db, "orven_teste_segura", 1, SQLITE_UTF8, nullptr, segura,
                                     nullptr, nullptr);
             sqlite3_exec(s.db,
@@ -274,6 +291,61 @@ TEST_F(PlantaGerada, CancelarStopsTheRunsQueryAndTheRunEndsQuietly)
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
     EXPECT_TRUE(erros.empty()) << erros.front();
     EXPECT_GT(paginas, 0) << "no preview after the cancelled run";
+}
+
+// A detail preview closed on its first page (its box lists half read),
+// then a run cancelled in its query: the run closed what it opened, so the
+// cancel stops that query alone, and the statements after it run.
+TEST_F(PlantaGerada, AfterAPreviewClosedHalfWayAndACancelTheNextStatementsRun)
+{
+    marca(form->rgTipoRelatorio->item(0)); // "Analítico"
+    form->cmbQuebra->setCurrentIndex(12);
+    int paginas = 0;
+    QTimer olha;
+    QObject::connect(&olha, &QTimer::timeout, [&] {
+        reportframe::TF_Preview *p = reportframe::F_Preview;
+        if (!p || !p->isVisible() || p->ppViewer1->pageCount() == 0)
+            return;
+        paginas = p->ppViewer1->pageCount();
+        olha.stop();
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    olha.start(0);
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    olha.stop();
+    ASSERT_GT(paginas, 0);
+    EXPECT_EQ(abertas(), 0) << "the closed preview left statements open";
+
+    form->cmbQuebra->setCurrentIndex(8);
+    Cancela cancela;
+    cancela.espera = 0;
+    cancela.aoClicar = [] { retencao().liberada = true; };
+    cancela.relogio.start();
+    cancela.vigia();
+    retencao().armada = true;
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    ASSERT_TRUE(retencao().segurou);
+    EXPECT_GE(cancela.mostrada, 0) << "the run was not cancelled";
+    EXPECT_EQ(abertas(), 0);
+
+    // A lookup's statement and a whole run.
+    db::Query q("Data_Base");
+    q.setSql("SELECT COUNT(*) AS N FROM ORVEN_VEN.LINHA");
+    EXPECT_NO_THROW(q.open());
+    int depois = 0;
+    QObject::disconnect(&olha, nullptr, nullptr, nullptr);
+    QObject::connect(&olha, &QTimer::timeout, [&] {
+        reportframe::TF_Preview *p = reportframe::F_Preview;
+        if (!p || !p->isVisible() || p->ppViewer1->isGenerating())
+            return;
+        depois = p->ppViewer1->pageCount();
+        olha.stop();
+        p->close();
+    });
+    olha.start(20);
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+    EXPECT_GT(depois, 0);
 }
 
 } // namespace

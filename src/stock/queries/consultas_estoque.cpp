@@ -53,4 +53,10 @@ void ConsultasEstoque::resumosAdiante(bool adiante)
         consulta(quebra.resumo).setForwardOnly(adiante);
 }
 
+void ConsultasEstoque::fechaTodas()
+{
+    for (auto &[nome, q] : m_consultas)
+        q->close();
+}
+
 } // namespace orven::stock

@@ -35,6 +35,10 @@ public:
     // and needs their count.
     void resumosAdiante(bool adiante);
 
+    // Closes every query: a run that ended, or was cancelled or closed half
+    // way, leaves no statement open on the connection.
+    void fechaTodas();
+
 private:
     Filtro m_filtro;
     std::map<std::string, std::unique_ptr<db::Query>, std::less<>> m_consultas;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace orven::db;
 
@@ -70,6 +72,37 @@ TEST_F(StatementWaitTest, AnInterruptWithNothingRunningStopsNothing)
     connection.interrupt();
     const ResultSet r = connection.run("SELECT COUNT(*) FROM T A, T B WHERE A.N = 1", {});
     EXPECT_EQ(r.rows[0][0].toText(), "2048");
+}
+
+// A cursor still open (a report's box list its preview left half read)
+// keeps no cancel alive: the statement cancelled stops, the next ones run,
+// and the open cursor reads on.
+TEST_F(StatementWaitTest, ACancelStopsOnlyTheStatementRunningThoughACursorIsOpen)
+{
+    const std::unique_ptr<RowCursor> open =
+        connection.open("SELECT N FROM T ORDER BY N", {});
+    std::vector<Value> row;
+    ASSERT_TRUE(open->fetch(row));
+    EXPECT_EQ(row[0].toText(), "1");
+    for (int cancel = 0; cancel < 2; ++cancel) {
+        int calls = 0;
+        setStatementWaitHandler([&] {
+            if (++calls == 2)
+                connection.interrupt();
+        });
+        try {
+            connection.run(kLonga, {});
+            ADD_FAILURE() << "the statement was not interrupted";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.code(), kCancelledCode);
+        }
+        setStatementWaitHandler({});
+        const ResultSet r = connection.run("SELECT COUNT(*) FROM T WHERE N > 1", {});
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0].toText(), "2047");
+    }
+    ASSERT_TRUE(open->fetch(row));
+    EXPECT_EQ(row[0].toText(), "2");
 }
 
 TEST_F(StatementWaitTest, TheHandlerIsNotCalledFromInsideItself)

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,7 @@ std::string oracleText(const std::string &message)
     if (startsWith("parser stack overflow")) // the engine reads a few dozen nested subqueries
         return "ORA-03001: unimplemented feature: subqueries nested too deeply for the embedded "
                "engine";
-    if (startsWith("interrupted")) // sqlite3_interrupt: the user's cancel
+    if (startsWith("interrupted")) // the user's cancel, from the progress handler
         return "ORA-01013: user requested cancel of current operation";
     if (startsWith("ambiguous column name"))
         return "ORA-00918: column ambiguously defined";
@@ -204,14 +205,15 @@ public:
             m_session.user = "ORVEN";
         sqlite3_busy_timeout(db, 5000);
         // A long statement lets the program keep its screen alive (and
-        // offer a cancel, which interrupts the connection).
+        // offer a cancel, which interrupts the connection); a cancel stops
+        // the statement at its next pass here.
         sqlite3_progress_handler(
             db, kProgressSteps,
-            [](void *) {
+            [](void *self) {
                 statementWaiting();
-                return 0;
+                return static_cast<SqliteConnection *>(self)->m_cancel.load() ? 1 : 0;
             },
-            nullptr);
+            this);
         // A double-quoted name that matches no column is an error, as on
         // Oracle, and never a string (SQLite's compatibility default).
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -286,10 +288,17 @@ public:
     {
         return groupedForm(translation).sql;
     }
-    // sqlite3_interrupt is safe from any thread and from the progress
-    // handler; between statements it is dropped (SQLite forgets it once no
-    // statement runs), so a late cancel never stops the next statement.
-    void interrupt() override { sqlite3_interrupt(m_session.db); }
+    // The user's cancel, from any thread or from the wait handler: it stops
+    // what steps now and nothing after. (sqlite3_interrupt would not do:
+    // SQLite keeps it until no statement of the connection is active, so a
+    // cursor left open, a report's box list say, would make it stop every
+    // later statement.)
+    void interrupt() override
+    {
+        std::lock_guard lock(m_cancelMutex);
+        if (m_stepping > 0)
+            m_cancel = true;
+    }
     sqlite3 *handle() const { return m_session.db; }
     const RoutineCatalog &catalog() const { return m_session.catalog; }
 
@@ -422,7 +431,7 @@ private:
     public:
         Run(SqliteConnection &owner, const std::string &sql, const std::vector<Value> &params,
             const std::vector<bool> *dateHints, const DeclaredTypes *declaredTypes = nullptr)
-            : m_db(owner.m_session.db), m_stmt(owner, sql)
+            : m_owner(&owner), m_db(owner.m_session.db), m_stmt(owner, sql)
         {
             sqlite3_stmt *stmt = m_stmt.get();
             const int count = sqlite3_bind_parameter_count(stmt);
@@ -457,7 +466,7 @@ private:
             if (m_done)
                 return false;
             sqlite3_stmt *stmt = m_stmt.get();
-            const int rc = sqlite3_step(stmt);
+            const int rc = m_owner->step(stmt);
             if (rc == SQLITE_DONE) {
                 m_done = true;
                 return false;
@@ -490,12 +499,28 @@ private:
         }
 
     private:
+        SqliteConnection *m_owner;
         sqlite3 *m_db;
         Checkout m_stmt;
         std::vector<ColumnInfo> m_columns;
         std::vector<bool> m_typed;
         bool m_done = false;
     };
+
+    // One step of a statement, during which interrupt() may cancel it. A
+    // cancel not yet seen when the outermost step ends is dropped.
+    int step(sqlite3_stmt *stmt)
+    {
+        {
+            std::lock_guard lock(m_cancelMutex);
+            ++m_stepping;
+        }
+        const int rc = sqlite3_step(stmt);
+        std::lock_guard lock(m_cancelMutex);
+        if (--m_stepping == 0)
+            m_cancel = false;
+        return rc;
+    }
 
     sqlite3_stmt *takeStatement(const std::string &sql)
     {
@@ -563,6 +588,9 @@ private:
     // One-step statements that have a two-step form, by their text.
     std::unordered_map<std::string, OneStep> m_oneSteps;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;
+    std::mutex m_cancelMutex;
+    int m_stepping = 0;              // steps under way (a step may run another inside)
+    std::atomic<bool> m_cancel{false}; // read by the progress handler
 };
 
 class SqliteDriver : public Driver {
