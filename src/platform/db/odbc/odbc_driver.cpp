@@ -400,7 +400,7 @@ public:
             ~Release() { self->release(statement); }
         } release{this, statement};
         auto execution = std::make_shared<Execution>();
-        start(*execution, statement.handle, statement.values, params, execute);
+        start(execution, statement.handle, statement.values, params, execute);
         return std::move(execution->result);
     }
 
@@ -510,9 +510,14 @@ private:
 
     // Binds the values and runs work (the execution, with or without its
     // rows) under the query timeout; interrupt() may cancel it meanwhile.
-    void start(Execution &execution, SQLHSTMT h, const std::vector<size_t> &markers,
-               const std::vector<Value> &params, void (*work)(Execution &))
+    // The execution is shared with the thread that runs it: a call given up
+    // on still writes into it when the driver returns, long after the
+    // caller let its share go.
+    void start(const std::shared_ptr<Execution> &shared, SQLHSTMT h,
+               const std::vector<size_t> &markers, const std::vector<Value> &params,
+               void (*work)(Execution &))
     {
+        Execution &execution = *shared;
         execution.handle = h;
         check(SQLFreeStmt(h, SQL_CLOSE), SQL_HANDLE_STMT, h);
         check(SQLFreeStmt(h, SQL_RESET_PARAMS), SQL_HANDLE_STMT, h);
@@ -533,7 +538,7 @@ private:
             if (m_queryTimeout == 0)
                 work(execution);
             else if (!finishesWithin(
-                         layerLimit(m_queryTimeout), [&execution, work] { work(execution); },
+                         layerLimit(m_queryTimeout), [shared, work] { work(*shared); },
                          leftOver()))
                 giveUp();
         } catch (const CallFailed &failed) {
@@ -894,7 +899,7 @@ std::unique_ptr<RowCursor> OdbcConnection::open(const std::string &driverText,
     CursorStatement statement = take(driverText);
     auto execution = std::make_shared<Execution>();
     try {
-        start(*execution, statement.handle, statement.values, params, executeOnly);
+        start(execution, statement.handle, statement.values, params, executeOnly);
     } catch (...) {
         release(statement);
         throw;

@@ -298,6 +298,38 @@ TEST_F(PostgresOdbc, AServerFrozenMidStatementEndsItWithinTheQueryTimeout)
     thaw(backend);
 }
 
+// A server that stalls past the query timeout and then answers again: the
+// call given up on ends on its own thread, reads its rows into what it
+// alone still holds and closes its session; the program goes on, on a new
+// session. Several rounds, since a write into released memory does not
+// always crash at once.
+TEST_F(PostgresOdbc, AServerStalledPastTheQueryTimeoutThenAnsweringAgainLeavesTheProgramStanding)
+{
+    const std::string stalled = "SELECT g, repeat('x', 100) FROM generate_series(1, 1000) g, "
+                                "(SELECT pg_sleep(2)) s";
+    setenv("ORVEN_DATABASE_QUERY_TIMEOUT", "1", 1);
+    Connection c(params("orven", kPassword));
+    std::unique_ptr<Connection> watcher = admin();
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const auto backend = static_cast<pid_t>(scalar(c, "SELECT pg_backend_pid()").toInteger());
+        std::thread freezer = freezeWhenRunning(backend, stalled);
+        const std::string message = failureOf(c, stalled);
+        freezer.join();
+        EXPECT_EQ(message.rfind("Lost the connection to the database: ", 0), 0u) << message;
+        thaw(backend);
+        // The abandoned call has its rows and lets its session go.
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < deadline &&
+               !watcher->run("SELECT 1 FROM pg_stat_activity WHERE pid = ?1::INTEGER",
+                             {Value::integer(backend)})
+                    .rows.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_LT(Clock::now(), deadline) << "the abandoned session stays";
+        EXPECT_EQ(scalar(c, "SELECT 7").toInteger(), 7);
+    }
+}
+
 TEST_F(PostgresOdbc, AServerStoppedMidStatementIsALostConnectionThenConnectedAgain)
 {
     Connection c(params("orven", kPassword));
