@@ -90,7 +90,7 @@ TEST_F(OsFiles, UniqueFilesGetDistinctNamesFromThePattern)
         ASSERT_GE(fd, 0) << pattern;
         ::close(fd);
         EXPECT_EQ(pattern.substr(0, pattern.size() - 6), path("out.csv."));
-        EXPECT_EQ(pattern.find('X', pattern.size() - 6), std::string::npos) << pattern;
+        EXPECT_NE(pattern.substr(pattern.size() - 6), "XXXXXX") << pattern; // may hold an X
         EXPECT_TRUE(std::ifstream(pattern).good()) << pattern;
         names.insert(pattern);
     }
