@@ -5,9 +5,9 @@
 // there is no spreadsheet automation server to drive on this platform.
 #include "reportframe/tf_print_form5.h"
 
-#include "platform/os/os.h"
 #include "platform/app/application.h"
 #include "platform/db/query.h"
+#include "platform/os/os.h"
 #include "platform/report/report.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"

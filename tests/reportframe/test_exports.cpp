@@ -30,7 +30,6 @@
 
 #include <deque>
 
-
 using namespace orven;
 using namespace orven::reportframe;
 using orven::testing::readXlsx;

@@ -7,9 +7,9 @@
 #include "devdb/day_number.h"
 #include "devdb/role_secret.h"
 #include "devdb/schema.h"
-#include "platform/os/os.h"
 #include "devdb/sqlite_util.h"
 #include "platform/db/sqlite/builtins_dates.h"
+#include "platform/os/os.h"
 
 #include <QCryptographicHash>
 

@@ -87,7 +87,8 @@ TEST(Settings, FileIsFoundUnderAppDataWithoutOrvenSettingsOnWindows)
     ScopedEnv noFile("ORVEN_SETTINGS", "");
     ScopedEnv appData("APPDATA", "C:\\Users\\Controller\\AppData\\Roaming");
     EXPECT_EQ(settings::filePath(), "C:/Users/Controller/AppData/Roaming/orven/orven.ini");
-    EXPECT_EQ(settings::userFilePath("ana"), "C:/Users/Controller/AppData/Roaming/orven/users/ana.ini");
+    EXPECT_EQ(settings::userFilePath("ana"),
+              "C:/Users/Controller/AppData/Roaming/orven/users/ana.ini");
 }
 
 // Any printable password, written as scripts/demo.sh writes the file,

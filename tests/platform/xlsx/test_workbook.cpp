@@ -13,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 
-
 using namespace orven;
 using orven::testing::readXlsx;
 
