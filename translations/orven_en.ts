@@ -655,6 +655,10 @@ Do you want to overwrite it?</translation>
         <translation>Exporting the spreadsheet...</translation>
     </message>
     <message>
+        <source>Compactando a planilha...</source>
+        <translation>Compressing the spreadsheet...</translation>
+    </message>
+    <message>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>

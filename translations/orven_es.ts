@@ -655,6 +655,10 @@ Deseja sobrescrever o arquivo existente?</source>
         <translation>Exportando la hoja de cálculo...</translation>
     </message>
     <message>
+        <source>Compactando a planilha...</source>
+        <translation>Comprimiendo la hoja de cálculo...</translation>
+    </message>
+    <message>
         <source>Cancelar</source>
         <translation>Cancelar</translation>
     </message>

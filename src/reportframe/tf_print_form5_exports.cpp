@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
@@ -38,6 +39,7 @@ const char *const kSobrescrever = QT_TRANSLATE_NOOP(
     "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const char *const kExportado =
     QT_TRANSLATE_NOOP("TF_Print_Form5", "Relatório exportado com sucesso");
+const char *const kCompactando = QT_TRANSLATE_NOOP("TF_Print_Form5", "Compactando a planilha...");
 
 // Asks before a file at path is replaced; true to go on.
 bool mayOverwrite(const QString &path, QWidget *parent)
@@ -144,15 +146,29 @@ void TF_Print_Form5::exportar_planilha(const QString &caminho, int total,
                 messageParent());
             progress.setWindowModality(Qt::WindowModal);
             progress.setMinimumDuration(1500);
+            progress.setAutoReset(false);
+            progress.setAutoClose(false);
+            // The window is brought up to date, and its "Cancelar" heeded, a
+            // few times a second however many rows each step writes.
+            QElapsedTimer desde;
+            desde.start();
             escreve(XLS, [&](int written, int) {
-                if (written % 2000 != 0)
+                if (desde.elapsed() < 100)
                     return;
+                desde.restart();
                 progress.setValue(std::min(written, total));
                 if (progress.wasCanceled())
                     app::silentAbort(); // the workbook is dropped, the target untouched
             });
-            progress.reset();
-            XLS.save();
+            // The rows are written; the file itself is built last, and a
+            // cancel meanwhile still leaves the target as it was.
+            progress.setLabelText(traduz(kCompactando));
+            progress.setRange(0, 0);
+            if (!XLS.save([&] {
+                    QCoreApplication::processEvents();
+                    return !progress.wasCanceled();
+                }))
+                app::silentAbort();
         }
         const ui::MsgButton answer = ui::messageBox(
             QCoreApplication::translate("TF_Print_Form5",

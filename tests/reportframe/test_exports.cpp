@@ -23,7 +23,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -383,6 +385,51 @@ TEST_F(ExportTest, Excel2FailureShowsItsMessageAndLeavesTheExistingFile)
     EXPECT_EQ(messages[0].text, kErroArquivo);
     EXPECT_EQ(contentOf(path("a.xlsx")), "the user's workbook");
     EXPECT_EQ(filesInDir(), QStringList{"a.xlsx"});
+}
+
+// "Cancelar" honoured at each stage of a workbook's export: while its rows
+// are written (however few the progress steps) and while the file is built
+// at the end. The user's file stays as it was, no temporary file is left,
+// and nothing is said.
+TEST_F(ExportTest, ACancelWhileWritingOrBuildingTheWorkbookLeavesTheExistingFile)
+{
+    const auto progressWindow = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<QProgressDialog *>(w))
+                return p;
+        return static_cast<QProgressDialog *>(nullptr);
+    };
+    enum class Stage { Rows, Building };
+    for (const Stage stage : {Stage::Rows, Stage::Building}) {
+        SCOPED_TRACE(stage == Stage::Rows ? "rows" : "building");
+        writeFile(path("a.xlsx"), "the user's workbook");
+        messages.clear();
+        bool abandoned = true;
+        TF_Print_Form5 form;
+        try {
+            form.exportar_planilha(
+                path("a.xlsx"), 3, [&](xlsx::Workbook &book, const xlsx::Progress &progress) {
+                    xlsx::Worksheet sheet = book.addWorksheet("Relatório");
+                    for (int row = 0; row < 3; ++row) {
+                        sheet.writeNumber(row, 0, row);
+                        if (stage == Stage::Rows && row == 1) {
+                            progressWindow()->cancel();
+                            QThread::msleep(150); // past the window's next look
+                        }
+                        progress(row + 1, 3);
+                    }
+                    if (stage == Stage::Building) // at the first look while it builds
+                        QTimer::singleShot(0, [&] { progressWindow()->cancel(); });
+                    abandoned = false;
+                });
+            ADD_FAILURE() << "the export was not cancelled";
+        } catch (const app::SilentAbort &) {
+        }
+        EXPECT_EQ(abandoned, stage == Stage::Rows);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(contentOf(path("a.xlsx")), "the user's workbook");
+        EXPECT_EQ(filesInDir(), QStringList{"a.xlsx"});
+    }
 }
 
 TEST_F(ExportTest, Excel2InAReadOnlyFolderShowsItsMessageAndLeavesTheExistingFile)

@@ -13,6 +13,9 @@
 #include <xlsxwriter.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <utility>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -201,7 +204,9 @@ lxw_format *Workbook::dateFormat(bool withTime)
     return format;
 }
 
-void Workbook::save()
+void Workbook::save() { save({}); }
+
+bool Workbook::save(const std::function<bool()> &goOn)
 {
     if (!m_book)
         throw WriteError("The workbook is already closed");
@@ -212,11 +217,28 @@ void Workbook::save()
         throw;
     }
     m_cells.reset();
-    const lxw_error error = workbook_close(m_book);
-    m_book = nullptr;
+    lxw_workbook *book = std::exchange(m_book, nullptr);
+    lxw_error error = LXW_NO_ERROR;
+    bool goingOn = true;
+    if (!goOn) {
+        error = workbook_close(book);
+    } else {
+        // The library cannot be stopped half way: it builds the file on a
+        // thread of its own while the caller's screen stays alive.
+        std::future<lxw_error> closing =
+            std::async(std::launch::async, [book] { return workbook_close(book); });
+        while (closing.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            goingOn = goingOn && goOn();
+        error = closing.get();
+        goingOn = goingOn && goOn();
+    }
     if (error != LXW_NO_ERROR) {
         discard();
         throw WriteError("Cannot write the workbook " + m_target + ": " + lxw_strerror(error));
+    }
+    if (!goingOn) {
+        discard();
+        return false;
     }
     // An existing file keeps its permissions.
     os::keepPermissions(m_target, m_temporary);
@@ -225,6 +247,7 @@ void Workbook::save()
         throw WriteError("Cannot replace " + m_target + ": " + systemError(saved));
     }
     m_temporary.clear();
+    return true;
 }
 
 } // namespace orven::xlsx

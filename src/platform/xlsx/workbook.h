@@ -8,6 +8,7 @@
 // out of a later write, addWorksheet or save.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -71,6 +72,11 @@ public:
 
     // Completes the workbook and puts it in the target's place.
     void save();
+    // The same, asking goOn every 50 ms while the library builds the file
+    // (seconds for a large sheet); once goOn says no, the finished file is
+    // dropped when the library returns, the target is left as it was, and
+    // the answer is false.
+    bool save(const std::function<bool()> &goOn);
 
     const std::string &target() const { return m_target; }
 
