@@ -259,6 +259,11 @@ struct Execution {
     std::vector<BoundValue> bound; // the parameters' storage, bound before it runs
     std::vector<Fetch> fetches;    // per column, how it is read
     ResultSet result;
+    // A cursor's rows read ahead under the query timeout, and the next one
+    // to hand out; ended once the last row was read.
+    std::vector<std::vector<Value>> ahead;
+    size_t nextAhead = 0;
+    bool ended = false;
 };
 
 // Executes the statement and describes its columns; the rows stay with the driver.
@@ -299,6 +304,24 @@ bool fetchRow(SQLHSTMT h, const std::vector<Fetch> &fetches, std::vector<Value> 
     for (size_t c = 0; c < fetches.size(); ++c)
         row.push_back(read(h, static_cast<SQLUSMALLINT>(c + 1), fetches[c]));
     return true;
+}
+
+// Rows a cursor reads ahead in one call bounded by the query timeout: few
+// enough to be read long before any timeout, many enough that the thread
+// each call runs on costs nothing beside them.
+constexpr size_t kRowsAhead = 256;
+
+// The cursor's next rows, up to kRowsAhead.
+void readAhead(Execution &e)
+{
+    std::vector<Value> row;
+    while (e.ahead.size() < kRowsAhead) {
+        if (!fetchRow(e.handle, e.fetches, row)) {
+            e.ended = true;
+            return;
+        }
+        e.ahead.push_back(std::move(row));
+    }
 }
 
 void execute(Execution &e)
@@ -432,20 +455,38 @@ public:
 
     // Reads the next row of a cursor's statement, telling failures in the
     // connection's words.
-    bool fetchFor(const CursorStatement &cursor, const std::vector<Fetch> &fetches,
+    bool fetchFor(const CursorStatement &cursor, const std::shared_ptr<Execution> &shared,
                   std::vector<Value> &row)
     {
         if (m_lost)
             throw DatabaseError("Not connected to the database: the connection was lost (" +
                                     m_lostReason + ")",
                                 kNotConnectedCode);
+        Execution &execution = *shared;
         m_running = cursor.handle;
         struct NotRunning {
             std::atomic<SQLHSTMT> &running;
             ~NotRunning() { running = SQL_NULL_HSTMT; }
         } notRunning{m_running};
         try {
-            return fetchRow(cursor.handle, fetches, row);
+            if (m_queryTimeout == 0)
+                return fetchRow(cursor.handle, execution.fetches, row);
+            // Under a timeout the rows come in batches, each read on a thread
+            // the caller stops waiting for when a frozen server keeps it.
+            if (execution.nextAhead == execution.ahead.size()) {
+                if (execution.ended)
+                    return false;
+                execution.ahead.clear();
+                execution.nextAhead = 0;
+                if (!finishesWithin(
+                        layerLimit(m_queryTimeout), [shared] { readAhead(*shared); },
+                        leftOver()))
+                    giveUp();
+                if (execution.ahead.empty())
+                    return false;
+            }
+            row = std::move(execution.ahead[execution.nextAhead++]);
+            return true;
         } catch (const CallFailed &failed) {
             fail(failed);
         }
@@ -882,7 +923,7 @@ public:
     {
         if (m_done)
             return false;
-        m_done = !m_owner.fetchFor(m_statement, m_execution->fetches, row);
+        m_done = !m_owner.fetchFor(m_statement, m_execution, row);
         return !m_done;
     }
 

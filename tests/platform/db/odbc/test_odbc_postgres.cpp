@@ -330,6 +330,44 @@ TEST_F(PostgresOdbc, AServerStalledPastTheQueryTimeoutThenAnsweringAgainLeavesTh
     }
 }
 
+// A server frozen while a cursor reads its rows (fetched from the server a
+// hundred at a time) ends the reading within the query timeout too; rows
+// the server never sent are not made up.
+TEST_F(PostgresOdbc, AServerFrozenWhileACursorReadsEndsItWithinTheQueryTimeout)
+{
+    setenv("ORVEN_DATABASE_QUERY_TIMEOUT", "2", 1);
+    Connection c(ParameterList({"DRIVER NAME=ODBC",
+                                "ODBC CONNECTION STRING=" + server().connectionString() +
+                                    ";UseDeclareFetch=1;Fetch=100",
+                                "USER NAME=orven", "PASSWORD=" + kPassword}));
+    const auto backend = static_cast<pid_t>(scalar(c, "SELECT pg_backend_pid()").toInteger());
+    const std::unique_ptr<RowCursor> cursor =
+        c.open("SELECT g FROM generate_series(1, 100000) g", {});
+    std::vector<Value> row;
+    ASSERT_TRUE(cursor->fetch(row));
+    EXPECT_EQ(row[0].toInteger(), 1);
+    m_frozen.push_back(backend);
+    kill(backend, SIGSTOP);
+    const auto start = Clock::now();
+    std::string message = "no error";
+    std::int64_t last = 1;
+    try {
+        while (cursor->fetch(row))
+            last = row[0].toInteger();
+    } catch (const DatabaseError &e) {
+        message = e.what();
+    }
+    EXPECT_LT(secondsSince(start), kWellBeforeItsEnd);
+    EXPECT_LT(last, 100000);
+    EXPECT_EQ(message.rfind("Lost the connection to the database: the statement did not end "
+                            "within the query timeout of 2 s",
+                            0),
+              0u)
+        << message;
+    EXPECT_EQ(scalar(c, "SELECT 3").toInteger(), 3); // on a new session
+    thaw(backend);
+}
+
 TEST_F(PostgresOdbc, AServerStoppedMidStatementIsALostConnectionThenConnectedAgain)
 {
     Connection c(params("orven", kPassword));
