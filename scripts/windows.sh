@@ -141,6 +141,11 @@ build_qt() {
   [ -f "$stamp" ] && return 0
   step "qtbase $version (the long step: about an hour on two cores)"
   local src; src="$(fetch qt6-base "$version")"
+  # qtbase 6.4.2 compiles the DirectWrite font engine only along with
+  # Direct2D, which this build leaves out, yet print support calls the engine
+  # whenever DirectWrite is on: the engine is built with DirectWrite alone.
+  perl -0pi -e 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND WIN32\n(\s+SOURCES\n\s+text\/windows\/qwindowsfontenginedirectwrite\.cpp[^\n]*\n\s+LIBRARIES\n\s+)d2d1\n/CONDITION QT_FEATURE_directwrite AND WIN32\n${1}d2d1 dwrite\n/' \
+    "$src/src/gui/CMakeLists.txt"
   rm -rf "$WORK/qtbase" "$QT_PREFIX"
   logged "$LOGS/qtbase-configure.log" cmake -S "$src" -B "$WORK/qtbase" "${CMAKE_CROSS[@]}" \
     -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" \
