@@ -218,6 +218,33 @@
     </message>
 </context>
 <context>
+    <name>Preferencias</name>
+    <message>
+        <source>o nome do arquivo é longo demais</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>a pasta não existe e não pôde ser criada</source>
+        <translation>the folder does not exist and could not be created</translation>
+    </message>
+    <message>
+        <source>não há permissão de escrita</source>
+        <translation>there is no permission to write</translation>
+    </message>
+    <message>
+        <source>o disco recusou a gravação</source>
+        <translation>the disk refused the write</translation>
+    </message>
+    <message>
+        <source>O arquivo de preferências %1 estava danificado e foi guardado como %2. As preferências que puderam ser lidas foram mantidas.</source>
+        <translation>The preferences file %1 was damaged and has been kept as %2. The preferences that could be read were kept.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar as preferências em %1: %2.</source>
+        <translation>The preferences could not be saved in %1: %2.</translation>
+    </message>
+</context>
+<context>
     <name>Quebras</name>
     <message>
         <source>por Linha de Produto</source>

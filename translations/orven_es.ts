@@ -218,6 +218,33 @@
     </message>
 </context>
 <context>
+    <name>Preferencias</name>
+    <message>
+        <source>o nome do arquivo é longo demais</source>
+        <translation>el nombre del archivo es demasiado largo</translation>
+    </message>
+    <message>
+        <source>a pasta não existe e não pôde ser criada</source>
+        <translation>la carpeta no existe y no se pudo crear</translation>
+    </message>
+    <message>
+        <source>não há permissão de escrita</source>
+        <translation>no hay permiso de escritura</translation>
+    </message>
+    <message>
+        <source>o disco recusou a gravação</source>
+        <translation>el disco rechazó la escritura</translation>
+    </message>
+    <message>
+        <source>O arquivo de preferências %1 estava danificado e foi guardado como %2. As preferências que puderam ser lidas foram mantidas.</source>
+        <translation>El archivo de preferencias %1 estaba dañado y se guardó como %2. Se mantuvieron las preferencias que se pudieron leer.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar as preferências em %1: %2.</source>
+        <translation>No se pudieron guardar las preferencias en %1: %2.</translation>
+    </message>
+</context>
+<context>
     <name>Quebras</name>
     <message>
         <source>por Linha de Produto</source>

@@ -4,10 +4,13 @@
 // text the user types ('/', '=', accents) is one key.
 #include "stock/filtros_salvos.h"
 
+#include "reportframe/preferencias_usuario.h"
+
 #include <QSettings>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace orven::stock {
 
@@ -46,10 +49,10 @@ QStringList FiltrosSalvos::nomes() const
 {
     if (m_arquivo.isEmpty())
         return {};
-    QSettings s(m_arquivo, QSettings::IniFormat);
-    s.beginGroup(grupo() + QStringLiteral("/filtros"));
+    const std::unique_ptr<QSettings> s = reportframe::abrePreferencias(m_arquivo);
+    s->beginGroup(grupo() + QStringLiteral("/filtros"));
     QStringList nomes;
-    for (const QString &k : s.childKeys())
+    for (const QString &k : s->childKeys())
         nomes << QUrl::fromPercentEncoding(k.toLatin1());
     std::sort(nomes.begin(), nomes.end(), [](const QString &a, const QString &b) {
         return QString::localeAwareCompare(a, b) < 0;
@@ -61,40 +64,43 @@ std::optional<EstadoPainel> FiltrosSalvos::le(const QString &nome) const
 {
     if (m_arquivo.isEmpty())
         return std::nullopt;
-    const QSettings s(m_arquivo, QSettings::IniFormat);
-    return comoEstado(s.value(grupo() + QStringLiteral("/filtros/") + chave(nome)));
+    return comoEstado(reportframe::abrePreferencias(m_arquivo)->value(
+        grupo() + QStringLiteral("/filtros/") + chave(nome)));
 }
 
 void FiltrosSalvos::salva(const QString &nome, const EstadoPainel &estado)
 {
     if (m_arquivo.isEmpty())
         return;
-    QSettings s(m_arquivo, QSettings::IniFormat);
-    s.setValue(grupo() + QStringLiteral("/filtros/") + chave(nome), comoLista(estado));
+    const std::unique_ptr<QSettings> s = reportframe::abrePreferencias(m_arquivo);
+    s->setValue(grupo() + QStringLiteral("/filtros/") + chave(nome), comoLista(estado));
+    reportframe::gravaPreferencias(*s);
 }
 
 void FiltrosSalvos::exclui(const QString &nome)
 {
     if (m_arquivo.isEmpty())
         return;
-    QSettings s(m_arquivo, QSettings::IniFormat);
-    s.remove(grupo() + QStringLiteral("/filtros/") + chave(nome));
+    const std::unique_ptr<QSettings> s = reportframe::abrePreferencias(m_arquivo);
+    s->remove(grupo() + QStringLiteral("/filtros/") + chave(nome));
+    reportframe::gravaPreferencias(*s);
 }
 
 std::optional<EstadoPainel> FiltrosSalvos::ultimos() const
 {
     if (m_arquivo.isEmpty())
         return std::nullopt;
-    const QSettings s(m_arquivo, QSettings::IniFormat);
-    return comoEstado(s.value(grupo() + QStringLiteral("/ultimos")));
+    return comoEstado(reportframe::abrePreferencias(m_arquivo)->value(grupo() +
+                                                                      QStringLiteral("/ultimos")));
 }
 
 void FiltrosSalvos::salvaUltimos(const EstadoPainel &estado)
 {
     if (m_arquivo.isEmpty())
         return;
-    QSettings s(m_arquivo, QSettings::IniFormat);
-    s.setValue(grupo() + QStringLiteral("/ultimos"), comoLista(estado));
+    // Kept as well as the file allows: a run never fails for its last filters.
+    reportframe::abrePreferencias(m_arquivo)->setValue(grupo() + QStringLiteral("/ultimos"),
+                                                       comoLista(estado));
 }
 
 } // namespace orven::stock

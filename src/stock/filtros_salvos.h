@@ -24,6 +24,8 @@ public:
     // arquivo: the user's preferences file (empty: nothing is kept).
     FiltrosSalvos(QString arquivo, int empresa);
 
+    // A damaged file is moved aside first (see abrePreferencias); salva and
+    // exclui throw when the file cannot be written, saying why.
     QStringList nomes() const; // in alphabetical order
     std::optional<EstadoPainel> le(const QString &nome) const;
     void salva(const QString &nome, const EstadoPainel &estado);

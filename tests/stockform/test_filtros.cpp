@@ -11,6 +11,9 @@
 #include "reportframe/tf_preview.h"
 #include "stock/filtros_salvos.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 
@@ -209,6 +212,63 @@ TEST_F(FiltrosEst03, EntriesArePerUserAndCompany)
     EXPECT_EQ(
         QString::fromStdString(orven::settings::userFilePath("../Ana Maria")).section('/', -1),
         ".._ana_maria.ini");
+}
+
+// A preferences file damaged at its start (the NUL bytes a crash leaves,
+// bytes no editor writes) is moved aside and said so, the presets that
+// still read are kept, and the next save keeps them too.
+TEST_F(FiltrosEst03, ADamagedFileIsKeptAsideWithTheUserToldAndItsReadablePresetsStay)
+{
+    const QString arquivo = reportframe::arquivoPreferencias();
+    const QFileInfo info(arquivo);
+    const QByteArray estragos[] = {QByteArray(64, '\0') + "\n",
+                                   QByteArray("\x8f\x01\xfe lixo sem igual\n")};
+    for (const QByteArray &estrago : estragos) {
+        SCOPED_TRACE(estrago.toHex().left(16).toStdString());
+        QFile::remove(arquivo);
+        for (const QFileInfo &velho : info.dir().entryInfoList({info.fileName() + ".damaged-*"}))
+            QFile::remove(velho.filePath());
+        filtros().salva("A", {{"edLinha", "10"}});
+        filtros().salva("B", {{"edLinha", "20"}});
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray danificado = estrago + f.readAll();
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(danificado);
+        f.close();
+        mensagens.clear();
+
+        EXPECT_EQ(filtros().nomes(), (QStringList{"A", "B"}));
+        const QFileInfoList guardados =
+            info.dir().entryInfoList({info.fileName() + ".damaged-*"});
+        ASSERT_EQ(guardados.size(), 1);
+        QFile guardado(guardados[0].filePath());
+        ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+        EXPECT_EQ(guardado.readAll(), danificado);
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_TRUE(mensagens[0].text.contains("estava danificado"));
+        EXPECT_TRUE(mensagens[0].text.contains(QDir::toNativeSeparators(guardados[0].filePath())));
+
+        filtros().salva("C", {{"edLinha", "30"}});
+        EXPECT_EQ(filtros().nomes(), (QStringList{"A", "B", "C"}));
+        EXPECT_EQ(mensagens.size(), 1u); // said once
+    }
+}
+
+// A save the file system refuses says which file and why.
+TEST_F(FiltrosEst03, ASaveThatCannotBeWrittenSaysWhy)
+{
+    const QString longo = reportframe::arquivoPreferencias() + QString(300, 'x') + ".ini";
+    stock::FiltrosSalvos filtros(longo, 1);
+    try {
+        filtros.salva("A", {{"edLinha", "10"}});
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const std::exception &e) {
+        EXPECT_NE(std::string(e.what()).find("o nome do arquivo é longo demais"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 } // namespace
