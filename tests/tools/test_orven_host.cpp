@@ -22,6 +22,32 @@ TEST(OrvenHost, AScreenshotThatCannotBeSavedFailsTheRun)
     EXPECT_EQ(readFile(s.path("est03.png")).substr(1, 3), "PNG");
 }
 
+// A language or company the host cannot read is refused before anything
+// opens, naming the option.
+TEST(OrvenHost, RefusesALanguageOrCompanyItCannotRead)
+{
+    Scratch s;
+    s.smallDatabase();
+    const std::string host = "QT_QPA_PLATFORM=offscreen " + std::string(ORVEN_HOST) +
+                             " --db small.db --screenshot est03.png ";
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--language abc", "--language takes 1, 2 or 3, not \"abc\""},
+        {"--language 4", "--language takes 1, 2 or 3"},
+        {"--company abc", "--company takes a company code"},
+        {"--company -1", "--company takes a company code"},
+    };
+    for (const Case &c : cases) {
+        const RunResult r = s.run(host + c.arguments);
+        EXPECT_EQ(r.status, 1) << c.arguments;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(s.path("est03.png"))) << c.arguments;
+    }
+}
+
 // The host sets the role with the password as written in the settings,
 // blanks, ';', ':' and quotes included, and the report reads the ERP.
 TEST(OrvenHost, SetsTheRoleWithAnyPrintablePassword)

@@ -44,6 +44,27 @@ TEST(OrvenSql, RefusesValuesItCannotReadWhole)
     EXPECT_NE(r.err.find("one statement"), std::string::npos) << r.err;
 }
 
+// A mistyped option is named, not just answered with the usage.
+TEST(OrvenSql, NamesTheOptionItCannotTake)
+{
+    Scratch s;
+    s.smallDatabase();
+    const std::string sql = std::string(ORVEN_SQL) + " --db small.db ";
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--bogus 'SELECT 1 FROM DUAL'", "unknown option --bogus"},
+        {"--param N5 'SELECT :N FROM DUAL'", "--param takes NAME=VALUE, not N5"},
+    };
+    for (const Case &c : cases) {
+        const RunResult r = s.run(sql + c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << ": " << r.err;
+    }
+}
+
 // Whole numbers beyond 2^53 bind and print with every digit, on the
 // parameter and as a literal; no number prints with an exponent.
 TEST(OrvenSql, NumbersBindAndPrintExactly)

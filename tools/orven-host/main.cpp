@@ -288,6 +288,17 @@ int main(int argc, char **argv)
         const bool odbc = parser.isSet("odbc");
         if (odbc && parser.isSet("db"))
             throw std::runtime_error("--db and --odbc exclude each other");
+        // A typo would open the screen in another language or company
+        // without a word.
+        const QString language = parser.value("language");
+        if (language != "1" && language != "2" && language != "3")
+            throw std::runtime_error("--language takes 1, 2 or 3, not \"" + language.toStdString() +
+                                     "\"");
+        bool companyIsNumber = false;
+        const int companyCode = parser.value("company").toInt(&companyIsNumber);
+        if (!companyIsNumber || companyCode < 0)
+            throw std::runtime_error("--company takes a company code (a whole number), not \"" +
+                                     parser.value("company").toStdString() + "\"");
         // The connection parameters the host hands over. The password stays
         // in the host: the session table is no place for a secret.
         db::ParameterList params({

@@ -255,7 +255,7 @@ int main(int argc, char **argv)
                 const std::string p = next();
                 const size_t eq = p.find('=');
                 if (eq == std::string::npos)
-                    return usage();
+                    throw std::invalid_argument("--param takes NAME=VALUE, not " + p);
                 params.emplace_back(p.substr(0, eq), p.substr(eq + 1));
             } else if (arg == "--file") {
                 std::ifstream in(next(), std::ios::binary);
@@ -274,6 +274,7 @@ int main(int argc, char **argv)
                 usage();
                 return 0;
             } else if (!arg.empty() && arg[0] == '-') {
+                std::cerr << "orven-sql: unknown option " << arg << "\n";
                 return usage();
             } else {
                 if (!sqlText.empty())
