@@ -147,9 +147,12 @@ build_qt() {
   perl -0pi -e 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND WIN32\n(\s+SOURCES\n\s+text\/windows\/qwindowsfontenginedirectwrite\.cpp[^\n]*\n\s+LIBRARIES\n\s+)d2d1\n/CONDITION QT_FEATURE_directwrite AND WIN32\n${1}d2d1 dwrite\n/' \
     "$src/src/gui/CMakeLists.txt"
   # Its Windows platform plug-in reaches for the dynamic OpenGL loader even
-  # when OpenGL is off.
+  # when OpenGL is off, and for the DirectWrite font database even without
+  # Direct2D, which that database needs (the GDI one serves then).
   sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
     "$src/src/plugins/platforms/windows/qwindowswindow.cpp"
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+    "$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
   rm -rf "$WORK/qtbase" "$QT_PREFIX"
   logged "$LOGS/qtbase-configure.log" cmake -S "$src" -B "$WORK/qtbase" "${CMAKE_CROSS[@]}" \
     -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" \
