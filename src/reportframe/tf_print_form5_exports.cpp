@@ -7,7 +7,6 @@
 
 #include "platform/app/application.h"
 #include "platform/db/query.h"
-#include "platform/os/os.h"
 #include "platform/report/report.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
@@ -21,7 +20,6 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,36 +75,6 @@ bool startsWell(const QString &program, const QStringList &arguments)
     return true;
 }
 
-// A PDF is printed to a temporary file beside the target and renamed over
-// it once complete.
-class ReplacingFile {
-public:
-    explicit ReplacingFile(const QString &target) : m_target(target)
-    {
-        const QFileInfo info(target);
-        m_temporary.setFileTemplate(info.absolutePath() + "/." + info.fileName() + ".XXXXXX.tmp");
-        if (!m_temporary.open())
-            throw std::runtime_error("Cannot write in the folder " +
-                                     info.absolutePath().toStdString() + ": " +
-                                     m_temporary.errorString().toStdString());
-        m_temporary.close();
-    }
-    QString temporaryName() const { return m_temporary.fileName(); }
-
-    void commit()
-    {
-        const std::string from = m_temporary.fileName().toStdString();
-        const std::string to = m_target.toStdString();
-        os::keepPermissions(to, from);
-        if (os::replaceFile(from, to) != 0)
-            throw std::runtime_error("Cannot replace " + to);
-        m_temporary.setAutoRemove(false);
-    }
-
-private:
-    QString m_target;
-    QTemporaryFile m_temporary;
-};
 
 } // namespace
 
@@ -191,9 +159,10 @@ void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &ca
 {
     if (!mayOverwrite(caminho, messageParent()))
         return;
-    ReplacingFile file(caminho);
+    // The report's PDF device writes beside the file and replaces it only
+    // when complete.
     ppRelatorio.setDevice(report::Device::PdfFile);
-    ppRelatorio.setOutputFile(file.temporaryName());
+    ppRelatorio.setOutputFile(caminho);
     ppRelatorio.setShowPrintDialog(false);
     struct Restore {
         report::Report &report;
@@ -206,7 +175,6 @@ void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &ca
         if (!ppRelatorio.print(messageParent()))
             return;
     }
-    file.commit();
     ui::messageDlg(traduz(kExportado), ui::MsgKind::Information, {ui::MsgButton::OK},
                    messageParent());
 }

@@ -14,6 +14,10 @@ bool folderPermissionsDoNotApply();
 // as glibc does; Windows' run-time does not.
 bool timeZoneNamesInTz();
 
+// Files carry POSIX permission bits (owner, group, others), which a
+// replaced file can keep.
+bool posixFilePermissions();
+
 // The system has the devices /dev/full and /dev/shm.
 bool hasLinuxDevices();
 

@@ -7,6 +7,7 @@ namespace orven::testsupport {
 
 bool folderPermissionsDoNotApply() { return ::geteuid() == 0; }
 bool timeZoneNamesInTz() { return true; }
+bool posixFilePermissions() { return true; }
 bool hasLinuxDevices() { return true; }
 bool settingsUnderXdgConfigHome() { return true; }
 

@@ -5,6 +5,7 @@ namespace orven::testsupport {
 
 bool folderPermissionsDoNotApply() { return true; }
 bool timeZoneNamesInTz() { return false; }
+bool posixFilePermissions() { return false; }
 bool hasLinuxDevices() { return false; }
 bool settingsUnderXdgConfigHome() { return false; }
 

@@ -8,7 +8,6 @@
 //                [--ordem codigo|alfabetica]
 //                (--csv OUT|- [--xlsx FILE] | --xlsx FILE | --pdf OUT | --preview)
 #include "common/application_role.h"
-#include "common/output_file.h"
 #include "common/qt_notices.h"
 #include "data/u_orven.h"
 #include "devdb/routines.h"
@@ -20,6 +19,7 @@
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/format/format_settings.h"
 #include "platform/os/os.h"
+#include "platform/os/output_file.h"
 #include "platform/text/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/xlsx/query_sheet.h"
@@ -212,13 +212,13 @@ int roda(int argc, char **argv)
     respondeSemTela();
     // Checked before the run, so a wrong path costs nothing and the
     // database can never be overwritten by its own report.
-    std::optional<tools::OutputFile> saida;
+    std::optional<os::OutputFile> saida;
     if (op.count("--csv"))
         saida.emplace(op["--csv"], std::vector<std::string>{op["--db"]});
     if (op.count("--xlsx"))
-        tools::refuseProtectedTarget(op["--xlsx"], {op["--db"]});
+        os::refuseProtectedTarget(op["--xlsx"], {op["--db"]});
     if (op.count("--pdf"))
-        tools::refuseProtectedTarget(op["--pdf"], {op["--db"]});
+        os::refuseProtectedTarget(op["--pdf"], {op["--db"]});
     if (!std::filesystem::is_regular_file(op["--db"]))
         throw Falha("database file not found: " + op["--db"]);
 

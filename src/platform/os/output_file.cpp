@@ -1,5 +1,5 @@
-// Checked, all-or-nothing output files for the tools (see output_file.h).
-#include "common/output_file.h"
+// Checked, all-or-nothing output files (see output_file.h).
+#include "platform/os/output_file.h"
 
 #include "platform/os/os.h"
 
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orven::tools {
+namespace orven::os {
 
 namespace fs = std::filesystem;
 
@@ -54,7 +54,7 @@ OutputFile::OutputFile(std::string target, const std::vector<std::string> &mustN
     if (m_target == "-") {
         m_inPlace = true;
         m_writePath = "/dev/stdout";
-        m_fd = os::duplicateStandardOutput();
+        m_fd = duplicateStandardOutput();
         if (m_fd < 0)
             fail("cannot write to standard output", errno);
         return;
@@ -62,13 +62,16 @@ OutputFile::OutputFile(std::string target, const std::vector<std::string> &mustN
     refuseProtectedTarget(m_target, mustNotReplace);
 
     struct stat st {};
-    if (::stat(m_target.c_str(), &st) == 0) {
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    if (exists) {
         if (S_ISDIR(st.st_mode))
             throw OutputError("cannot write " + m_target + ": it is a folder");
+        if (::access(m_target.c_str(), W_OK) != 0)
+            fail("cannot replace " + m_target, errno);
         if (!S_ISREG(st.st_mode)) {
             m_inPlace = true;
             m_writePath = m_target;
-            m_fd = os::openForWriting(m_target);
+            m_fd = openForWriting(m_target);
             if (m_fd < 0)
                 fail("cannot write " + m_target, errno);
             return;
@@ -77,12 +80,16 @@ OutputFile::OutputFile(std::string target, const std::vector<std::string> &mustN
     std::string pattern = (fs::path(directoryOf(m_target)) /
                            ("." + fs::path(m_target).filename().string() + ".XXXXXX"))
                               .string();
-    m_fd = os::createUniqueFile(pattern);
+    m_fd = createUniqueFile(pattern);
     if (m_fd < 0)
         fail("cannot write " + m_target, errno);
     m_writePath = pattern;
-    // The finished file gets the permissions a new file would get.
-    os::giveNewFilePermissions(m_fd);
+    // The finished file gets the target's permissions, or those a new file
+    // would get.
+    if (exists)
+        keepPermissions(m_target, m_writePath);
+    else
+        giveNewFilePermissions(m_fd);
 }
 
 OutputFile::~OutputFile()
@@ -130,18 +137,18 @@ void OutputFile::commit()
     flushBuffer();
     // Devices and pipes cannot be synced; a regular file must reach the disk
     // before it replaces the target.
-    if (const int error = os::syncFile(m_fd); error != 0 && error != EINVAL && error != EROFS)
+    if (const int error = syncFile(m_fd); error != 0 && error != EINVAL && error != EROFS)
         fail("cannot write " + m_target, error);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
         fail("cannot write " + m_target, errno);
     if (!m_inPlace) {
-        if (const int error = os::replaceFile(m_writePath, m_target); error != 0)
+        if (const int error = replaceFile(m_writePath, m_target); error != 0)
             fail("cannot replace " + m_target, error);
-        os::syncFolder(directoryOf(m_target));
+        syncFolder(directoryOf(m_target));
     }
     m_committed = true;
 }
 
-} // namespace orven::tools
+} // namespace orven::os

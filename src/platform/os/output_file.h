@@ -1,9 +1,13 @@
-// Output files the tools write so that nothing half-written is ever taken
-// for a result: the data goes to a temporary file beside the target, every
+// The one way the program writes an output file (a report's PDF, a
+// workbook, a tool's CSV), so that nothing half-written is ever taken for a
+// result and no user's file is lost on the way: the data goes to a temporary file beside the target, every
 // write and the close are checked, and only a complete file is renamed over
-// the target. A target that is not a regular file (a terminal, a pipe,
-// /dev/full) is written in place, still with every write checked. "-" is
-// standard output. Paths the output must never replace (the database it was
+// the target in one step (never removed first), with the target's own
+// permissions. The temporary file is created anew under a unique name, so
+// two runs never share it and no link planted beside the target is
+// followed. A target that is not a regular file (a terminal, a pipe,
+// /dev/full) is written in place, still with every write checked; a
+// read-only one is refused. "-" is standard output. Paths the output must never replace (the database it was
 // read from) are refused before anything is written.
 //
 //     OutputFile out(path, {databasePath});
@@ -18,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orven::tools {
+namespace orven::os {
 
 struct OutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -56,4 +60,4 @@ private:
     bool m_committed = false;
 };
 
-} // namespace orven::tools
+} // namespace orven::os

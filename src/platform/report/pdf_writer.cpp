@@ -340,13 +340,9 @@ PdfWriter::PdfWriter(const QString &path, QSizeF pageSizeMm, const QString &titl
     m_resourcesObject = newObject();
 }
 
-PdfWriter::~PdfWriter()
-{
-    if (!m_finished) {
-        m_file.close();
-        QFile::remove(m_path);
-    }
-}
+// An unfinished file is left to its owner, whose safe writer removes it
+// (the path may be a device written in place, never to be removed).
+PdfWriter::~PdfWriter() = default;
 
 int PdfWriter::newObject()
 {

@@ -7,6 +7,8 @@
 // count before the first page is sent. Neither keeps pages in memory.
 #include "platform/report/report.h"
 
+
+#include "platform/os/output_file.h"
 #include "platform/report/page_viewer.h"
 #include "platform/report/pdf_sink.h"
 #include "platform/report/pdf_writer.h"
@@ -340,41 +342,66 @@ void Report::printTo(QPrinter &printer, int fromPage, int toPage) const
     painter.end();
 }
 
+namespace {
+
+// The safe writer of a PDF file, its failures said as the PDF's.
+os::OutputFile pdfOutput(const QString &path)
+{
+    try {
+        return os::OutputFile(QFile::encodeName(path).toStdString());
+    } catch (const os::OutputError &e) {
+        throw std::runtime_error(std::string("the PDF file could not be written: ") + e.what());
+    }
+}
+
+void commitPdf(os::OutputFile &output)
+{
+    try {
+        output.commit();
+    } catch (const os::OutputError &e) {
+        throw std::runtime_error(std::string("the PDF file could not be written: ") + e.what());
+    }
+}
+
+} // namespace
+
 void Report::writePdf(const QString &path, int fromPage, int toPage) const
 {
     clampRange(int(m_compact.size()), fromPage, toPage);
-    PdfWriter writer(path, m_pageSetup.pageSize(), m_documentName);
-    PdfPageDrawer drawer(writer, m_resources, m_pageDescription);
-    for (int page = fromPage; page <= toPage; ++page) {
-        writer.beginPage();
-        drawer.draw(m_compact[size_t(page - 1)], nullptr);
-        writer.endPage(false);
+    os::OutputFile output = pdfOutput(path);
+    {
+        PdfWriter writer(QFile::decodeName(output.writePath().c_str()), m_pageSetup.pageSize(),
+                         m_documentName);
+        PdfPageDrawer drawer(writer, m_resources, m_pageDescription);
+        for (int page = fromPage; page <= toPage; ++page) {
+            writer.beginPage();
+            drawer.draw(m_compact[size_t(page - 1)], nullptr);
+            writer.endPage(false);
+        }
+        writer.finish();
     }
-    writer.finish();
+    commitPdf(output);
 }
 
 void Report::streamPdf(const QString &path, int fromPage, int toPage)
 {
     if (path.isEmpty())
         throw std::runtime_error("no PDF file was given to write the report to");
-    // Written under a working name and renamed when complete: a failed or
-    // cancelled run leaves no half-written file (and the old one in place).
-    const QString working = path + QStringLiteral(".part");
+    // Written beside the target and put in its place when complete: a failed
+    // or cancelled run leaves no half-written file, and the old one whole.
+    os::OutputFile output = pdfOutput(path);
     PageResources resources;
     int pages = 0;
     {
-        PdfWriter writer(working, m_pageSetup.pageSize(), m_documentName);
+        PdfWriter writer(QFile::decodeName(output.writePath().c_str()), m_pageSetup.pageSize(),
+                         m_documentName);
         PdfSink sink(writer, resources, m_pageDescription, fromPage, toPage);
         run(sink, resources);
         sink.finish();
         writer.finish();
         pages = sink.pages();
     }
-    QFile::remove(path);
-    if (!QFile::rename(working, path)) {
-        QFile::remove(working);
-        throw std::runtime_error("the PDF file could not be written: " + path.toStdString());
-    }
+    commitPdf(output);
     if (m_compact.empty())
         m_streamedPages = pages;
 }

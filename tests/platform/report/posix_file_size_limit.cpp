@@ -1,6 +1,7 @@
 // The PDF writer's own thread meeting a failed write, made with a limit on
 // a file's size (setrlimit and SIGXFSZ), which only POSIX systems have; the
 // build leaves this file out on Windows.
+#include "platform/os/output_file.h"
 #include "platform/report/pdf_sink.h"
 #include "platform/report/pdf_writer.h"
 #include "report_fixtures.h"
@@ -48,7 +49,10 @@ TEST(StreamedPdf, AWriteThatFailsOnTheWritingThreadStopsTheRunWithItsError)
 
     int handed = 0;
     try {
-        PdfWriter writer(dir.filePath("big.pdf"), {210, 297}, "big");
+        // As the report's PDF device writes: beside the file, through the
+        // safe writer, which removes what a failed run left.
+        orven::os::OutputFile output(QFile::encodeName(dir.filePath("big.pdf")).toStdString());
+        PdfWriter writer(QFile::decodeName(output.writePath().c_str()), {210, 297}, "big");
         PdfSink sink(writer, resources, "Page %1 of %2", 1, 0);
         for (; handed < 20000; ++handed) {
             CompactPage page;

@@ -8,6 +8,7 @@
 #include "platform/report/pdf_sink.h"
 #include "platform/report/pdf_writer.h"
 #include "report_fixtures.h"
+#include "test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,46 @@ TEST(StreamedPdf, AFileThatCannotBeWrittenIsAClearError)
     report.setOutputFile(dir.filePath("report.pdf")); // and the next run works
     EXPECT_TRUE(report.print());
     EXPECT_EQ(report.pageCount(), 2);
+}
+
+// The PDF goes beside its target under a name of its own: a link planted
+// at a fixed working name is never followed, the target ends as a file,
+// and a file replaced keeps its permissions.
+TEST(StreamedPdf, FollowsNoPlantedLinkAndKeepsTheTargetsPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    const QString elsewhere = dir.filePath("elsewhere.txt");
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not yours");
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous report");
+    }
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, permissions));
+    ASSERT_TRUE(QFile::link(elsewhere, path + ".part"));
+    TablePipeline rows = numberedRows(30);
+    Report report;
+    basicLayout(report, &rows, 10.0);
+    report.setDevice(Device::PdfFile);
+    report.setShowPrintDialog(false);
+    report.setOutputFile(path);
+    EXPECT_TRUE(report.print());
+    QFile other(elsewhere);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("not yours"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(run("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+2")));
+    if (orven::testsupport::posixFilePermissions()) {
+        const auto bits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_EQ(QFile::permissions(path) & bits, permissions);
+    }
 }
 
 // A print run that takes a while shows its progress window; its cancel
