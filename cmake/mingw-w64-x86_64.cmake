@@ -32,6 +32,13 @@ if(ORVEN_WINDOWS_PREFIX)
   set(ENV{PKG_CONFIG_LIBDIR} "${ORVEN_WINDOWS_PREFIX}/lib/pkgconfig")
   set(ENV{PKG_CONFIG_PATH} "")
 endif()
+# A DLL exports what it defines itself, not what it takes from the static
+# libraries it links: those are linked into each DLL and program that uses
+# them, as on Linux, and would otherwise clash with the copies another DLL
+# exports.
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,--exclude-libs,ALL")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-Wl,--exclude-libs,ALL")
+
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -192,6 +192,8 @@ build_zlib() {
   logged "$LOGS/zlib.log" bash -c "
     cmake -S '$src' -B '$WORK/zlib' ${CMAKE_CROSS[*]} -DCMAKE_INSTALL_PREFIX='$PREFIX' &&
     cmake --build '$WORK/zlib' -j$JOBS && cmake --install '$WORK/zlib'"
+  # Other libraries' pkg-config files ask for it as -lz.
+  cp "$PREFIX/lib/libzlib.dll.a" "$PREFIX/lib/libz.dll.a"
   rm -rf "$WORK/zlib"
   touch "$stamp"
 }
