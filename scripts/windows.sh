@@ -359,8 +359,8 @@ $TRIPLE-objdump -p "$BIN/orven_est03.dll" | sed -n '/\[Ordinal\/Name Pointer\] T
 
 # --- The installer -----------------------------------------------------------
 VERSION="1.0.$(git rev-list --count HEAD 2>/dev/null || echo 0)"
-STAGE="$BUILD_DIR/stage"
-SETUP="$BUILD_DIR/orven-est03-setup-$VERSION.exe"
+STAGE="$(realpath -m "$BUILD_DIR/stage")"   # makensis reads paths from the script's folder
+SETUP="$(realpath -m "$BUILD_DIR/orven-est03-setup-$VERSION.exe")"
 step "installer $SETUP"
 rm -rf "$STAGE"; mkdir -p "$STAGE"
 cp "$BIN"/orven-host.exe "$BIN"/orven-report.exe "$BIN"/orven-sql.exe "$BIN"/orven-devdb.exe "$STAGE/"
