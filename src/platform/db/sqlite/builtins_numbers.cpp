@@ -121,25 +121,46 @@ std::string numberText(double value)
     return text;
 }
 
+// 10^n by multiplication: exact up to 10^22, the largest power of ten a
+// double holds. std::pow need not be exact, and is not on every C run-time
+// (Windows'), which turned TRUNC(1234, -2) into 1200.0000000000002.
+static double powerOfTen(int n)
+{
+    double power = 1;
+    for (int i = 0; i < n; ++i)
+        power *= 10;
+    return power;
+}
+
+// value * 10^digits and its inverse, with only exact powers of ten, so a
+// whole result scaled back stays whole.
+static double scaleUp(double value, int digits)
+{
+    return digits >= 0 ? value * powerOfTen(digits) : value / powerOfTen(-digits);
+}
+
+static double scaleDown(double value, int digits)
+{
+    return digits >= 0 ? value / powerOfTen(digits) : value * powerOfTen(-digits);
+}
+
 double roundDecimal(double value, int digits)
 {
     if (!std::isfinite(value) || (digits >= 0 && value == std::trunc(value)))
         return value;
-    const double factor = std::pow(10.0, digits);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value * factor);
+    std::snprintf(buffer, sizeof buffer, "%.15g", scaleUp(value, digits));
     const double scaled = std::strtod(buffer, nullptr);
-    return std::round(scaled) / factor;
+    return scaleDown(std::round(scaled), digits);
 }
 
 double truncDecimal(double value, int digits)
 {
     if (!std::isfinite(value))
         return value;
-    const double factor = std::pow(10.0, digits);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value * factor);
-    return std::trunc(std::strtod(buffer, nullptr)) / factor;
+    std::snprintf(buffer, sizeof buffer, "%.15g", scaleUp(value, digits));
+    return scaleDown(std::trunc(std::strtod(buffer, nullptr)), digits);
 }
 
 double decimalValue(double value)
@@ -154,7 +175,7 @@ double decimalValue(double value)
     const int digits = 15 - int(std::floor(std::log10(magnitude))) - 1;
     if (digits > 22) // powers of ten beyond 1e22 are not exact doubles
         return value;
-    const double scale = std::pow(10.0, digits);
+    const double scale = powerOfTen(digits);
     return std::round(value * scale) / scale;
 }
 
