@@ -368,7 +368,10 @@ int main(int argc, char **argv)
         if (modeless)
             app.exec(); // until the user closes the last window
         libExit();
-        library.reset();
+        // The library stays loaded until the process ends, as in the ERP:
+        // the application object, destroyed after this, still holds widgets
+        // whose code is in it (Windows unloads a library at once).
+        library.release();
         return screenshotFailed ? 1 : 0;
     } catch (const std::exception &e) {
         std::cerr << "orven-host: " << e.what() << "\n";
