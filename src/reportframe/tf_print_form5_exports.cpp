@@ -164,11 +164,6 @@ void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &ca
     ppRelatorio.setDevice(report::Device::PdfFile);
     ppRelatorio.setOutputFile(caminho);
     ppRelatorio.setShowPrintDialog(false);
-    struct Restore {
-        report::Report &report;
-        QString path;
-        ~Restore() { report.setOutputFile(path); }
-    } restore{ppRelatorio, caminho};
     {
         ui::WaitCursor cursor;
         // Cancelled from its progress window: nothing written, nothing said.

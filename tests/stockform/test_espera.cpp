@@ -249,6 +249,37 @@ protected:
         db::sqlite::setClock(nullptr);
     }
 
+    // Clicks Visualiza with the stock position held, and "Cancelar" in the
+    // wait window as soon as it shows (which releases the hold).
+    void visualizaCancelando(Cancela &cancela)
+    {
+        cancela.espera = 0;
+        cancela.aoClicar = [] { retencao().liberada = true; };
+        cancela.relogio.start();
+        cancela.vigia();
+        retencao().armada = true;
+        QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    }
+
+    // Clicks Visualiza and closes the preview once it has made its pages;
+    // the pages it made.
+    int visualizaInteira()
+    {
+        int paginas = 0;
+        QTimer olha;
+        QObject::connect(&olha, &QTimer::timeout, [&] {
+            reportframe::TF_Preview *p = reportframe::F_Preview;
+            if (!p || !p->isVisible() || p->ppViewer1->isGenerating())
+                return;
+            paginas = p->ppViewer1->pageCount();
+            olha.stop();
+            p->close();
+        });
+        olha.start(20);
+        QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+        return paginas;
+    }
+
     std::unique_ptr<db::Connection> conexao;
     db::Database base{"Data_Base"};
     std::unique_ptr<stock::TF_REstoqueGeral> form;
@@ -260,12 +291,7 @@ TEST_F(PlantaGerada, CancelarStopsTheRunsQueryAndTheRunEndsQuietly)
     reportframe::F_Preview = nullptr;
     form->cmbQuebra->setCurrentIndex(8); // "por Produto, Data de Produção e SIF"
     Cancela cancela;
-    cancela.espera = 0;
-    cancela.aoClicar = [] { retencao().liberada = true; };
-    cancela.relogio.start();
-    cancela.vigia();
-    retencao().armada = true;
-    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    visualizaCancelando(cancela);
     const qint64 fim = cancela.relogio.elapsed();
     EXPECT_TRUE(retencao().segurou) << "the run read no stock position";
     ASSERT_GE(cancela.mostrada, reportframe::EsperaRelatorio::kAtrasoMs)
@@ -277,18 +303,7 @@ TEST_F(PlantaGerada, CancelarStopsTheRunsQueryAndTheRunEndsQuietly)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The next run is not held and works: its preview makes its pages.
-    int paginas = 0;
-    QTimer olha;
-    QObject::connect(&olha, &QTimer::timeout, [&] {
-        reportframe::TF_Preview *p = reportframe::F_Preview;
-        if (!p || !p->isVisible() || p->ppViewer1->isGenerating())
-            return;
-        paginas = p->ppViewer1->pageCount();
-        olha.stop();
-        p->close();
-    });
-    olha.start(20);
-    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    const int paginas = visualizaInteira();
     EXPECT_TRUE(erros.empty()) << erros.front();
     EXPECT_GT(paginas, 0) << "no preview after the cancelled run";
 }
@@ -318,12 +333,7 @@ TEST_F(PlantaGerada, AfterAPreviewClosedHalfWayAndACancelTheNextStatementsRun)
 
     form->cmbQuebra->setCurrentIndex(8);
     Cancela cancela;
-    cancela.espera = 0;
-    cancela.aoClicar = [] { retencao().liberada = true; };
-    cancela.relogio.start();
-    cancela.vigia();
-    retencao().armada = true;
-    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    visualizaCancelando(cancela);
     ASSERT_TRUE(retencao().segurou);
     EXPECT_GE(cancela.mostrada, 0) << "the run was not cancelled";
     EXPECT_EQ(abertas(), 0);
@@ -332,18 +342,7 @@ TEST_F(PlantaGerada, AfterAPreviewClosedHalfWayAndACancelTheNextStatementsRun)
     db::Query q("Data_Base");
     q.setSql("SELECT COUNT(*) AS N FROM ORVEN_VEN.LINHA");
     EXPECT_NO_THROW(q.open());
-    int depois = 0;
-    QObject::disconnect(&olha, nullptr, nullptr, nullptr);
-    QObject::connect(&olha, &QTimer::timeout, [&] {
-        reportframe::TF_Preview *p = reportframe::F_Preview;
-        if (!p || !p->isVisible() || p->ppViewer1->isGenerating())
-            return;
-        depois = p->ppViewer1->pageCount();
-        olha.stop();
-        p->close();
-    });
-    olha.start(20);
-    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    const int depois = visualizaInteira();
     EXPECT_TRUE(erros.empty()) << erros.front();
     EXPECT_GT(depois, 0);
 }
